@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -33,8 +34,6 @@
 
 namespace {
 
-constexpr size_t kMaxKey = 80;
-constexpr size_t kMaxValue = 512;
 constexpr int32_t kAlignAxes = 2; // faces with explicit texture axes (every face, once read)
 // Entity_Update mask after an entity's closing brace: keys, polygons, and faces read in an order
 // a sort gave keep it (0x4000), so a map written and read back keeps its face order. The
@@ -43,8 +42,16 @@ constexpr int32_t kAlignAxes = 2; // faces with explicit texture axes (every fac
 constexpr uint32_t kUpdateEntity = 0x4005;
 // Corners this far out belong to a brush whose planes do not close it.
 constexpr float kUnboundedExtent = 131072.0f;
-// Stands for an escaped quote (\") inside a quoted value while the tokenizer reads the text.
-constexpr char kEscapedQuote = '\x01';
+// Stands for an escaped quote (\") inside a quoted value while the tokenizer reads the text: a
+// control character the file does not hold itself, else it would turn into a quote too.
+char escapedQuoteMark(const std::string& text) {
+    bool present[32] = {};
+    for (unsigned char c : text)
+        if (c < 32) present[c] = true;
+    for (char c = 1; c < 32; ++c)
+        if (c != '\t' && c != '\n' && c != '\r' && !present[int(c)]) return c;
+    return '\x01'; // every control character in one file: a value holding \x01 reads as a quote
+}
 
 // An entity while its block is read: the pairs in file order until the record exists.
 struct PendingEntity {
@@ -52,6 +59,10 @@ struct PendingEntity {
     float origin[3] = {0, 0, 0};
     float angles[3] = {0, 0, 0};
     EPair* pairs = nullptr;
+    EPair** pairsTail = &pairs;
+    // Every key of the pairs, in lower case: a repeated key is found at once, however many the
+    // entity has.
+    std::unordered_set<std::string> keys;
     EntityRecord* record = nullptr;
     int32_t line = 0;
     int32_t index = 0; // in the file, from 0
@@ -119,13 +130,21 @@ EPair* findPair(EPair* pair, const char* key) {
     return nullptr;
 }
 
-void appendPair(EPair** head, const char* key, const char* value) {
+// Appends at the tail, which then points past the new pair.
+void appendPair(EPair**& tail, const char* key, const char* value) {
     EPair* pair = static_cast<EPair*>(Engine::Alloc(sizeof(EPair)));
+    std::memset(pair, 0, sizeof(EPair));
     pair->key = Engine::StrDup(key);
     pair->value = Engine::StrDup(value);
-    while (*head)
-        head = &(*head)->next;
-    *head = pair;
+    *tail = pair;
+    tail = &pair->next;
+}
+
+std::string lowerCase(const char* text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
 }
 
 void removePairs(EPair** head, const char* key) {
@@ -185,10 +204,10 @@ void convertMatrix(FaceRecord* face, const float m[2][3]) {
 
 // Some editors write a quote inside a value as \" ("he said \"hi\" there"); the tokenizer
 // would end the value at it. On a key/value line (one starting with a quote), a \" with a
-// further quote after it on the line is such a quote: it becomes kEscapedQuote, which the value
+// further quote after it on the line is such a quote: it becomes the mark, which the value
 // turns back into a quote. A \" with no quote after it closes its value (a path ending in \).
 // The numbers of the lines changed, in order.
-std::vector<int32_t> markEscapedQuotes(std::string& text) {
+std::vector<int32_t> markEscapedQuotes(std::string& text, char mark) {
     std::vector<int32_t> lines;
     int32_t line = 1;
     size_t start = 0;
@@ -205,7 +224,7 @@ std::vector<int32_t> markEscapedQuotes(std::string& text) {
             for (size_t i = start; i < end; ++i) {
                 const char c = text[i];
                 if (inside && c == '\\' && i + 1 < end && text[i + 1] == '"' && text.find('"', i + 2) < end) {
-                    out += kEscapedQuote;
+                    out += mark;
                     ++i;
                     changed = true;
                     continue;
@@ -225,10 +244,10 @@ std::vector<int32_t> markEscapedQuotes(std::string& text) {
     return lines;
 }
 
-std::string withQuotes(const char* text) {
+std::string withQuotes(const char* text, char mark) {
     std::string out = text;
     for (char& c : out)
-        if (c == kEscapedQuote) c = '"';
+        if (c == mark) c = '"';
     return out;
 }
 
@@ -272,6 +291,7 @@ private:
     int32_t poppedLine = 0;
     int32_t unclosedLine = 0; // set when the text ends inside a block
     int32_t entityCount = 0;
+    char escapedQuote = '\x01'; // the mark of escaped quotes in the text being read
     std::vector<PendingEntity::Plane> planesRead; // of the brush being read
     cMapPlaneSet compilerPlanes;                  // of every face read so far, as the compiler makes them
     float compilerNormal[3] = {};                 // of the face being read, from compilerPlanes
@@ -383,7 +403,8 @@ int32_t MapReader::run(const char* path) {
         Engine::Error("can't read \"%s\" (%s)", path, std::strerror(errno));
         return 0;
     }
-    for (int32_t line : markEscapedQuotes(text))
+    escapedQuote = escapedQuoteMark(text);
+    for (int32_t line : markEscapedQuotes(text, escapedQuote))
         Engine::Warning("\"%s\" line %i: a value with escaped quotes (\\\") read as one value", path, line);
     if (text.size() >= UINT32_MAX || !Engine::ScriptLoadMemory(text.c_str(), uint32_t(text.size() + 1), 0)) {
         Engine::Error("can't read \"%s\" (%s)", path, std::strerror(EFBIG));
@@ -452,9 +473,9 @@ bool MapReader::readEntity() {
             return abandon();
         }
         std::string key;
-        appendTruncated(key, withQuotes(tok()).c_str(), kMaxKey);
+        appendTruncated(key, withQuotes(tok(), escapedQuote).c_str(), kMapKeyMax);
         if (!nextText(false)) return abandon();
-        readKeyValue(e, key.c_str(), withQuotes(tok()).c_str());
+        readKeyValue(e, key.c_str(), withQuotes(tok(), escapedQuote).c_str());
     }
 
     if (!e.record && !createEntity(e, true)) {
@@ -538,7 +559,7 @@ KeptBrushRecord* MapReader::keepFaceLines(const BrushRecord* brush, int32_t afte
 void MapReader::readKeyValue(PendingEntity& e, const char* key, const char* value) {
     if (strcasecmp(key, MapOwnedKey::kClassname) == 0) {
         e.classname.clear();
-        appendTruncated(e.classname, value, kMaxValue);
+        appendTruncated(e.classname, value, kMapValueMax);
         return;
     }
     if (strcasecmp(key, MapOwnedKey::kMapVersion) == 0) {
@@ -556,10 +577,10 @@ void MapReader::readKeyValue(PendingEntity& e, const char* key, const char* valu
         e.angles[1] = (a == -1 || a == -2) ? 0.0f : a;
         e.angles[2] = 0;
     }
-    if (findPair(e.pairs, key)) return; // the first value stays
+    if (!e.keys.insert(lowerCase(key)).second) return; // the first value stays
     std::string text;
-    appendTruncated(text, value, kMaxValue);
-    appendPair(&e.pairs, key, text.c_str());
+    appendTruncated(text, value, kMapValueMax);
+    appendPair(e.pairsTail, key, text.c_str());
 }
 
 bool MapReader::createEntity(PendingEntity& e, bool point) {
@@ -679,7 +700,8 @@ bool MapReader::readPlaneFace(BrushRecord* brush) {
     TextureInfo info{};
     if (!nextText(false)) return false;
     std::string name = tok();
-    if (name[0] == '{' && Engine::ScriptTokenAvailable() && nextText(false)) name += tok();
+    // A bare "{name" comes as two tokens; a quoted name is one, whatever it starts with.
+    if (name == "{" && Engine::ScriptTokenAvailable() && nextText(false)) name += tok();
     if (name.size() > size_t(kTextureNameMax)) name.resize(kTextureNameMax);
     std::memcpy(info.name, name.c_str(), name.size() + 1);
 
@@ -738,7 +760,7 @@ bool MapReader::readBrushPrimitive(BrushRecord* brush) {
 
         if (!nextText(false)) return false;
         std::string name = tok();
-        while ((tok()[0] == '{' || tok()[0] == '@') && Engine::ScriptTokenAvailable() && nextText(false))
+        while ((is("{") || is("@")) && Engine::ScriptTokenAvailable() && nextText(false))
             name += tok();
         if (name.size() > size_t(kTextureNameMax)) name.resize(kTextureNameMax);
         std::memcpy(info.name, name.c_str(), name.size() + 1);

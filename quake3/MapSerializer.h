@@ -2,10 +2,15 @@
 // each kpImport/kpExport call and gone before the call returns.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "map/MapObject.h"
+
+// What the reader keeps of a key and of a value (it cuts longer ones); the writer keeps to it.
+inline constexpr size_t kMapKeyMax = 80;
+inline constexpr size_t kMapValueMax = 512;
 
 // A file-backed serializer: the path it works on and its two directions.
 class cBaseSerializer {

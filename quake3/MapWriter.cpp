@@ -107,6 +107,15 @@ void pointsFromPlane(const float normal[3], float dist, float out[3][3]) {
     }
 }
 
+// Whether the tokenizer reads the text back as this one token: not empty, no blank or control
+// character, no character that is a token of its own, and no comment or quote at its start.
+bool oneBareToken(const char* text) {
+    if (!*text || *text == '"' || (text[0] == '/' && (text[1] == '/' || text[1] == '*'))) return false;
+    for (const char* c = text; *c; ++c)
+        if (static_cast<unsigned char>(*c) < '!' || std::strchr("'(),:;=[]{}", *c)) return false;
+    return true;
+}
+
 class MapWriter {
 public:
     MapWriter(MapHandle map, const std::string& path) : world(Map_FromHandle(map)), path(path) {}
@@ -175,11 +184,33 @@ private:
         return altered;
     }
     // One "key" "value" line. A key or value holding a quote or a line break is written as it can
-    // be and reported with its place; a key that comes out empty is left out, also reported.
+    // be and reported with its place. So is one longer than the reader keeps (it would be cut on
+    // reading), and a key ending in a backslash: before its closing quote that would read back as
+    // an escaped quote, so the backslashes are left off.
     void pair(const char* key, const char* value, const std::string& where) {
+        std::string heldKey = key, heldValue = value;
+        bool cut = false;
+        if (heldKey.size() > kMapKeyMax) {
+            heldKey.resize(kMapKeyMax);
+            cut = true;
+        }
+        while (!heldKey.empty() && heldKey.back() == '\\') {
+            heldKey.pop_back();
+            cut = true;
+        }
+        if (heldValue.size() > kMapValueMax) {
+            heldValue.resize(kMapValueMax);
+            cut = true;
+        }
         std::string k, v;
-        const bool keyAltered = writable(key, &k);
-        const bool valueAltered = writable(value, &v);
+        const bool keyAltered = writable(heldKey.c_str(), &k);
+        const bool valueAltered = writable(heldValue.c_str(), &v);
+        if (cut) {
+            Engine::Warning("\"%s\": %s key \"%s\": cut to what a map file keeps (keys of %i characters without "
+                            "a closing backslash, values of %i)",
+                            path.c_str(), where.c_str(), k.c_str(), int32_t(kMapKeyMax), int32_t(kMapValueMax));
+            ++changed;
+        }
         if (keyAltered || valueAltered) {
             Engine::Warning(
                 "\"%s\": %s key \"%s\": quotes written as \\\" and line breaks as blanks in its %s",
@@ -193,6 +224,33 @@ private:
         out += ' ';
         quoted(v.c_str());
         out += '\n';
+    }
+    // A texture name as the face and patch readers take it back: bare when it is one token, else
+    // in quotes. A leading "{" is a token of its own that the readers join to the next one, so it
+    // stays bare before the rest (a lone one before an empty ""). Quotes cannot stand inside
+    // quotes: they are left out, reported.
+    void textureName(const char* name) {
+        if (*name == '{') {
+            out += '{';
+            ++name;
+        }
+        if (oneBareToken(name)) {
+            out += name;
+            return;
+        }
+        out += '"';
+        bool dropped = false;
+        for (const char* c = name; *c; ++c)
+            if (*c == '"')
+                dropped = true;
+            else
+                out += *c;
+        out += '"';
+        if (dropped) {
+            Engine::Warning("\"%s\": %s: texture name \"%s\" written without its quotes", path.c_str(),
+                            place.c_str(), name);
+            ++changed;
+        }
     }
     void numberPair(const char* key, const float v[3]) {
         std::string k;
@@ -392,7 +450,7 @@ void MapWriter::writeBrushPrimitive(const std::vector<FaceRecord*>& faces) {
         out += " ) ( ";
         gs(source->matrix[1], 3);
         out += " ) ) ";
-        out += face->texInfo.name;
+        textureName(face->texInfo.name);
         for (int32_t n : {face->texInfo.contents, face->texInfo.surfaceFlags, face->texInfo.value}) {
             out += ' ';
             NumberText::AppendInt(out, n);
@@ -416,7 +474,7 @@ template <class Number> void MapWriter::writeFaceLine(const Number points[3][3],
     // the texture by most of a texel across a large map), and a shift of 0.00005 written as 0
     // changes which vertices it merges.
     out += ' ';
-    out += info.name;
+    textureName(info.name);
     out += " [ ";
     gs(s, 4);
     out += " ] [ ";
@@ -475,7 +533,7 @@ void MapWriter::writePatch(const PatchRecord* patch) {
     const int32_t columns = std::min(std::max(patch->columns, 0), kPatchGridLines);
     const int32_t rows = std::min(std::max(patch->rows, 0), kPatchGridLines);
     out += "\tpatchDef2\n\t{\n\t\t";
-    out += info.name;
+    textureName(info.name);
     out += "\n\t\t( ";
     for (int32_t n : {columns, rows, info.contents, info.surfaceFlags, info.value}) {
         NumberText::AppendInt(out, n);

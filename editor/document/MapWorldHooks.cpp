@@ -30,7 +30,10 @@ void link(MapHandle map, MapObjectKind kind, void* record, void* parent) {
     case MapObjectKind::Entity: {
         auto* entity = static_cast<EntityRecord*>(record);
         Map_InitEntity(world, entity);
-        if (entity->flags & EntityFlag::World)
+        // The world entity goes first; a further one (a file may hold two) keeps its place in
+        // creation order, so a map read and written keeps its entity order.
+        const bool worldFirst = world->entities && (world->entities->flags & EntityFlag::World);
+        if ((entity->flags & EntityFlag::World) && !worldFirst)
             List_Prepend(world->entities, &world->entitiesTail, entity);
         else
             List_Append(world->entities, world->entitiesTail, entity);

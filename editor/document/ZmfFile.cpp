@@ -73,10 +73,16 @@ qsizetype textureBytes(const ProjectSerializer& s) {
 }
 
 // A count read from the file must be possible: not negative, within the data model, and small
-// enough for the rest of the file to hold that many records of at least minBytes each.
+// enough for the rest of the file to hold that many records of at least minBytes each. A count
+// the reader would refuse is not written either: the write stops, and the file it would replace
+// stays.
 bool checkCount(const ProjectSerializer& s, int32_t count, int32_t limit, qsizetype minBytes,
                 const char* what) {
-    if (s.writing) return true;
+    if (s.writing) {
+        if (count >= 0 && count <= limit) return true;
+        Sys_Error("%s count %i over the limit of %i: not saved", what, count, limit);
+        return false;
+    }
     if (count < 0 || count > limit || qsizetype(count) * minBytes > Project_Remaining(s)) {
         Sys_Error("bad %s count %i", what, count);
         return false;
@@ -666,11 +672,12 @@ bool serializeKeptBrushes(ProjectSerializer& s, EntityRecord* entity, int32_t br
             !checkCount(s, faceCount, INT32_MAX, qsizetype(sizeof(KeptFaceLine::points)) + textureBytes(s),
                         "kept brush face"))
             return false;
+        // Refused on reading, so never written either.
+        if (place < 0 || place > brushCount || faceCount == 0) {
+            Sys_Error("bad kept brush (place %i, %i faces)", place, faceCount);
+            return false;
+        }
         if (!s.writing) {
-            if (place < 0 || place > brushCount || faceCount == 0) {
-                Sys_Error("bad kept brush (place %i, %i faces)", place, faceCount);
-                return false;
-            }
             k = static_cast<KeptBrushRecord*>(Sys_Alloc(sizeof(KeptBrushRecord)));
             if (!k) return false;
             *tail = k;

@@ -49,6 +49,45 @@ bool writeable(const PathRecord* p) {
     return p->firstNode && p->className && *p->className;
 }
 
+int32_t pairCount(const EPair* pair) {
+    int32_t n = 0;
+    for (; pair; pair = pair->next)
+        ++n;
+    return n;
+}
+
+// What the reader would refuse, named with its place before anything is written: a file without
+// an entity (the reader takes it for a cut one), and an entity or path node with more key/value
+// pairs than a file may hold.
+bool withinReadLimits(const MapWorld* world) {
+    bool ok = true;
+    bool anyEntity = false;
+    int32_t index = 0;
+    for (const EntityRecord* e = world->entities; e; e = e->next, ++index) {
+        anyEntity = anyEntity || writeable(e);
+        const int32_t pairs = pairCount(e->epairs);
+        if (writeable(e) && pairs > kZmfMaxKeyValues) {
+            Sys_Error("entity %i (\"%s\") has %i keys, a project file holds at most %i", index, e->classname,
+                      pairs, kZmfMaxKeyValues);
+            ok = false;
+        }
+    }
+    for (const PathRecord* p = world->paths; p; p = p->next)
+        for (const NodeRecord* n = p->firstNode; n && writeable(p); n = n->next) {
+            const int32_t pairs = pairCount(n->epairs);
+            if (pairs > kZmfMaxKeyValues) {
+                Sys_Error("a node of path \"%s\" has %i keys, a project file holds at most %i",
+                          p->name ? p->name : "", pairs, kZmfMaxKeyValues);
+                ok = false;
+            }
+        }
+    if (!anyEntity) {
+        Sys_Error("the map has no entity: a project file needs its world entity");
+        ok = false;
+    }
+    return ok;
+}
+
 // Stops at the first record that cannot be written (the file stays as far as it got).
 bool writeBody(ProjectSerializer& s, int32_t* skippedGroups) {
     MapWorld* world = s.world;
@@ -119,6 +158,11 @@ bool Project_WriteFile(ProjectSerializer& s) {
     s.writing = 1;
     s.version = kZmfVersion;
     s.world = world;
+    // A file its reader refuses is never written: the one it would replace stays.
+    if (!withinReadLimits(world)) {
+        Sys_Error("can't %s \"%s\" (%s)", "write", shown.constData(), "the reader would refuse it");
+        return false;
+    }
     if (!Project_OpenFile(s)) return false;
 
     // A refused write stops the pass; the temporary file is then dropped below, so the

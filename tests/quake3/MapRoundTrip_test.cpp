@@ -1,11 +1,15 @@
 // Import → export → import → export over every map file of the repository and a generated map of
 // tilted brushes, patches and key values with fractions: the second export equals the first byte
 // for byte, every plane comes back within 0.001 units over its face, no face is lost and no
-// brush moves.
+// brush moves. The read-write property (MapRoundTrip.h) over files that once broke it and the
+// repository's maps, also through a project file; and the writers keeping the readers' limits.
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+
+#include "map/EPair.h"
 
 #include "Quake3Fixture.h"
 #include "Quake3MapGenerator.h"
@@ -103,6 +107,7 @@ QStringList mapFixtures() {
     QStringList paths;
     const QString folders[] = {QStringLiteral(ZARV_TEST_DATA_DIR),
                                QStringLiteral(ZARV_TEST_DATA_DIR "/../../fuzz/seeds/map"),
+                               QStringLiteral(ZARV_TEST_DATA_DIR "/../../q3map2/data"),
                                QStringLiteral(ZARV_SAMPLES_DIR "/maps")};
     for (const QString& folder : folders)
         for (const QFileInfo& file :
@@ -113,7 +118,7 @@ QStringList mapFixtures() {
 
 TEST_F(MapRoundTripTest, EveryMapFileOfTheRepositoryComesBackTheSame) {
     const QStringList paths = mapFixtures();
-    ASSERT_GE(paths.size(), 10);
+    ASSERT_GE(paths.size(), 15);
     EXPECT_EQ(paths.filter(QStringLiteral("/sample.map")).size(), 1) << paths.join('\n').toStdString();
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
@@ -144,6 +149,197 @@ TEST_F(MapRoundTripTest, GeneratedMapOfTiltedBrushesComesBackTheSame) {
     EXPECT_TRUE(console.lines.filter(QStringLiteral("brush")).isEmpty())
         << console.lines.join('\n').toStdString();
     EXPECT_FALSE(console.contains(QStringLiteral("solids were not loaded")));
+}
+
+// ---- The read-write property ----
+
+MapFileCall importCall() {
+    return [](const QString& path, MapWorld* world) { return Quake3_Import(path, world); };
+}
+MapFileCall exportCall() {
+    return [](const QString& path, MapWorld* world) { return Quake3_Export(path, world); };
+}
+
+QByteArray roundTripFixture(const char* name) {
+    QFile file(QStringLiteral(ZARV_TEST_DATA_DIR "/roundtrip/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+// A world entity of that many keys "0", "1", ... with empty values.
+QByteArray manyKeys(int count) {
+    QByteArray text = "{\n\"classname\" \"worldspawn\"\n";
+    for (int i = 0; i < count; ++i)
+        text += "\"" + QByteArray::number(i) + "\" \"\"\n";
+    return text + "}\n";
+}
+
+struct PropertyCase {
+    const char* name;
+    QByteArray text;
+    bool projectWritten;   // false: the project writer refuses the world (with the message)
+    const char* message;   // shown on the console, or null
+};
+
+// Files that broke the property once: each holds now, or the project writer refuses what its
+// reader would refuse, before anything is written.
+TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
+    const PropertyCase cases[] = {
+        {"texture-name-with-blank.map", roundTripFixture("texture-name-with-blank.map"), true, nullptr},
+        {"empty-texture-name.map", roundTripFixture("empty-texture-name.map"), true, nullptr},
+        {"key-cut-after-backslash.map", roundTripFixture("key-cut-after-backslash.map"), true,
+         "cut to what a map file keeps"},
+        {"two-world-entities.map", roundTripFixture("two-world-entities.map"), true, nullptr},
+        {"empty-map.map", roundTripFixture("empty-map.map"), false,
+         "the map has no entity: a project file needs its world entity"},
+        {"key count over the limit", manyKeys(32001), false,
+         "entity 0 (\"worldspawn\") has 32001 keys, a project file holds at most 32000"},
+        {"key count at the limit", manyKeys(32000), true, nullptr},
+    };
+    for (const PropertyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        console.clear();
+        cQuake3Files files;
+        const MapRoundTripResult result = MapRoundTrip_Check(files.dir.path(), c.text, importCall(), exportCall());
+        EXPECT_TRUE(result.read);
+        EXPECT_EQ(result.fault, "");
+        EXPECT_EQ(result.projectWritten, c.projectWritten);
+        if (c.message) EXPECT_TRUE(console.contains(QLatin1String(c.message))) << console.lines.join('\n').toStdString();
+    }
+}
+
+TEST_F(MapRoundTripTest, EveryMapFileOfTheRepositoryKeepsTheProperty) {
+    for (const QString& path : mapFixtures()) {
+        SCOPED_TRACE(path.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        cQuake3Files files;
+        const MapRoundTripResult result =
+            MapRoundTrip_Check(files.dir.path(), file.readAll(), importCall(), exportCall());
+        EXPECT_EQ(result.fault, "");
+        EXPECT_EQ(result.projectWritten, result.read);
+    }
+}
+
+// What the files' text shows: the names, the key and the order survive, not only the counts.
+TEST_F(MapRoundTripTest, NamesKeysAndWorldOrderComeBackAsRead) {
+    struct Case {
+        const char* file;
+        const char* expected; // in the written text
+    } const cases[] = {
+        {"texture-name-with-blank.map", ") \"tex with space\" [ "},
+        {"empty-texture-name.map", ") \"\" [ "},
+        {"key-cut-after-backslash.map",
+         "\"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\" \"v\"\n"},
+        {"two-world-entities.map", "\"message\" \"one\"\n\"mapversion\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        cQuake3Files files;
+        cImportedWorld world;
+        ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("in.map"), roundTripFixture(c.file)), &world.world), 1);
+        ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("a.map")), &world.world), 1);
+        const QByteArray written = files.read(QStringLiteral("a.map"));
+        EXPECT_TRUE(written.contains(c.expected)) << written.toStdString();
+    }
+}
+
+// Names the tokenizer would split, glue to the next token or take for a comment or a quote, on
+// plane faces, brush primitives (kept as read while their textures are unknown) and patches.
+TEST_F(MapRoundTripTest, EveryTextureNameComesBackAsWritten) {
+    const char* names[] = {"plain", "tex with space", "", "{fence", "{", "{{a", "{a b", "a(b)", "a;b",
+                           "//x", "/*x", "@at", "a'b", "tab\there"};
+    const QByteArray brush = "{\n( -64 -64 -16 ) ( -64 -63 -16 ) ( -64 -64 -15 ) %1 0 0 0 0.5 0.5 0 0 0\n"
+                             "( 64 -64 -16 ) ( 64 -64 -15 ) ( 64 -63 -16 ) a/b 0 0 0 0.5 0.5 0 0 0\n"
+                             "( -64 -64 -16 ) ( -64 -64 -15 ) ( -63 -64 -16 ) a/b 0 0 0 0.5 0.5 0 0 0\n"
+                             "( -64 64 -16 ) ( -63 64 -16 ) ( -64 64 -15 ) a/b 0 0 0 0.5 0.5 0 0 0\n"
+                             "( -64 -64 -16 ) ( -63 -64 -16 ) ( -64 -63 -16 ) a/b 0 0 0 0.5 0.5 0 0 0\n"
+                             "( -64 -64 16 ) ( -64 -63 16 ) ( -63 -64 16 ) a/b 0 0 0 0.5 0.5 0 0 0\n}\n";
+    // The same box as brush primitives.
+    QByteArray brushDef = "{\nbrushDef\n{\n";
+    for (QByteArray line : brush.split('\n').mid(1, 6)) {
+        line = line.left(line.lastIndexOf(')') + 1) + " ( ( 0.01 0 0 ) ( 0 0.01 0 ) ) ";
+        brushDef += line + (brushDef.contains("%1") ? "a/b" : "%1") + " 0 0 0\n";
+    }
+    brushDef += "}\n}\n";
+    QByteArray patch = "{\npatchDef2\n{\n%1\n( 3 3 0 0 0 )\n(\n";
+    for (int i = 0; i < 3; ++i) {
+        patch += "( ";
+        for (int j = 0; j < 3; ++j)
+            patch += "( " + QByteArray::number(i * 32) + " " + QByteArray::number(j * 32) + " 0 0 0 ) ";
+        patch += ")\n";
+    }
+    patch += ")\n}\n}\n";
+    for (const QByteArray& shape : {brush, brushDef, patch})
+        for (const char* name : names) {
+            SCOPED_TRACE(std::string(name) + " in\n" + shape.toStdString());
+            // The name as another writer may have put it: in quotes, a leading "{" before them.
+            const bool brace = name[0] == '{';
+            const QByteArray quoted = QByteArray(brace ? "{\"" : "\"") + (name + brace) + "\"";
+            const QByteArray text = "{\n\"classname\" \"worldspawn\"\n" + QByteArray(shape).replace("%1", quoted) + "}\n";
+            cQuake3Files files;
+            cImportedWorld first;
+            ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("in.map"), text), &first.world), 1);
+            ASSERT_NE(first.world.entities, nullptr);
+            const BrushRecord* b = first.world.entities->firstBrush;
+            ASSERT_NE(b, nullptr) << console.lines.join('\n').toStdString();
+            const char* read = b->patch ? b->patch->texInfo.name : nullptr;
+            for (const FaceRecord* f = b->firstFace; f && !read; f = f->next)
+                if (std::strcmp(f->texInfo.name, "a/b") != 0) read = f->texInfo.name;
+            ASSERT_STREQ(read, name);
+            const MapRoundTripResult result = MapRoundTrip_Check(files.dir.path(), text, importCall(), exportCall());
+            EXPECT_EQ(result.fault, "");
+        }
+}
+
+// Keys and values longer than the reader keeps, a key ending in backslashes and a value too long for
+// the tokenizer (which stopped the reader) are written as the reader takes them back.
+TEST_F(MapRoundTripTest, TheMapWriterKeepsTheReadersLimits) {
+    cQuake3Files files;
+    cImportedWorld world;
+    ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("in.map"), "{\n\"classname\" \"worldspawn\"\n}\n"),
+                            &world.world),
+              1);
+    const QByteArray longKey = QByteArray(100, 'k');
+    const QByteArray backslashKey = "path\\\\";
+    const QByteArray longValue = QByteArray(3000, 'v');
+    const QByteArray quotes = QByteArray(600, '"');
+    EPair_Append(&world.world.entities->epairs, longKey.constData(), "1");
+    EPair_Append(&world.world.entities->epairs, backslashKey.constData(), "2");
+    EPair_Append(&world.world.entities->epairs, "long", longValue.constData());
+    EPair_Append(&world.world.entities->epairs, "quotes", quotes.constData());
+    ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("a.map")), &world.world), 1);
+    EXPECT_TRUE(console.contains(QStringLiteral("cut to what a map file keeps")));
+
+    cImportedWorld back;
+    ASSERT_EQ(Quake3_Import(files.path(QStringLiteral("a.map")), &back.world), 1);
+    ASSERT_NE(back.world.entities, nullptr);
+    EPair* pairs = back.world.entities->epairs;
+    ASSERT_NE(EPair_Find(pairs, QByteArray(80, 'k').constData()), nullptr);
+    EXPECT_STREQ(EPair_Find(pairs, "path")->value, "2");
+    EXPECT_EQ(QByteArray(EPair_Find(pairs, "long")->value), QByteArray(512, 'v'));
+    EXPECT_EQ(QByteArray(EPair_Find(pairs, "quotes")->value), QByteArray(512, '"'));
+    ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("b.map")), &back.world), 1);
+    EXPECT_EQ(files.read(QStringLiteral("a.map")), files.read(QStringLiteral("b.map")));
+}
+
+// A project write its reader would refuse leaves the file it would have replaced as it was.
+TEST_F(MapRoundTripTest, ARefusedProjectWriteKeepsThePreviousFile) {
+    cQuake3Files files;
+    const QString project = files.path(QStringLiteral("level.zmf"));
+    cImportedWorld good;
+    ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("good.map"), manyKeys(3)), &good.world), 1);
+    ASSERT_TRUE(Project_WriteWorld(&good.world, project));
+    const QByteArray before = files.read(project);
+    for (const QByteArray& text : {manyKeys(32001), QByteArray()}) {
+        cImportedWorld bad;
+        ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("bad.map"), text), &bad.world), 1);
+        EXPECT_FALSE(Project_WriteWorld(&bad.world, project));
+        EXPECT_EQ(files.read(project), before);
+        EXPECT_EQ(QDir(files.dir.path()).entryList(QDir::Files).size(), 3); // no temporary file left
+    }
+    cImportedWorld reread;
+    EXPECT_TRUE(Project_ReadWorld(&reread.world, project));
 }
 
 } // namespace

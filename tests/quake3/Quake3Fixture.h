@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "ConsoleCapture.h"
+#include "MapRoundTrip.h"
 #include "document/MapWorld.h"
 #include "document/WorldDump.h"
 #include "core/Script.h"
@@ -106,32 +107,6 @@ inline int32_t Quake3_Import(const QString& path, MapWorld* world) {
 inline int32_t Quake3_Export(const QString& path, MapWorld* world) {
     const QByteArray name = QFile::encodeName(path);
     return Quake3().exportMap ? Quake3().exportMap(1, name.constData(), Map_Handle(world)) : -1;
-}
-
-// Counts of what a world holds.
-struct WorldCounts {
-    int entities = 0;
-    int brushes = 0;
-    int faces = 0;
-    int patches = 0;
-    bool operator==(const WorldCounts&) const = default;
-};
-inline WorldCounts Quake3_Count(const MapWorld* world) {
-    WorldCounts c;
-    for (const EntityRecord* e = world->entities; e; e = e->next) {
-        ++c.entities;
-        for (const BrushRecord* b = e->firstBrush; b; b = b->next) {
-            ++c.brushes;
-            if (b->patch) ++c.patches;
-            for (const FaceRecord* f = b->firstFace; f; f = f->next)
-                ++c.faces;
-        }
-    }
-    return c;
-}
-inline void PrintTo(const WorldCounts& c, std::ostream* os) {
-    *os << "{entities " << c.entities << ", brushes " << c.brushes << ", faces " << c.faces << ", patches "
-        << c.patches << "}";
 }
 
 // The world's canonical dump without the brushes' display colours (a new brush gets a random

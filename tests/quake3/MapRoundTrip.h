@@ -1,0 +1,156 @@
+// The read-write property of map files, shared by the tests and the fuzzing harness: any text the
+// map reader accepts is written, read back and written again, and the two writes are the same
+// bytes with the same entities, brushes and patches; the same through a project file. The map
+// reader and writer are reached through callables (the plugin's kpImport/kpExport, however the
+// caller has it); the project file through the editor's own reader and writer.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "document/MapWorld.h"
+#include "document/ZmfFile.h"
+#include "map/MapBrush.h"
+#include "map/MapEntity.h"
+#include "map/MapFace.h"
+#include "map/ObjectRecords.h"
+
+// Counts of what a world holds.
+struct WorldCounts {
+    int entities = 0;
+    int brushes = 0;
+    int faces = 0;
+    int patches = 0;
+    bool operator==(const WorldCounts&) const = default;
+};
+inline WorldCounts Quake3_Count(const MapWorld* world) {
+    WorldCounts c;
+    for (const EntityRecord* e = world->entities; e; e = e->next) {
+        ++c.entities;
+        for (const BrushRecord* b = e->firstBrush; b; b = b->next) {
+            ++c.brushes;
+            if (b->patch) ++c.patches;
+            for (const FaceRecord* f = b->firstFace; f; f = f->next)
+                ++c.faces;
+        }
+    }
+    return c;
+}
+inline void PrintTo(const WorldCounts& c, std::ostream* os) {
+    *os << "{entities " << c.entities << ", brushes " << c.brushes << ", faces " << c.faces << ", patches "
+        << c.patches << "}";
+}
+
+// kpImport or kpExport of format 1: (path, world) → the plugin's result.
+using MapFileCall = std::function<int32_t(const QString& path, MapWorld* world)>;
+
+struct MapRoundTripResult {
+    bool read = false;           // the reader took the text (else the property says nothing)
+    bool projectWritten = false; // the project writer took the world (else it refused, with a message)
+    std::string fault;           // what broke the property; empty when it holds
+};
+
+namespace MapRoundTripDetail {
+
+// A world of its own, without a document.
+struct World {
+    World() { Map_InitWorld(&world, nullptr); }
+    ~World() { Map_DestroyWorld(&world); }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    MapWorld world{};
+};
+
+inline QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Empty when the texts are equal, else the first line that differs in both.
+inline std::string difference(const char* what, const QByteArray& a, const QByteArray& b) {
+    if (a == b) return {};
+    const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
+    for (qsizetype i = 0; i < std::min(la.size(), lb.size()); ++i)
+        if (la[i] != lb[i])
+            return std::string(what) + ", line " + std::to_string(i + 1) + ":\n" + la[i].toStdString() + "\n" +
+                   lb[i].toStdString();
+    return std::string(what) + ": one text ends early (" + std::to_string(la.size()) + " and " +
+           std::to_string(lb.size()) + " lines)";
+}
+
+inline std::string countDifference(const char* what, const WorldCounts& a, const WorldCounts& b) {
+    if (a.entities == b.entities && a.brushes == b.brushes && a.patches == b.patches) return {};
+    auto text = [](const WorldCounts& c) {
+        return std::to_string(c.entities) + " entities, " + std::to_string(c.brushes) + " brushes, " +
+               std::to_string(c.patches) + " patches";
+    };
+    return std::string(what) + ": " + text(a) + " became " + text(b);
+}
+
+} // namespace MapRoundTripDetail
+
+// Runs the property over the text with files in the folder (in.map, a.map, b.map, c.map, p.zmf).
+inline MapRoundTripResult MapRoundTrip_Check(const QString& folder, const QByteArray& text,
+                                             const MapFileCall& importMap, const MapFileCall& exportMap) {
+    using namespace MapRoundTripDetail;
+    MapRoundTripResult result;
+    auto path = [&folder](const char* name) { return folder + QLatin1Char('/') + QLatin1String(name); };
+    {
+        QFile file(path("in.map"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(text) != text.size()) {
+            result.fault = "can't write the input file";
+            return result;
+        }
+    }
+    World read;
+    if (importMap(path("in.map"), &read.world) != 1) return result;
+    result.read = true;
+    const WorldCounts counts = Quake3_Count(&read.world);
+
+    if (exportMap(path("a.map"), &read.world) != 1) {
+        result.fault = "the map writer failed on what the reader took";
+        return result;
+    }
+    World again;
+    if (importMap(path("a.map"), &again.world) != 1) {
+        result.fault = "the map reader refused the map writer's file";
+        return result;
+    }
+    if (exportMap(path("b.map"), &again.world) != 1) {
+        result.fault = "the map writer failed on its own file read back";
+        return result;
+    }
+    const QByteArray a = readFile(path("a.map"));
+    result.fault = difference("map, map: the second write differs", a, readFile(path("b.map")));
+    if (result.fault.empty())
+        result.fault = countDifference("map, map", counts, Quake3_Count(&again.world));
+    if (!result.fault.empty()) return result;
+
+    // Through a project file: a write the reader would refuse is refused itself.
+    QFile::remove(path("p.zmf"));
+    result.projectWritten = Project_WriteWorld(&read.world, path("p.zmf"));
+    if (!result.projectWritten) {
+        if (QFile::exists(path("p.zmf"))) result.fault = "a refused project write left a file";
+        return result;
+    }
+    World project;
+    if (!Project_ReadWorld(&project.world, path("p.zmf"))) {
+        result.fault = "the project reader refused the project writer's file";
+        return result;
+    }
+    if (exportMap(path("c.map"), &project.world) != 1) {
+        result.fault = "the map writer failed on the project read back";
+        return result;
+    }
+    result.fault = difference("map, project, map: the write differs", a, readFile(path("c.map")));
+    if (result.fault.empty())
+        result.fault = countDifference("map, project", counts, Quake3_Count(&project.world));
+    return result;
+}
