@@ -291,7 +291,7 @@ private:
     int32_t poppedLine = 0;
     int32_t unclosedLine = 0; // set when the text ends inside a block
     int32_t entityCount = 0;
-    char escapedQuote = '\x01'; // the mark of escaped quotes in the text being read
+    char escapedQuote = '\x01';                   // the mark of escaped quotes in the text being read
     std::vector<PendingEntity::Plane> planesRead; // of the brush being read
     cMapPlaneSet compilerPlanes;                  // of every face read so far, as the compiler makes them
     float compilerNormal[3] = {};                 // of the face being read, from compilerPlanes

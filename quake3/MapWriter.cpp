@@ -206,9 +206,10 @@ private:
         const bool keyAltered = writable(heldKey.c_str(), &k);
         const bool valueAltered = writable(heldValue.c_str(), &v);
         if (cut) {
-            Engine::Warning("\"%s\": %s key \"%s\": cut to what a map file keeps (keys of %i characters without "
-                            "a closing backslash, values of %i)",
-                            path.c_str(), where.c_str(), k.c_str(), int32_t(kMapKeyMax), int32_t(kMapValueMax));
+            Engine::Warning(
+                "\"%s\": %s key \"%s\": cut to what a map file keeps (keys of %i characters without "
+                "a closing backslash, values of %i)",
+                path.c_str(), where.c_str(), k.c_str(), int32_t(kMapKeyMax), int32_t(kMapValueMax));
             ++changed;
         }
         if (keyAltered || valueAltered) {

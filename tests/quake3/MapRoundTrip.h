@@ -78,8 +78,8 @@ inline std::string difference(const char* what, const QByteArray& a, const QByte
     const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
     for (qsizetype i = 0; i < std::min(la.size(), lb.size()); ++i)
         if (la[i] != lb[i])
-            return std::string(what) + ", line " + std::to_string(i + 1) + ":\n" + la[i].toStdString() + "\n" +
-                   lb[i].toStdString();
+            return std::string(what) + ", line " + std::to_string(i + 1) + ":\n" + la[i].toStdString() +
+                   "\n" + lb[i].toStdString();
     return std::string(what) + ": one text ends early (" + std::to_string(la.size()) + " and " +
            std::to_string(lb.size()) + " lines)";
 }
@@ -103,8 +103,7 @@ inline MapRoundTripResult MapRoundTrip_Check(const QString& folder, const QByteA
     auto path = [&folder](const char* name) { return folder + QLatin1Char('/') + QLatin1String(name); };
     {
         QFile file(path("in.map"));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(text) != text.size()) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
             result.fault = "can't write the input file";
             return result;
         }
@@ -129,8 +128,7 @@ inline MapRoundTripResult MapRoundTrip_Check(const QString& folder, const QByteA
     }
     const QByteArray a = readFile(path("a.map"));
     result.fault = difference("map, map: the second write differs", a, readFile(path("b.map")));
-    if (result.fault.empty())
-        result.fault = countDifference("map, map", counts, Quake3_Count(&again.world));
+    if (result.fault.empty()) result.fault = countDifference("map, map", counts, Quake3_Count(&again.world));
     if (!result.fault.empty()) return result;
 
     // Through a project file: a write the reader would refuse is refused itself.

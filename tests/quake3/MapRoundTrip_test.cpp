@@ -105,10 +105,9 @@ protected:
 
 QStringList mapFixtures() {
     QStringList paths;
-    const QString folders[] = {QStringLiteral(ZARV_TEST_DATA_DIR),
-                               QStringLiteral(ZARV_TEST_DATA_DIR "/../../fuzz/seeds/map"),
-                               QStringLiteral(ZARV_TEST_DATA_DIR "/../../q3map2/data"),
-                               QStringLiteral(ZARV_SAMPLES_DIR "/maps")};
+    const QString folders[] = {
+        QStringLiteral(ZARV_TEST_DATA_DIR), QStringLiteral(ZARV_TEST_DATA_DIR "/../../fuzz/seeds/map"),
+        QStringLiteral(ZARV_TEST_DATA_DIR "/../../q3map2/data"), QStringLiteral(ZARV_SAMPLES_DIR "/maps")};
     for (const QString& folder : folders)
         for (const QFileInfo& file :
              QDir(folder).entryInfoList({QStringLiteral("*.map")}, QDir::Files, QDir::Name))
@@ -177,8 +176,8 @@ QByteArray manyKeys(int count) {
 struct PropertyCase {
     const char* name;
     QByteArray text;
-    bool projectWritten;   // false: the project writer refuses the world (with the message)
-    const char* message;   // shown on the console, or null
+    bool projectWritten; // false: the project writer refuses the world (with the message)
+    const char* message; // shown on the console, or null
 };
 
 // Files that broke the property once: each holds now, or the project writer refuses what its
@@ -200,11 +199,13 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
         SCOPED_TRACE(c.name);
         console.clear();
         cQuake3Files files;
-        const MapRoundTripResult result = MapRoundTrip_Check(files.dir.path(), c.text, importCall(), exportCall());
+        const MapRoundTripResult result =
+            MapRoundTrip_Check(files.dir.path(), c.text, importCall(), exportCall());
         EXPECT_TRUE(result.read);
         EXPECT_EQ(result.fault, "");
         EXPECT_EQ(result.projectWritten, c.projectWritten);
-        if (c.message) EXPECT_TRUE(console.contains(QLatin1String(c.message))) << console.lines.join('\n').toStdString();
+        if (c.message)
+            EXPECT_TRUE(console.contains(QLatin1String(c.message))) << console.lines.join('\n').toStdString();
     }
 }
 
@@ -237,7 +238,8 @@ TEST_F(MapRoundTripTest, NamesKeysAndWorldOrderComeBackAsRead) {
         SCOPED_TRACE(c.file);
         cQuake3Files files;
         cImportedWorld world;
-        ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("in.map"), roundTripFixture(c.file)), &world.world), 1);
+        ASSERT_EQ(
+            Quake3_Import(files.write(QStringLiteral("in.map"), roundTripFixture(c.file)), &world.world), 1);
         ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("a.map")), &world.world), 1);
         const QByteArray written = files.read(QStringLiteral("a.map"));
         EXPECT_TRUE(written.contains(c.expected)) << written.toStdString();
@@ -247,8 +249,9 @@ TEST_F(MapRoundTripTest, NamesKeysAndWorldOrderComeBackAsRead) {
 // Names the tokenizer would split, glue to the next token or take for a comment or a quote, on
 // plane faces, brush primitives (kept as read while their textures are unknown) and patches.
 TEST_F(MapRoundTripTest, EveryTextureNameComesBackAsWritten) {
-    const char* names[] = {"plain", "tex with space", "", "{fence", "{", "{{a", "{a b", "a(b)", "a;b",
-                           "//x", "/*x", "@at", "a'b", "tab\there"};
+    const char* names[] = {"plain", "tex with space", "",    "{fence", "{",   "{{a",
+                           "{a b",  "a(b)",           "a;b", "//x",    "/*x", "@at",
+                           "a'b",   "tab\there"};
     const QByteArray brush = "{\n( -64 -64 -16 ) ( -64 -63 -16 ) ( -64 -64 -15 ) %1 0 0 0 0.5 0.5 0 0 0\n"
                              "( 64 -64 -16 ) ( 64 -64 -15 ) ( 64 -63 -16 ) a/b 0 0 0 0.5 0.5 0 0 0\n"
                              "( -64 -64 -16 ) ( -64 -64 -15 ) ( -63 -64 -16 ) a/b 0 0 0 0.5 0.5 0 0 0\n"
@@ -276,7 +279,8 @@ TEST_F(MapRoundTripTest, EveryTextureNameComesBackAsWritten) {
             // The name as another writer may have put it: in quotes, a leading "{" before them.
             const bool brace = name[0] == '{';
             const QByteArray quoted = QByteArray(brace ? "{\"" : "\"") + (name + brace) + "\"";
-            const QByteArray text = "{\n\"classname\" \"worldspawn\"\n" + QByteArray(shape).replace("%1", quoted) + "}\n";
+            const QByteArray text =
+                "{\n\"classname\" \"worldspawn\"\n" + QByteArray(shape).replace("%1", quoted) + "}\n";
             cQuake3Files files;
             cImportedWorld first;
             ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("in.map"), text), &first.world), 1);
@@ -287,7 +291,8 @@ TEST_F(MapRoundTripTest, EveryTextureNameComesBackAsWritten) {
             for (const FaceRecord* f = b->firstFace; f && !read; f = f->next)
                 if (std::strcmp(f->texInfo.name, "a/b") != 0) read = f->texInfo.name;
             ASSERT_STREQ(read, name);
-            const MapRoundTripResult result = MapRoundTrip_Check(files.dir.path(), text, importCall(), exportCall());
+            const MapRoundTripResult result =
+                MapRoundTrip_Check(files.dir.path(), text, importCall(), exportCall());
             EXPECT_EQ(result.fault, "");
         }
 }
