@@ -25,8 +25,8 @@ bool Project_Autosave(MapDocument* document, const QString& path) {
     const QFileInfo file(path);
     QString folder;
     if (settings.AutosaveToCurrentDir || settings.AutosaveDir.trimmed().isEmpty()) {
-        folder = file.canonicalPath();
-        if (folder.isEmpty()) folder = file.absolutePath(); // the file itself is gone
+        // canonicalPath() answers "." for a file that is gone: the copy would land in the working folder.
+        folder = file.exists() ? file.canonicalPath() : file.absolutePath();
     } else {
         folder = settings.AutosaveDir;
     }
@@ -37,22 +37,25 @@ bool Project_Autosave(MapDocument* document, const QString& path) {
 
     const QString base = file.completeBaseName();
     const QString suffix = file.suffix();
-    if (settings.AutosaveLimit > 0) {
-        // Newest first; with the new copy at most AutosaveLimit remain.
-        const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Time);
-        int32_t position = 0;
-        for (const QFileInfo& entry : entries) {
-            if (!Project_IsAutosaveName(entry.fileName(), base, suffix)) continue;
-            if (position++ >= settings.AutosaveLimit - 1) QFile::remove(entry.absoluteFilePath());
-        }
-    }
-
     const QString name =
         QStringLiteral("%1/%2-%3.%4")
             .arg(folder, base, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")),
                  suffix);
     // A copy: the document keeps its path, title, modified state and export path.
-    if (suffix.compare(QStringLiteral("map"), Qt::CaseInsensitive) == 0)
-        return Project_ExportCopy(document, name);
-    return Project_Save(document, name, false, true);
+    const bool written = suffix.compare(QStringLiteral("map"), Qt::CaseInsensitive) == 0
+                             ? Project_ExportCopy(document, name)
+                             : Project_Save(document, name, false, true);
+    // Old copies go only once the new one is on disk: a refused or failed write keeps them all.
+    if (written && settings.AutosaveLimit > 0) {
+        // Newest first; at most AutosaveLimit remain, the new copy among them.
+        const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Time);
+        const QString fresh = QFileInfo(name).fileName();
+        int32_t position = 1;
+        for (const QFileInfo& entry : entries) {
+            if (entry.fileName() == fresh || !Project_IsAutosaveName(entry.fileName(), base, suffix))
+                continue;
+            if (position++ >= settings.AutosaveLimit) QFile::remove(entry.absoluteFilePath());
+        }
+    }
+    return written;
 }

@@ -500,6 +500,24 @@ TEST_F(MapDocumentTest, AutosaveKeepsTheLimitAndNeverTouchesOtherFiles) {
     EXPECT_TRUE(document->isNew);
 }
 
+TEST_F(MapDocumentTest, AFailedAutosaveKeepsTheOlderCopies) {
+    addFormat(MapFormatDirection::Export, &plugin, 1, ".map", FakeFormats::exportBroken);
+    g_mainWindow->settings.AutosaveLimit = 1;
+    MapDocument* document = newMap();
+    const QString older = QStringLiteral("level-2020-01-01-00-00-00.map");
+    writeFile(path("level.map"), "user");
+    writeFile(path(older), "older copy");
+
+    EXPECT_FALSE(Project_Autosave(document, path("level.map")));
+    EXPECT_EQ(readAll(path(older)), "older copy");
+}
+
+TEST_F(MapDocumentTest, AutosaveOfAMapWhoseFileIsGoneGoesBesideIt) {
+    addFormat(MapFormatDirection::Export, &plugin, 1, ".map", FakeFormats::exportOk);
+    ASSERT_TRUE(Project_Autosave(newMap(), path("level.map")));
+    EXPECT_EQ(files().filter(QStringLiteral("level-20")).size(), 1);
+}
+
 TEST_F(MapDocumentTest, AutosaveIntoAFolderThatCannotBeMadeFails) {
     writeFile(path("file"), "x");
     g_mainWindow->settings.AutosaveToCurrentDir = false;
