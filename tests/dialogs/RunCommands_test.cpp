@@ -136,7 +136,7 @@ TEST_F(RunCommandsTest, NormalModeChoices) {
     list = RunMap_BuildNormalCommands(context, all);
     EXPECT_EQ(list[1]->Type, RUNCMD_COPY);
 
-    // Without a maps folder the copy goes below the game folder (and fails there), never to "/".
+    // Without a maps folder the copy goes below the game folder (which it makes), never to "/".
     QDir(maps).removeRecursively();
     exportAt(dir.filePath("src/dm1.map"));
     list = RunMap_BuildNormalCommands(context, all);
@@ -150,6 +150,53 @@ TEST_F(RunCommandsTest, NormalModeChoices) {
     special.tool[3] = RunToolChoice::Special;
     list = RunMap_BuildNormalCommands(context, special);
     EXPECT_EQ(list[5]->Args, "\"" + maps + "/dm1\"");
+}
+
+// A program the configuration leaves unset is noted, with where it is set, in both modes; a tool
+// the user chose not to run, or the game with "Don't run the game", is no such case.
+TEST_F(RunCommandsTest, UnsetProgramsAreNoted) {
+    exportAt(maps + "/dm1.map");
+    config.Title = "OpenArena";
+    config.MapTool[1].clear();
+    config.MapTool[2] = "  ";
+    config.GameExecutable.clear();
+    RunNormalChoices choices;
+    for (bool& on : choices.toolEnabled)
+        on = true;
+    choices.toolEnabled[1] = false; // as the dialog shows a tool without a path
+    choices.tool[3] = RunToolChoice::No;
+    const QStringList bspVisGame = {RunMap_UnsetProgramNote(RunProgram::Bsp, "OpenArena"),
+                                    RunMap_UnsetProgramNote(RunProgram::Vis, "OpenArena"),
+                                    RunMap_UnsetProgramNote(RunProgram::Game, "OpenArena")};
+    QStringList notes;
+    const RunCommandList list = RunMap_BuildNormalCommands(context, choices, &notes);
+    ASSERT_EQ(list.size(), 2); // the change of directory and CSG
+    EXPECT_EQ(list[1]->Prog, "/opt/tools/csg");
+    EXPECT_EQ(notes, bspVisGame);
+    EXPECT_EQ(notes[0],
+              "* BSP was not run: the game configuration \"OpenArena\" names no BSP program.\n"
+              "  Set it in Tools > Options... > Game Profiles > Build Programs > BSP Executable.\n");
+    EXPECT_EQ(notes[2], "* The game was not started: the game configuration \"OpenArena\" names no game "
+                        "program.\n  Set it in Tools > Options... > Game Profiles > Directories > Game "
+                        "Executable.\n");
+    choices.dontRunGame = true;
+    notes.clear();
+    RunMap_BuildNormalCommands(context, choices, &notes);
+    EXPECT_EQ(notes, bspVisGame.mid(0, 2));
+
+    // Expert mode: the commands left out because the program their variable names is unset, each
+    // program once; an unset program no command names is not noted.
+    RunConfig custom;
+    for (const char* prog : {"$bsp_exe", "$BSP_EXE -v", "$vis_exe", "$game_exe", "", "$light_exe"}) {
+        auto command = std::make_shared<RunCommand>();
+        command->Type = RUNCMD_PROCESS_WINDOW;
+        command->Flags = RUNCMD_ENABLED;
+        command->Prog = prog;
+        custom.Commands.append(command);
+    }
+    notes.clear();
+    EXPECT_EQ(RunMap_BuildExpertCommands(context, &custom, &notes).size(), 1); // LIGHT
+    EXPECT_EQ(notes, bspVisGame);
 }
 
 // The tools' switches name the game folder and the map through variables, each one argument

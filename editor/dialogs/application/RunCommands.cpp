@@ -1,5 +1,6 @@
 #include "dialogs/application/RunCommands.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,11 +37,16 @@ QString exeDir(const GameConfig* config) {
     return QFileInfo(programOf(config->GameExecutable)).canonicalPath();
 }
 
+// A variable's name after anything but '$' and before anything but a letter, digit or '_'.
+QRegularExpression variablePattern(const QString& name) {
+    return QRegularExpression(QStringLiteral("(?<!\\$)\\$%1(?!\\w)").arg(QRegularExpression::escape(name)),
+                              QRegularExpression::CaseInsensitiveOption |
+                                  QRegularExpression::UseUnicodePropertiesOption);
+}
+
 // One variable, in one pass from the captures: a value holding "\1" or its own name goes in as it is.
 QString replaceVariable(const QString& text, const QString& name, const QString& value) {
-    const QRegularExpression re(QStringLiteral("(?<!\\$)\\$%1(?!\\w)").arg(QRegularExpression::escape(name)),
-                                QRegularExpression::CaseInsensitiveOption |
-                                    QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression re = variablePattern(name);
     QString out;
     qsizetype last = 0;
     for (auto it = re.globalMatch(text); it.hasNext();) {
@@ -79,6 +85,27 @@ std::shared_ptr<RunCommand> programCommand(int32_t type, const QString& prog, co
 
 bool startsProgram(int32_t type) {
     return type == RUNCMD_RUN || type == RUNCMD_RUN_WAIT || type == RUNCMD_PROCESS_WINDOW;
+}
+
+void addNote(QStringList* notes, RunProgram program, const GameConfig* config) {
+    if (!notes) return;
+    const QString note = RunMap_UnsetProgramNote(program, config->Title);
+    if (!notes->contains(note)) notes->append(note);
+}
+
+// The programs a command text names through their variables whose value is blank.
+void noteUnsetPrograms(const GameConfig* config, const QString& text, QStringList* notes) {
+    const std::pair<const char*, const QString*> programs[] = {
+        {"csg_exe", &config->MapTool[0]},      {"bsp_exe", &config->MapTool[1]},
+        {"vis_exe", &config->MapTool[2]},      {"light_exe", &config->MapTool[3]},
+        {"game_exe", &config->GameExecutable},
+    };
+    int32_t index = 0;
+    for (const auto& [name, value] : programs) {
+        if (value->trimmed().isEmpty() && variablePattern(QLatin1String(name)).match(text).hasMatch())
+            addNote(notes, RunProgram(index), config);
+        ++index;
+    }
 }
 
 } // namespace
@@ -150,15 +177,19 @@ bool RunMap_SameFile(const QString& a, const QString& b) {
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-RunCommandList RunMap_BuildExpertCommands(const RunContext& context, const RunConfig* config) {
+RunCommandList RunMap_BuildExpertCommands(const RunContext& context, const RunConfig* config,
+                                          QStringList* notes) {
     RunCommandList list;
     if (!config) return list;
     for (const auto& source : config->Commands) {
         if (!(source->Flags & RUNCMD_ENABLED)) continue;
         const QString expanded = expandVariables(context, source->Prog);
         if (expanded.trimmed().isEmpty() && source->Type != RUNCMD_CHANGE_DIR &&
-            source->Type != RUNCMD_DELETE)
+            source->Type != RUNCMD_DELETE) {
+            if (context.config && startsProgram(source->Type))
+                noteUnsetPrograms(context.config, source->Prog, notes);
             continue;
+        }
         std::shared_ptr<RunCommand> command;
         if (startsProgram(source->Type)) {
             // The program words are expanded first (a tool's variable brings its own switches);
@@ -167,6 +198,11 @@ RunCommandList RunMap_BuildExpertCommands(const RunContext& context, const RunCo
             Sys_SplitSwitches(source->Prog, words, switches);
             Sys_SplitSwitches(expandVariables(context, words), program, toolSwitches);
             program = nativeSeparators(program.trimmed());
+            // Switches after an unset program ("$bsp_exe -v") leave nothing to start.
+            if (program.isEmpty()) {
+                if (context.config) noteUnsetPrograms(context.config, words, notes);
+                continue;
+            }
             QStringList arguments = Sys_SplitArguments(toolSwitches, program);
             arguments += RunMap_ExpandArguments(context, switches);
             arguments += RunMap_ExpandArguments(context, source->Args);
@@ -187,7 +223,8 @@ RunCommandList RunMap_BuildExpertCommands(const RunContext& context, const RunCo
     return list;
 }
 
-RunCommandList RunMap_BuildNormalCommands(RunContext& context, const RunNormalChoices& choices) {
+RunCommandList RunMap_BuildNormalCommands(RunContext& context, const RunNormalChoices& choices,
+                                          QStringList* notes) {
     RunCommandList list;
     if (!context.config) return list;
     const GameConfig* c = context.config;
@@ -214,6 +251,10 @@ RunCommandList RunMap_BuildNormalCommands(RunContext& context, const RunNormalCh
     const char* const switches[4] = {profile ? profile->csgSwitch : "", profile ? profile->bspSwitch : "",
                                      profile ? profile->visSwitch : "", profile ? profile->lightSwitch : ""};
     for (int tool = 0; tool < 4; ++tool) {
+        if (c->MapTool[tool].trimmed().isEmpty()) {
+            addNote(notes, RunProgram(tool), c);
+            continue;
+        }
         if (!choices.toolEnabled[tool] || choices.tool[tool] == RunToolChoice::No) continue;
         QString prog, toolSwitches;
         Sys_SplitSwitches(c->MapTool[tool], prog, toolSwitches);
@@ -228,6 +269,7 @@ RunCommandList RunMap_BuildNormalCommands(RunContext& context, const RunNormalCh
         list.append(programCommand(RUNCMD_PROCESS_WINDOW, prog, arguments));
     }
 
+    if (c->GameExecutable.trimmed().isEmpty() && !choices.dontRunGame) addNote(notes, RunProgram::Game, c);
     if (!c->GameExecutable.trimmed().isEmpty() && !choices.dontRunGame) {
         const QString dir = exeDir(c);
         list.append(makeCommand(RUNCMD_CHANGE_DIR, QString(), dir.isEmpty() ? c->GameBasedir : dir));
@@ -273,4 +315,21 @@ bool RunMap_FindPortalFile(const RunContext& context, QString* path) {
     if (!nonEmptyFile(candidate)) return false;
     *path = candidate;
     return true;
+}
+
+QString RunMap_UnsetProgramNote(RunProgram program, const QString& configTitle) {
+    static const char* const kTools[] = {"CSG", "BSP", "VIS", "LIGHT"};
+    if (program == RunProgram::Game)
+        return QCoreApplication::translate(
+                   "cRunMapOutput",
+                   "* The game was not started: the game configuration \"%1\" names no game "
+                   "program.\n  Set it in Tools > Options... > Game Profiles > Directories > "
+                   "Game Executable.\n")
+            .arg(configTitle);
+    const QString tool = QLatin1String(kTools[int32_t(program)]);
+    return QCoreApplication::translate(
+               "cRunMapOutput", "* %1 was not run: the game configuration \"%2\" names no %1 program.\n"
+                                "  Set it in Tools > Options... > Game Profiles > Build Programs > %1 "
+                                "Executable.\n")
+        .arg(tool, configTitle);
 }
