@@ -152,42 +152,41 @@ TEST_F(RunCommandsTest, NormalModeChoices) {
     EXPECT_EQ(list[5]->Args, "\"" + maps + "/dm1\"");
 }
 
-// A program the configuration leaves unset is noted, with where it is set, in both modes; a tool
-// the user chose not to run, or the game with "Don't run the game", is no such case.
+// A configuration without any compile stage, or without the game's program, is noted with where
+// to set them, in both modes; a stage left empty while others are set (Quake III has no CSG), a
+// stage the user chose not to run, or the game with "Don't run the game", is no such case.
 TEST_F(RunCommandsTest, UnsetProgramsAreNoted) {
     exportAt(maps + "/dm1.map");
     config.Title = "OpenArena";
-    config.MapTool[1].clear();
+    config.MapTool[0].clear();
     config.MapTool[2] = "  ";
     config.GameExecutable.clear();
     RunNormalChoices choices;
     for (bool& on : choices.toolEnabled)
         on = true;
-    choices.toolEnabled[1] = false; // as the dialog shows a tool without a path
+    choices.toolEnabled[0] = false; // as the dialog shows a stage without a path
     choices.tool[3] = RunToolChoice::No;
-    const QStringList bspVisGame = {RunMap_UnsetProgramNote(RunProgram::Bsp, "OpenArena"),
-                                    RunMap_UnsetProgramNote(RunProgram::Vis, "OpenArena"),
-                                    RunMap_UnsetProgramNote(RunProgram::Game, "OpenArena")};
+    const QString stages = RunMap_UnsetProgramNote(RunProgram::CompileStages, "OpenArena");
+    const QString game = RunMap_UnsetProgramNote(RunProgram::Game, "OpenArena");
+    EXPECT_EQ(stages,
+              "* No compile stage ran: the game configuration \"OpenArena\" names no CSG, BSP, VIS or "
+              "LIGHT program.\n  Set them in Tools > Options... > Game Profiles > Build Programs.\n");
+    EXPECT_EQ(game, "* The game was not started: the game configuration \"OpenArena\" names no game "
+                    "program.\n  Set it in Tools > Options... > Game Profiles > Directories > Game "
+                    "Executable.\n");
     QStringList notes;
-    const RunCommandList list = RunMap_BuildNormalCommands(context, choices, &notes);
-    ASSERT_EQ(list.size(), 2); // the change of directory and CSG
-    EXPECT_EQ(list[1]->Prog, "/opt/tools/csg");
-    EXPECT_EQ(notes, bspVisGame);
-    EXPECT_EQ(notes[0],
-              "* BSP was not run: the game configuration \"OpenArena\" names no BSP program.\n"
-              "  Set it in Tools > Options... > Game Profiles > Build Programs > BSP Executable.\n");
-    EXPECT_EQ(notes[2], "* The game was not started: the game configuration \"OpenArena\" names no game "
-                        "program.\n  Set it in Tools > Options... > Game Profiles > Directories > Game "
-                        "Executable.\n");
+    RunCommandList list = RunMap_BuildNormalCommands(context, choices, &notes);
+    ASSERT_EQ(list.size(), 2); // the change of directory and BSP
+    EXPECT_EQ(list[1]->Prog, "/opt/my tools/q3map2");
+    EXPECT_EQ(notes, QStringList{game});
     choices.dontRunGame = true;
     notes.clear();
     RunMap_BuildNormalCommands(context, choices, &notes);
-    EXPECT_EQ(notes, bspVisGame.mid(0, 2));
+    EXPECT_EQ(notes, QStringList());
 
-    // Expert mode: the commands left out because the program their variable names is unset, each
-    // program once; an unset program no command names is not noted.
+    // Expert mode: the commands left out because the program their variable names is unset.
     RunConfig custom;
-    for (const char* prog : {"$bsp_exe", "$BSP_EXE -v", "$vis_exe", "$game_exe", "", "$light_exe"}) {
+    for (const char* prog : {"$csg_exe", "$game_exe -x", "$GAME_EXE", "$bsp_exe", "$light_exe"}) {
         auto command = std::make_shared<RunCommand>();
         command->Type = RUNCMD_PROCESS_WINDOW;
         command->Flags = RUNCMD_ENABLED;
@@ -195,8 +194,17 @@ TEST_F(RunCommandsTest, UnsetProgramsAreNoted) {
         custom.Commands.append(command);
     }
     notes.clear();
-    EXPECT_EQ(RunMap_BuildExpertCommands(context, &custom, &notes).size(), 1); // LIGHT
-    EXPECT_EQ(notes, bspVisGame);
+    EXPECT_EQ(RunMap_BuildExpertCommands(context, &custom, &notes).size(), 2); // BSP and LIGHT
+    EXPECT_EQ(notes, QStringList{game});
+    for (QString& tool : config.MapTool)
+        tool.clear();
+    notes.clear();
+    EXPECT_TRUE(RunMap_BuildExpertCommands(context, &custom, &notes).isEmpty());
+    EXPECT_EQ(notes, QStringList({stages, game}));
+    notes.clear();
+    choices.dontRunGame = false;
+    RunMap_BuildNormalCommands(context, choices, &notes);
+    EXPECT_EQ(notes, QStringList({stages, game}));
 }
 
 // The tools' switches name the game folder and the map through variables, each one argument

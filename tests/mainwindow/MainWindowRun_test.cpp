@@ -228,20 +228,28 @@ TEST_F(MainWindowRunTest, AModFolderMadeByHandGetsItsMapsFolder) {
     EXPECT_TRUE(window.close());
 }
 
-// Programs the game configuration leaves unset are named at the end of the run, with the place
-// where they are set; the run does not just stop after the copy.
+// A configuration without compile stages or without the game's program is named at the end of
+// the run, with the place where they are set; the run does not just stop after the copy.
 TEST_F(MainWindowRunTest, ARunSaysWhichProgramsAreNotSet) {
+    const QString stages = QStringLiteral(
+        "\n* No compile stage ran: the game configuration \"Test\" names no CSG, BSP, VIS or LIGHT "
+        "program.\n  Set them in Tools > Options... > Game Profiles > Build Programs.\n");
+    const QString game = QStringLiteral(
+        "\n* The game was not started: the game configuration \"Test\" names no game program.\n  Set it in "
+        "Tools > Options... > Game Profiles > Directories > Game Executable.\n");
     struct Case {
         const char* title;
         QString programs;
         bool expert;
-        QStringList unset;
+        QString notes;
     };
     const QString bspOnly = QStringLiteral("MapTool1=%1/bsp -meta\n").arg(tools);
     const Case cases[] = {
-        {"nothing set", QString(), false, {"CSG", "BSP", "VIS", "LIGHT", "game"}},
-        {"only BSP", bspOnly, false, {"CSG", "VIS", "LIGHT", "game"}},
-        {"only BSP, expert mode", bspOnly, true, {"CSG", "VIS", "LIGHT", "game"}},
+        {"nothing set", QString(), false, stages + game},
+        {"nothing set, expert mode", QString(), true, stages + game},
+        {"no game", bspOnly, false, game},
+        {"no game, expert mode", bspOnly, true, game},
+        {"no compile stage", QStringLiteral("GameExecutable=%1/game\n").arg(tools), false, stages},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -254,18 +262,8 @@ TEST_F(MainWindowRunTest, ARunSaysWhichProgramsAreNotSet) {
         runAccepted(window);
 
         const QString pane = window.runMapOutput->output()->toPlainText();
-        QString notes;
-        for (const QString& program : c.unset)
-            notes +=
-                program == "game"
-                    ? QStringLiteral("\n* The game was not started: the game configuration \"Test\" names "
-                                     "no game program.\n  Set it in Tools > Options... > Game Profiles > "
-                                     "Directories > Game Executable.\n")
-                    : QStringLiteral("\n* %1 was not run: the game configuration \"Test\" names no %1 "
-                                     "program.\n  Set it in Tools > Options... > Game Profiles > Build "
-                                     "Programs > %1 Executable.\n")
-                          .arg(program);
-        EXPECT_TRUE(pane.endsWith(notes)) << pane.toStdString();
+        EXPECT_TRUE(pane.endsWith(c.notes)) << pane.toStdString();
+        EXPECT_EQ(pane.count("* No compile stage ran"), c.notes.count("* No compile stage ran"));
         window.runMapOutput->close();
         document->modified = false;
         EXPECT_TRUE(window.close());

@@ -93,19 +93,24 @@ void addNote(QStringList* notes, RunProgram program, const GameConfig* config) {
     if (!notes->contains(note)) notes->append(note);
 }
 
-// The programs a command text names through their variables whose value is blank.
+// No compile stage at all; a single one left empty is a choice (Quake III has no CSG stage).
+bool noCompileStage(const GameConfig* config) {
+    for (const QString& tool : config->MapTool)
+        if (!tool.trimmed().isEmpty()) return false;
+    return true;
+}
+
+// A command left out because the program its variable names is unset: the game, or any stage
+// when none is set.
 void noteUnsetPrograms(const GameConfig* config, const QString& text, QStringList* notes) {
-    const std::pair<const char*, const QString*> programs[] = {
-        {"csg_exe", &config->MapTool[0]},      {"bsp_exe", &config->MapTool[1]},
-        {"vis_exe", &config->MapTool[2]},      {"light_exe", &config->MapTool[3]},
-        {"game_exe", &config->GameExecutable},
+    const auto names = [&](const char* variable) {
+        return variablePattern(QLatin1String(variable)).match(text).hasMatch();
     };
-    int32_t index = 0;
-    for (const auto& [name, value] : programs) {
-        if (value->trimmed().isEmpty() && variablePattern(QLatin1String(name)).match(text).hasMatch())
-            addNote(notes, RunProgram(index), config);
-        ++index;
-    }
+    if (noCompileStage(config) &&
+        (names("csg_exe") || names("bsp_exe") || names("vis_exe") || names("light_exe")))
+        addNote(notes, RunProgram::CompileStages, config);
+    if (config->GameExecutable.trimmed().isEmpty() && names("game_exe"))
+        addNote(notes, RunProgram::Game, config);
 }
 
 } // namespace
@@ -251,11 +256,9 @@ RunCommandList RunMap_BuildNormalCommands(RunContext& context, const RunNormalCh
     const char* const switches[4] = {profile ? profile->csgSwitch : "", profile ? profile->bspSwitch : "",
                                      profile ? profile->visSwitch : "", profile ? profile->lightSwitch : ""};
     for (int tool = 0; tool < 4; ++tool) {
-        if (c->MapTool[tool].trimmed().isEmpty()) {
-            addNote(notes, RunProgram(tool), c);
+        if (!choices.toolEnabled[tool] || c->MapTool[tool].trimmed().isEmpty() ||
+            choices.tool[tool] == RunToolChoice::No)
             continue;
-        }
-        if (!choices.toolEnabled[tool] || choices.tool[tool] == RunToolChoice::No) continue;
         QString prog, toolSwitches;
         Sys_SplitSwitches(c->MapTool[tool], prog, toolSwitches);
         // Each word expanded alone, as in expert mode: a value reaches the tool as one argument.
@@ -269,6 +272,7 @@ RunCommandList RunMap_BuildNormalCommands(RunContext& context, const RunNormalCh
         list.append(programCommand(RUNCMD_PROCESS_WINDOW, prog, arguments));
     }
 
+    if (noCompileStage(c)) addNote(notes, RunProgram::CompileStages, c);
     if (c->GameExecutable.trimmed().isEmpty() && !choices.dontRunGame) addNote(notes, RunProgram::Game, c);
     if (!c->GameExecutable.trimmed().isEmpty() && !choices.dontRunGame) {
         const QString dir = exeDir(c);
@@ -318,7 +322,6 @@ bool RunMap_FindPortalFile(const RunContext& context, QString* path) {
 }
 
 QString RunMap_UnsetProgramNote(RunProgram program, const QString& configTitle) {
-    static const char* const kTools[] = {"CSG", "BSP", "VIS", "LIGHT"};
     if (program == RunProgram::Game)
         return QCoreApplication::translate(
                    "cRunMapOutput",
@@ -326,10 +329,10 @@ QString RunMap_UnsetProgramNote(RunProgram program, const QString& configTitle) 
                    "program.\n  Set it in Tools > Options... > Game Profiles > Directories > "
                    "Game Executable.\n")
             .arg(configTitle);
-    const QString tool = QLatin1String(kTools[int32_t(program)]);
     return QCoreApplication::translate(
-               "cRunMapOutput", "* %1 was not run: the game configuration \"%2\" names no %1 program.\n"
-                                "  Set it in Tools > Options... > Game Profiles > Build Programs > %1 "
-                                "Executable.\n")
-        .arg(tool, configTitle);
+               "cRunMapOutput",
+               "* No compile stage ran: the game configuration \"%1\" names no CSG, BSP, VIS "
+               "or LIGHT program.\n  Set them in Tools > Options... > Game Profiles > Build "
+               "Programs.\n")
+        .arg(configTitle);
 }

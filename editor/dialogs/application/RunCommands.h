@@ -53,8 +53,8 @@ void RunMap_SetMapFile(RunContext& context, const QString& path);
 // command is the program part of its expanded Prog (the words before the first switch), then the
 // switches that follow it there, then the arguments of Args, each as RunMap_ExpandArguments makes
 // them. File commands take Prog and Args expanded whole, as one path each.
-// Each command left out because a program variable ($csg_exe ... $game_exe) it starts is unset
-// adds that program's note (RunMap_UnsetProgramNote) to notes when given, once.
+// A command left out because the program its variable names is unset adds a note to notes when
+// given (RunMap_UnsetProgramNote): $game_exe, or a stage's variable while no stage is set.
 RunCommandList RunMap_BuildExpertCommands(const RunContext& context, const RunConfig* config,
                                           QStringList* notes = nullptr);
 // Change to the game folder, copy the map into its maps folder when it lies elsewhere, the chosen
@@ -62,14 +62,15 @@ RunCommandList RunMap_BuildExpertCommands(const RunContext& context, const RunCo
 // switches (with a profile, their variables expanded word by word as RunMap_ExpandArguments does,
 // $path naming the folder the tools compile in) and the map's path as one argument; the game its
 // switches, the command line, the run switch and the map's name as one argument.
-// A tool the configuration names no program for, and the game unless it is not to run, adds its
-// note to notes when given.
+// A configuration that names no compile stage at all, or no game while the game is to run, adds
+// that note to notes when given.
 RunCommandList RunMap_BuildNormalCommands(RunContext& context, const RunNormalChoices& choices,
                                           QStringList* notes = nullptr);
-// The programs of a run, in the order of the game configuration's fields.
-enum class RunProgram : int32_t { Csg, Bsp, Vis, Light, Game };
-// What the run's pane says of a program the run needs but the configuration leaves unset: which
-// one, and where in the program it is set.
+// What a run may lack: every compile stage (one stage left empty is a choice: Quake III has no
+// CSG stage), or the game.
+enum class RunProgram : int32_t { CompileStages, Game };
+// What the run's pane says of programs the run needs but the configuration leaves unset: which,
+// and where in the program they are set.
 QString RunMap_UnsetProgramNote(RunProgram program, const QString& configTitle);
 // Deletes the map's old ".lin" and ".pts" files, and its ".prt" file with removePortal.
 void RunMap_RemoveStaleFiles(const RunContext& context, bool removePortal);
