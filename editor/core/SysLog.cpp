@@ -22,6 +22,8 @@ const LogStyle kDebugOnly = {nullptr, "", false};
 const LogStyle kWarning = {"<font color=\"#FF6000\"><b>Warning:</b></font> %1", "WARNING: ", true};
 const LogStyle kError = {"<font color=\"red\"><b>Error:</b></font> %1", "ERROR: ", true};
 
+cLoggedErrors* s_loggedErrors = nullptr;
+
 bool mayLog(const char* format) {
     return format && Sys_Host();
 }
@@ -87,7 +89,16 @@ void Sys_Warning(const char* format, ...) {
 }
 
 void Sys_Error(const char* format, ...) {
-    if (!mayLog(format)) return;
+    if (!format || (!Sys_Host() && !s_loggedErrors)) return;
     SYS_LOG_FORMAT(buffer, format);
-    emitLine(kError, buffer);
+    if (s_loggedErrors) s_loggedErrors->lines.append(Text_FromWindows1251(buffer));
+    if (Sys_Host()) emitLine(kError, buffer);
+}
+
+cLoggedErrors::cLoggedErrors() : m_outer(s_loggedErrors) {
+    s_loggedErrors = this;
+}
+
+cLoggedErrors::~cLoggedErrors() {
+    s_loggedErrors = m_outer;
 }

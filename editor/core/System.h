@@ -43,6 +43,22 @@ void Sys_Warning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Reports only: callers go on with their own failure path.
 void Sys_Error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Keeps the text of every Sys_Error logged while it lives (the innermost one only, with or without
+// a console), so that a command can tell the user why its work failed; the console still gets
+// the lines.
+class cLoggedErrors {
+public:
+    cLoggedErrors();
+    ~cLoggedErrors();
+    cLoggedErrors(const cLoggedErrors&) = delete;
+    cLoggedErrors& operator=(const cLoggedErrors&) = delete;
+
+    QStringList lines;
+
+private:
+    cLoggedErrors* m_outer;
+};
+
 // ---- Plugin options -------------------------------------------------------------------------
 // Option numbers of Sys_GetOption / Sys_SetOption.
 enum SysOption : int32_t {

@@ -4,12 +4,16 @@
 #include "document/ProjectHooks.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "core/BaseDirectory.h"
 #include "core/FileLookup.h"
 #include "core/MainSettings.h"
 #include "core/Prompt.h"
@@ -131,7 +135,7 @@ template <typename Writer> bool writeReplacing(const QString& path, Writer&& wri
                                                            QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QFile::setPermissions(tempPath, permissions);
     if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
-        Sys_Error("Unable to write \"%s\"", Text_ToWindows1251(path).constData());
+        Sys_Error("Unable to write \"%s\": %s", Text_ToWindows1251(path).constData(), std::strerror(errno));
         return false;
     }
     temp.setAutoRemove(false);
@@ -140,7 +144,8 @@ template <typename Writer> bool writeReplacing(const QString& path, Writer&& wri
 
 bool runPluginExport(MapDocument* document, const QString& path, void* plugin, const QString& ext,
                      MapFormatResult* result) {
-    *result = MapFormatResult::NoFormat;
+    // A file that cannot be written says so alone: no format was even asked.
+    *result = MapFormatResult::Failed;
     return writeReplacing(path, [&](const QString& tempPath) {
         *result =
             MapFormat_Run(MapFormatDirection::Export, plugin, ext, tempPath, Map_Handle(document->world));
@@ -460,15 +465,62 @@ bool Project_AskSaveChanges(MapDocument* document) {
 
     QString path = document->filePath;
     if (path.isEmpty()) {
-        const QString start = document->gameConfig ? document->gameConfig->MapSourceFileDirectory : QString();
-        path = Prompt_GetSaveFileName(nullptr, QStringLiteral("Save Project"), start,
+        path = Prompt_GetSaveFileName(nullptr, QStringLiteral("Save Project"),
+                                      Project_StartFolder(document, document->gameConfig),
                                       QStringLiteral("Map Projects (*.zmf)"));
         if (path.isEmpty()) return false;
         if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".zmf");
     }
+    cLoggedErrors errors;
     const bool saved = Project_Save(document, path, Sys_Settings().BackupFiles, false);
+    if (!saved) Project_ReportWriteFailure(nullptr, path, false, errors.lines);
     if (saved && Project_WindowHooks().savedAfterQuestion) Project_WindowHooks().savedAfterQuestion(path);
     return saved;
+}
+
+QString Project_StartFolder(const MapDocument* document, const GameConfig* config) {
+    // The map's own folder is the user's choice, wherever it is; the others may be stale.
+    struct Candidate {
+        QString folder;
+        bool own;
+    };
+    QList<Candidate> candidates;
+    if (document && !document->filePath.isEmpty())
+        candidates.append({QFileInfo(document->filePath).absolutePath(), true});
+    else if (document && !document->exportPath.isEmpty())
+        candidates.append({QFileInfo(document->exportPath).absolutePath(), true});
+    candidates.append({Sys_Settings().RecentMapDirectory, false});
+    if (config) {
+        candidates.append({config->MapSourceFileDirectory, false});
+        QStringList games;
+        for (const QString& game : {config->GameModdir, config->GameBasedir})
+            if (!game.trimmed().isEmpty()) games.append(game);
+        for (const QString& game : std::as_const(games))
+            candidates.append({game + QStringLiteral("/maps"), false});
+        for (const QString& game : std::as_const(games))
+            candidates.append({game, false});
+    }
+    const QString programFolders[] = {QFileInfo(App_GetBaseDirectory()).canonicalFilePath(),
+                                      QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath()};
+    for (const Candidate& candidate : std::as_const(candidates)) {
+        if (candidate.folder.trimmed().isEmpty()) continue;
+        const QFileInfo info(candidate.folder);
+        if (!info.isDir()) continue;
+        const QString canonical = info.canonicalFilePath();
+        if (!candidate.own && (canonical == programFolders[0] || canonical == programFolders[1])) continue;
+        return QDir::cleanPath(info.absoluteFilePath());
+    }
+    return QDir::homePath();
+}
+
+void Project_ReportWriteFailure(QWidget* parent, const QString& path, bool exporting,
+                                const QStringList& reasons) {
+    const QString text =
+        exporting ? QCoreApplication::translate("MapDocument", "The map could not be exported to \"%1\".")
+                  : QCoreApplication::translate("MapDocument", "The map could not be saved to \"%1\".");
+    PromptDetails details;
+    details.informative = reasons.join(QLatin1Char('\n'));
+    Prompt_Question(parent, PromptIcon::Critical, text.arg(path), PromptButton::Ok, details);
 }
 
 void Project_SetModified(MapDocument* document) {

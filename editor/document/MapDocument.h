@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <cstdint>
 
@@ -12,6 +13,7 @@
 #include "map/MapObject.h"
 
 class QFileInfo;
+class QWidget;
 class cChildWindow;
 class cCanvas;
 struct CameraRecord;
@@ -75,6 +77,17 @@ QString Project_BackupPath(const QFileInfo& file);
 bool Project_Export(MapDocument* document, const QString& path, bool makeBackup);
 // "Save changes to %1?" when modified; false means cancel.
 bool Project_AskSaveChanges(MapDocument* document);
+// Where a file dialog for the map starts: beside its file (or, never saved, its export), else in
+// the folder of the last map opened, else the configuration's source maps folder, else the game's
+// maps folder (the mod's first), else the game folder, else the user's home. Only folders that
+// exist, and never the program's own folder (where a file dialog without a folder would start
+// after the program's files were browsed, and a rebuild may delete what is saved there).
+// Both may be null.
+QString Project_StartFolder(const MapDocument* document, const GameConfig* config);
+// Tells the user in a box that the map could not be written to path (saved, or exported with
+// exporting), with the reasons logged meanwhile (cLoggedErrors).
+void Project_ReportWriteFailure(QWidget* parent, const QString& path, bool exporting,
+                                const QStringList& reasons);
 
 // ---- Modified mark and titles --------------------------------------------------------------
 // Sets the modified flag and refreshes the window titles.

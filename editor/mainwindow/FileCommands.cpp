@@ -78,26 +78,35 @@ bool reuseExportPath(cMainWindow* window, MapDocument* document) {
                PromptButton::Yes | PromptButton::No) == PromptButton::Yes;
 }
 
-// Where the open and save dialogs start: beside the active map's file (or, for a map never saved,
-// its export), else in the folder of the last map opened, else in the game's map folder.
+// Where the open and save dialogs start: beside the active map, else where maps were last opened,
+// else the game's maps folder; never the program's folder.
 QString mapFolder(const cMainWindow* window) {
     const MapDocument* document = activeDocument(window);
-    if (document && !document->filePath.isEmpty()) return QFileInfo(document->filePath).absolutePath();
-    if (document && !document->exportPath.isEmpty()) return QFileInfo(document->exportPath).absolutePath();
-    if (!window->settings.RecentMapDirectory.isEmpty()) return window->settings.RecentMapDirectory;
-    const GameConfig* config = document ? document->gameConfig : window->gameConfigs.current;
-    return config ? config->MapSourceFileDirectory : QString();
+    return Project_StartFolder(document, document ? document->gameConfig : window->gameConfigs.current);
 }
 
 bool saveDocument(cMainWindow* window, MapDocument* document, const QString& path, bool addRecent) {
+    cLoggedErrors errors;
     if (!Project_Save(document, path, window->settings.BackupFiles, false)) {
         Prompt_Beep();
+        Project_ReportWriteFailure(App_DialogParent(window), path, false, errors.lines);
         return false;
     }
     if (addRecent) window->addRecentFile(path);
     window->updateActions(0x800); // a saved map can be saved incrementally
     showStatus(window, cMainWindow::tr("File saved"));
     return true;
+}
+
+// Exports the map; a failure is shown to the user with its reasons.
+bool exportDocument(cMainWindow* window, MapDocument* document, const QString& path) {
+    cLoggedErrors errors;
+    if (Project_Export(document, path, window->settings.BackupFiles)) {
+        showStatus(window, cMainWindow::tr("File exported"));
+        return true;
+    }
+    Project_ReportWriteFailure(App_DialogParent(window), path, true, errors.lines);
+    return false;
 }
 
 } // namespace
@@ -271,6 +280,8 @@ void cMainWindow::cmdFileExport() {
         else if (folder.isEmpty())
             folder = config->MapSourceFileDirectory;
     }
+    // A missing folder would leave the dialog wherever some dialog was last.
+    if (!QFileInfo(folder).isDir()) folder = mapFolder(this);
     QString start = document->exportPath.isEmpty() ? document->filePath : document->exportPath;
     if (!start.isEmpty() && !QFileInfo(start).completeBaseName().isEmpty()) {
         const QFileInfo file(start);
@@ -298,7 +309,7 @@ void cMainWindow::cmdFileExport() {
     const qsizetype chosen = std::max<qsizetype>(0, texts.indexOf(selected));
     if (QFileInfo(name).suffix().isEmpty()) name += filters[chosen].second;
     settings.RecentExportFilter = filters[chosen].first;
-    if (Project_Export(document, name, settings.BackupFiles)) showStatus(this, tr("File exported"));
+    exportDocument(this, document, name);
     settings.RecentExportDirectory = QFileInfo(name).absolutePath();
     world->flags = flags;
 }
@@ -312,8 +323,7 @@ void cMainWindow::cmdFileExportAgain() {
     }
     MapWorld* world = document->world;
     const uint32_t flags = world->flags;
-    if (askCordon(this, world) && Project_Export(document, document->exportPath, settings.BackupFiles))
-        showStatus(this, tr("File exported"));
+    if (askCordon(this, world)) exportDocument(this, document, document->exportPath);
     world->flags = flags;
 }
 
@@ -343,8 +353,7 @@ bool cMainWindow::exportMapForRun() {
     MapWorld* world = document->world;
     const uint32_t flags = world->flags;
     if (!askCordon(this, world)) return false;
-    const bool exported = Project_Export(document, path, settings.BackupFiles);
-    if (exported) showStatus(this, tr("File exported"));
+    const bool exported = exportDocument(this, document, path);
     world->flags = flags;
     return exported;
 }
@@ -395,7 +404,7 @@ void cMainWindow::cmdFileRun() {
     runMapDialog->setMapFile(document->exportPath);
     runMapDialog->removeStaleFiles();
     const RunCommandList commands = runMapDialog->buildCommands();
-    runMapOutput->runCommands(commands, true);
+    runMapOutput->runCommands(commands, true, runMapDialog->builtNotes());
 
     // The map may have been closed while the tools ran.
     if (!documents.contains(document)) return;

@@ -136,7 +136,7 @@ TEST_F(RunCommandsTest, NormalModeChoices) {
     list = RunMap_BuildNormalCommands(context, all);
     EXPECT_EQ(list[1]->Type, RUNCMD_COPY);
 
-    // Without a maps folder the copy goes below the game folder (and fails there), never to "/".
+    // Without a maps folder the copy goes below the game folder (which it makes), never to "/".
     QDir(maps).removeRecursively();
     exportAt(dir.filePath("src/dm1.map"));
     list = RunMap_BuildNormalCommands(context, all);
@@ -150,6 +150,61 @@ TEST_F(RunCommandsTest, NormalModeChoices) {
     special.tool[3] = RunToolChoice::Special;
     list = RunMap_BuildNormalCommands(context, special);
     EXPECT_EQ(list[5]->Args, "\"" + maps + "/dm1\"");
+}
+
+// A configuration without any compile stage, or without the game's program, is noted with where
+// to set them, in both modes; a stage left empty while others are set (Quake III has no CSG), a
+// stage the user chose not to run, or the game with "Don't run the game", is no such case.
+TEST_F(RunCommandsTest, UnsetProgramsAreNoted) {
+    exportAt(maps + "/dm1.map");
+    config.Title = "OpenArena";
+    config.MapTool[0].clear();
+    config.MapTool[2] = "  ";
+    config.GameExecutable.clear();
+    RunNormalChoices choices;
+    for (bool& on : choices.toolEnabled)
+        on = true;
+    choices.toolEnabled[0] = false; // as the dialog shows a stage without a path
+    choices.tool[3] = RunToolChoice::No;
+    const QString stages = RunMap_UnsetProgramNote(RunProgram::CompileStages, "OpenArena");
+    const QString game = RunMap_UnsetProgramNote(RunProgram::Game, "OpenArena");
+    EXPECT_EQ(stages,
+              "* No compile stage ran: the game configuration \"OpenArena\" names no CSG, BSP, VIS or "
+              "LIGHT program.\n  Set them in Tools > Options... > Game Profiles > Build Programs.\n");
+    EXPECT_EQ(game, "* The game was not started: the game configuration \"OpenArena\" names no game "
+                    "program.\n  Set it in Tools > Options... > Game Profiles > Directories > Game "
+                    "Executable.\n");
+    QStringList notes;
+    RunCommandList list = RunMap_BuildNormalCommands(context, choices, &notes);
+    ASSERT_EQ(list.size(), 2); // the change of directory and BSP
+    EXPECT_EQ(list[1]->Prog, "/opt/my tools/q3map2");
+    EXPECT_EQ(notes, QStringList{game});
+    choices.dontRunGame = true;
+    notes.clear();
+    RunMap_BuildNormalCommands(context, choices, &notes);
+    EXPECT_EQ(notes, QStringList());
+
+    // Expert mode: the commands left out because the program their variable names is unset.
+    RunConfig custom;
+    for (const char* prog : {"$csg_exe", "$game_exe -x", "$GAME_EXE", "$bsp_exe", "$light_exe"}) {
+        auto command = std::make_shared<RunCommand>();
+        command->Type = RUNCMD_PROCESS_WINDOW;
+        command->Flags = RUNCMD_ENABLED;
+        command->Prog = prog;
+        custom.Commands.append(command);
+    }
+    notes.clear();
+    EXPECT_EQ(RunMap_BuildExpertCommands(context, &custom, &notes).size(), 2); // BSP and LIGHT
+    EXPECT_EQ(notes, QStringList{game});
+    for (QString& tool : config.MapTool)
+        tool.clear();
+    notes.clear();
+    EXPECT_TRUE(RunMap_BuildExpertCommands(context, &custom, &notes).isEmpty());
+    EXPECT_EQ(notes, QStringList({stages, game}));
+    notes.clear();
+    choices.dontRunGame = false;
+    RunMap_BuildNormalCommands(context, choices, &notes);
+    EXPECT_EQ(notes, QStringList({stages, game}));
 }
 
 // The tools' switches name the game folder and the map through variables, each one argument

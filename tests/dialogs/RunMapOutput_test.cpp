@@ -268,6 +268,26 @@ TEST_F(RunMapOutputTest, FileCommands) {
     EXPECT_EQ(Run_ReadFile(dir.filePath("waited")), "x\n");
 }
 
+// A copy makes the folders its destination needs (a mod folder made by hand has no "maps" yet);
+// where one cannot be made, the message names it and the system's reason.
+TEST_F(RunMapOutputTest, ACopyMakesTheFoldersItNeeds) {
+    const QString source = dir.filePath("dm1.map");
+    Run_WriteFile(source, "A");
+    const QString into = dir.filePath("home/.openarena/baseoa/maps/dm1.map");
+    EXPECT_TRUE(run(RUNCMD_COPY, source, into)) << pane().toStdString();
+    EXPECT_EQ(Run_ReadFile(into), "A");
+
+    Run_WriteFile(dir.filePath("game"), "a file where the folder should be");
+    const QString blocked = dir.filePath("game/maps/dm1.map");
+    EXPECT_FALSE(run(RUNCMD_COPY, source, blocked));
+    EXPECT_TRUE(pane().endsWith(
+        QStringLiteral("* Could not copy the file:\n   Source: %1\n   Destination: %2\n"
+                       "* Linux gave the error message:\n   \"Could not create the folder %3: "
+                       "File exists\"\n")
+            .arg(source, blocked, dir.filePath("game"))))
+        << pane().toStdString();
+}
+
 TEST_F(RunMapOutputTest, TheFileCheckAsks) {
     cPromptScript prompts;
     prompts.answerButton(PromptButton::Yes);

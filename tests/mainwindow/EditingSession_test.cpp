@@ -29,6 +29,7 @@
 #include "ToolDriver.h"
 #include "ViewPixels.h"
 #include "WindowFixture.h"
+#include "core/BaseDirectory.h"
 #include "core/Prompt.h"
 #include "dialogs/editing/ObjectPropertiesDialog.h"
 #include "document/MapDocument.h"
@@ -590,6 +591,40 @@ TEST_F(EditingSessionTest, FileDialogsStartAtTheMapAndListEveryFormat) {
                                  [&] { Window_Action(*window, "FileExport")->trigger(); }));
     EXPECT_EQ(exported.title, QStringLiteral("Export Map"));
     EXPECT_TRUE(QFileInfo::exists(path("maps/castle_game.map")));
+}
+
+// A new map's first Save As starts in the game's maps folder, not in the folder the last file
+// dialog showed: after the entity definitions were browsed for in Options, the program's own.
+TEST_F(EditingSessionTest, ANewMapIsFirstSavedInTheGamesMapsFolder) {
+    {
+        cDialogAnswer cancel({}, false);
+        Prompt_GetOpenFileName(window.get(), QString(), App_GetBaseDirectory(),
+                               QStringLiteral("Entity definitions (*.fgd *.def)"));
+        ASSERT_TRUE(cancel.answered);
+    }
+    MapDocument* document = newMap();
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->gameConfig, nullptr);
+    const QString maps = QFileInfo(document->gameConfig->GameBasedir + "/maps").canonicalFilePath();
+    ASSERT_FALSE(maps.isEmpty());
+    SeenFileDialog save;
+    ASSERT_TRUE(answerFileDialog(save, 0, nullptr, path("maps/first.zmf"),
+                                 [&] { type(Qt::Key_S, Qt::ControlModifier); }));
+    EXPECT_EQ(save.folder, maps);
+    EXPECT_TRUE(QFileInfo::exists(path("maps/first.zmf")));
+}
+
+// A map whose name holds quotes is offered under its own name as a project, and saved under it.
+TEST_F(EditingSessionTest, AProposedNameWithQuotesIsSavedUnderIt) {
+    const QString name = QStringLiteral("my \"quoted\" map's room");
+    ASSERT_TRUE(QFile::copy(kSampleMap, path("maps/" + name + ".map")));
+    ASSERT_NE(window->openFile(path("maps/" + name + ".map")), nullptr);
+    SeenFileDialog save;
+    ASSERT_TRUE(answerFileDialog(save, 0, nullptr, QString(), [&] { type(Qt::Key_S, Qt::ControlModifier); }));
+    EXPECT_EQ(save.name, name + ".zmf");
+    EXPECT_EQ(QDir(path("maps")).entryList({QStringLiteral("*.zmf")}), QStringList{name + ".zmf"});
+    ASSERT_NE(child(), nullptr);
+    EXPECT_EQ(QFileInfo(child()->document->filePath).fileName(), name + ".zmf");
 }
 
 // The first hour of a new user: a new map, a texture, a block and a patch from the dock, a light

@@ -82,4 +82,45 @@ TEST_F(FileCommandsTest, TheTimerCopiesChangedMapsWithAFileAndLeavesTheDocuments
     }
 }
 
+// A save or export that cannot write its file tells the user in a box why, and names no other
+// fault (an export used to add "map format is not supported").
+TEST_F(FileCommandsTest, AFailedSaveOrExportTellsTheUserWhy) {
+    writeQuake3Config();
+    QDir().mkpath(path("work"));
+    ASSERT_TRUE(QFile::copy(kSampleMap, path("work/level.map")));
+    struct Case {
+        const char* title;
+        void (cMainWindow::*command)();
+        QString name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"save as", &cMainWindow::cmdFileSaveAs, path("gone/level.zmf"),
+         "The map could not be saved to \"%1\"."},
+        {"export", &cMainWindow::cmdFileExport, path("gone/level.map"),
+         "The map could not be exported to \"%1\"."},
+    };
+    cConsoleCapture console;
+    cMainWindow window(WindowMode::Interactive);
+    window.show();
+    MapDocument* document = window.openFile(path("work/level.map"));
+    ASSERT_NE(document, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        console.clear();
+        cPromptScript prompts;
+        prompts.answerText(c.name);
+        (window.*c.command)();
+        ASSERT_EQ(prompts.asked.size(), 2);
+        const PromptRequest& box = prompts.asked[1];
+        EXPECT_EQ(box.icon, PromptIcon::Critical);
+        EXPECT_EQ(box.text, QString(c.text).arg(c.name));
+        EXPECT_TRUE(box.informative.contains("No such file or directory")) << box.informative.toStdString();
+        EXPECT_FALSE(console.contains("map format is not supported"));
+    }
+    EXPECT_EQ(document->filePath, QFileInfo(path("work/level.map")).absoluteFilePath());
+    document->modified = false;
+    EXPECT_TRUE(window.close());
+}
+
 } // namespace

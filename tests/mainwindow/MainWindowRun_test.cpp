@@ -50,15 +50,22 @@ protected:
         for (const char* name : {"csg", "bsp", "vis", "light"})
             write(tools + "/" + name, kTool, true);
         write(tools + "/game", kGame, true);
-        write(folder.filePath("base/KDKGameCfg.ini"),
-              QStringLiteral("[Config0]\nTitle=Test\nEnabled=true\nMapProfile=kpQuake3\n"
-                             "GameExecutable=%1/game\nGameCommandLine=+set sv_pure 0\nGameBasedir=%2\n"
-                             "MapTool0=%1/csg\nMapTool1=%1/bsp -meta\nMapTool2=%1/vis\nMapTool3=%1/light\n")
-                  .arg(tools, gameDir)
-                  .toUtf8());
+        writeConfig(QStringLiteral("GameExecutable=%1/game\nMapTool0=%1/csg\nMapTool1=%1/bsp -meta\n"
+                                   "MapTool2=%1/vis\nMapTool3=%1/light\n")
+                        .arg(tools));
         map = folder.filePath("work/sample.map");
         QDir().mkpath(folder.filePath("work"));
         QFile::copy(kSampleMap, map);
+    }
+    // The game configuration "Test" on the game folder, with these programs (and further keys).
+    void writeConfig(const QString& programs) {
+        // A window that closed left its own copy in the settings folder, read before this one.
+        QFile::remove(folder.filePath("config/zarv/KDKGameCfg.ini"));
+        write(folder.filePath("base/KDKGameCfg.ini"),
+              QStringLiteral("[Config0]\nTitle=Test\nEnabled=true\nMapProfile=kpQuake3\n"
+                             "GameCommandLine=+set sv_pure 0\nGameBasedir=%1\n%2")
+                  .arg(gameDir, programs)
+                  .toUtf8());
     }
     static void write(const QString& path, const QByteArray& text, bool executable = false) {
         QFile file(path);
@@ -198,6 +205,69 @@ TEST_F(MainWindowRunTest, ExpertModeRunsTheDefaultConfigurationAndIsRememberedAt
     EXPECT_TRUE(again.settings.ExpertMode);
     ASSERT_EQ(again.runMapDialog->configurations().size(), 2);
     EXPECT_EQ(again.runMapDialog->configurations()[1]->Title, "Mine");
+}
+
+// A mod folder made by hand, as the manual says, has no "maps" folder yet: the run makes it for
+// the copy the tools compile.
+TEST_F(MainWindowRunTest, AModFolderMadeByHandGetsItsMapsFolder) {
+    const QString mod = folder.filePath("home/.openarena/baseoa");
+    QDir().mkpath(mod);
+    writeConfig(QStringLiteral("GameModdir=%2\nMapTool1=%1/bsp -meta\n").arg(tools, mod));
+    cConsoleCapture console;
+    cMainWindow window(WindowMode::Interactive);
+    MapDocument* document = showWithMap(window);
+    ASSERT_NE(document, nullptr);
+    runAccepted(window);
+
+    const QString pane = window.runMapOutput->output()->toPlainText();
+    EXPECT_FALSE(pane.contains("Could not copy the file")) << pane.toStdString();
+    EXPECT_TRUE(read(mod + "/maps/sample.map").contains("\"classname\" \"ammo_rockets\""));
+    EXPECT_EQ(read(mod + "/maps/sample.bsp"), "bsp\n") << pane.toStdString();
+    window.runMapOutput->close();
+    document->modified = false;
+    EXPECT_TRUE(window.close());
+}
+
+// A configuration without compile stages or without the game's program is named at the end of
+// the run, with the place where they are set; the run does not just stop after the copy.
+TEST_F(MainWindowRunTest, ARunSaysWhichProgramsAreNotSet) {
+    const QString stages = QStringLiteral(
+        "\n* No compile stage ran: the game configuration \"Test\" names no CSG, BSP, VIS or LIGHT "
+        "program.\n  Set them in Tools > Options... > Game Profiles > Build Programs.\n");
+    const QString game = QStringLiteral(
+        "\n* The game was not started: the game configuration \"Test\" names no game program.\n  Set it in "
+        "Tools > Options... > Game Profiles > Directories > Game Executable.\n");
+    struct Case {
+        const char* title;
+        QString programs;
+        bool expert;
+        QString notes;
+    };
+    const QString bspOnly = QStringLiteral("MapTool1=%1/bsp -meta\n").arg(tools);
+    const Case cases[] = {
+        {"nothing set", QString(), false, stages + game},
+        {"nothing set, expert mode", QString(), true, stages + game},
+        {"no game", bspOnly, false, game},
+        {"no game, expert mode", bspOnly, true, game},
+        {"no compile stage", QStringLiteral("GameExecutable=%1/game\n").arg(tools), false, stages},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        writeConfig(c.programs);
+        cConsoleCapture console;
+        cMainWindow window(WindowMode::Interactive);
+        MapDocument* document = showWithMap(window);
+        ASSERT_NE(document, nullptr);
+        window.settings.ExpertMode = c.expert;
+        runAccepted(window);
+
+        const QString pane = window.runMapOutput->output()->toPlainText();
+        EXPECT_TRUE(pane.endsWith(c.notes)) << pane.toStdString();
+        EXPECT_EQ(pane.count("* No compile stage ran"), c.notes.count("* No compile stage ran"));
+        window.runMapOutput->close();
+        document->modified = false;
+        EXPECT_TRUE(window.close());
+    }
 }
 
 TEST_F(MainWindowRunTest, ARunWhileOneGoesOnWaitsAndClosingTheMapIsSafe) {

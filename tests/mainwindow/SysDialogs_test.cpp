@@ -70,6 +70,14 @@ TEST(SysDialogs, PatternsIgnoreCaseAndFilterTextsStay) {
          "Notes.TXT",
          "Text files (*.txt)"},
         {"save", 2, "Map files (*.map)", {"X.MAP", "y.map"}, "new.MAP", "new.MAP", "Map files (*.map)"},
+        // Quotes in one name are part of it, not a list of names.
+        {"save a name with quotes",
+         2,
+         "Map files (*.map)",
+         {"X.MAP", "y.map"},
+         "my \"quoted\" map's room.map",
+         "my \"quoted\" map's room.map",
+         "Map files (*.map)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

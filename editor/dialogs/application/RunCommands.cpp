@@ -1,5 +1,6 @@
 #include "dialogs/application/RunCommands.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,11 +37,16 @@ QString exeDir(const GameConfig* config) {
     return QFileInfo(programOf(config->GameExecutable)).canonicalPath();
 }
 
+// A variable's name after anything but '$' and before anything but a letter, digit or '_'.
+QRegularExpression variablePattern(const QString& name) {
+    return QRegularExpression(QStringLiteral("(?<!\\$)\\$%1(?!\\w)").arg(QRegularExpression::escape(name)),
+                              QRegularExpression::CaseInsensitiveOption |
+                                  QRegularExpression::UseUnicodePropertiesOption);
+}
+
 // One variable, in one pass from the captures: a value holding "\1" or its own name goes in as it is.
 QString replaceVariable(const QString& text, const QString& name, const QString& value) {
-    const QRegularExpression re(QStringLiteral("(?<!\\$)\\$%1(?!\\w)").arg(QRegularExpression::escape(name)),
-                                QRegularExpression::CaseInsensitiveOption |
-                                    QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression re = variablePattern(name);
     QString out;
     qsizetype last = 0;
     for (auto it = re.globalMatch(text); it.hasNext();) {
@@ -79,6 +85,32 @@ std::shared_ptr<RunCommand> programCommand(int32_t type, const QString& prog, co
 
 bool startsProgram(int32_t type) {
     return type == RUNCMD_RUN || type == RUNCMD_RUN_WAIT || type == RUNCMD_PROCESS_WINDOW;
+}
+
+void addNote(QStringList* notes, RunProgram program, const GameConfig* config) {
+    if (!notes) return;
+    const QString note = RunMap_UnsetProgramNote(program, config->Title);
+    if (!notes->contains(note)) notes->append(note);
+}
+
+// No compile stage at all; a single one left empty is a choice (Quake III has no CSG stage).
+bool noCompileStage(const GameConfig* config) {
+    for (const QString& tool : config->MapTool)
+        if (!tool.trimmed().isEmpty()) return false;
+    return true;
+}
+
+// A command left out because the program its variable names is unset: the game, or any stage
+// when none is set.
+void noteUnsetPrograms(const GameConfig* config, const QString& text, QStringList* notes) {
+    const auto names = [&](const char* variable) {
+        return variablePattern(QLatin1String(variable)).match(text).hasMatch();
+    };
+    if (noCompileStage(config) &&
+        (names("csg_exe") || names("bsp_exe") || names("vis_exe") || names("light_exe")))
+        addNote(notes, RunProgram::CompileStages, config);
+    if (config->GameExecutable.trimmed().isEmpty() && names("game_exe"))
+        addNote(notes, RunProgram::Game, config);
 }
 
 } // namespace
@@ -150,15 +182,19 @@ bool RunMap_SameFile(const QString& a, const QString& b) {
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-RunCommandList RunMap_BuildExpertCommands(const RunContext& context, const RunConfig* config) {
+RunCommandList RunMap_BuildExpertCommands(const RunContext& context, const RunConfig* config,
+                                          QStringList* notes) {
     RunCommandList list;
     if (!config) return list;
     for (const auto& source : config->Commands) {
         if (!(source->Flags & RUNCMD_ENABLED)) continue;
         const QString expanded = expandVariables(context, source->Prog);
         if (expanded.trimmed().isEmpty() && source->Type != RUNCMD_CHANGE_DIR &&
-            source->Type != RUNCMD_DELETE)
+            source->Type != RUNCMD_DELETE) {
+            if (context.config && startsProgram(source->Type))
+                noteUnsetPrograms(context.config, source->Prog, notes);
             continue;
+        }
         std::shared_ptr<RunCommand> command;
         if (startsProgram(source->Type)) {
             // The program words are expanded first (a tool's variable brings its own switches);
@@ -167,6 +203,11 @@ RunCommandList RunMap_BuildExpertCommands(const RunContext& context, const RunCo
             Sys_SplitSwitches(source->Prog, words, switches);
             Sys_SplitSwitches(expandVariables(context, words), program, toolSwitches);
             program = nativeSeparators(program.trimmed());
+            // Switches after an unset program ("$bsp_exe -v") leave nothing to start.
+            if (program.isEmpty()) {
+                if (context.config) noteUnsetPrograms(context.config, words, notes);
+                continue;
+            }
             QStringList arguments = Sys_SplitArguments(toolSwitches, program);
             arguments += RunMap_ExpandArguments(context, switches);
             arguments += RunMap_ExpandArguments(context, source->Args);
@@ -187,7 +228,8 @@ RunCommandList RunMap_BuildExpertCommands(const RunContext& context, const RunCo
     return list;
 }
 
-RunCommandList RunMap_BuildNormalCommands(RunContext& context, const RunNormalChoices& choices) {
+RunCommandList RunMap_BuildNormalCommands(RunContext& context, const RunNormalChoices& choices,
+                                          QStringList* notes) {
     RunCommandList list;
     if (!context.config) return list;
     const GameConfig* c = context.config;
@@ -214,7 +256,9 @@ RunCommandList RunMap_BuildNormalCommands(RunContext& context, const RunNormalCh
     const char* const switches[4] = {profile ? profile->csgSwitch : "", profile ? profile->bspSwitch : "",
                                      profile ? profile->visSwitch : "", profile ? profile->lightSwitch : ""};
     for (int tool = 0; tool < 4; ++tool) {
-        if (!choices.toolEnabled[tool] || choices.tool[tool] == RunToolChoice::No) continue;
+        if (!choices.toolEnabled[tool] || c->MapTool[tool].trimmed().isEmpty() ||
+            choices.tool[tool] == RunToolChoice::No)
+            continue;
         QString prog, toolSwitches;
         Sys_SplitSwitches(c->MapTool[tool], prog, toolSwitches);
         // Each word expanded alone, as in expert mode: a value reaches the tool as one argument.
@@ -228,6 +272,8 @@ RunCommandList RunMap_BuildNormalCommands(RunContext& context, const RunNormalCh
         list.append(programCommand(RUNCMD_PROCESS_WINDOW, prog, arguments));
     }
 
+    if (noCompileStage(c)) addNote(notes, RunProgram::CompileStages, c);
+    if (c->GameExecutable.trimmed().isEmpty() && !choices.dontRunGame) addNote(notes, RunProgram::Game, c);
     if (!c->GameExecutable.trimmed().isEmpty() && !choices.dontRunGame) {
         const QString dir = exeDir(c);
         list.append(makeCommand(RUNCMD_CHANGE_DIR, QString(), dir.isEmpty() ? c->GameBasedir : dir));
@@ -273,4 +319,20 @@ bool RunMap_FindPortalFile(const RunContext& context, QString* path) {
     if (!nonEmptyFile(candidate)) return false;
     *path = candidate;
     return true;
+}
+
+QString RunMap_UnsetProgramNote(RunProgram program, const QString& configTitle) {
+    if (program == RunProgram::Game)
+        return QCoreApplication::translate(
+                   "cRunMapOutput",
+                   "* The game was not started: the game configuration \"%1\" names no game "
+                   "program.\n  Set it in Tools > Options... > Game Profiles > Directories > "
+                   "Game Executable.\n")
+            .arg(configTitle);
+    return QCoreApplication::translate(
+               "cRunMapOutput",
+               "* No compile stage ran: the game configuration \"%1\" names no CSG, BSP, VIS "
+               "or LIGHT program.\n  Set them in Tools > Options... > Game Profiles > Build "
+               "Programs.\n")
+        .arg(configTitle);
 }

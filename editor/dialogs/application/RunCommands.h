@@ -53,13 +53,25 @@ void RunMap_SetMapFile(RunContext& context, const QString& path);
 // command is the program part of its expanded Prog (the words before the first switch), then the
 // switches that follow it there, then the arguments of Args, each as RunMap_ExpandArguments makes
 // them. File commands take Prog and Args expanded whole, as one path each.
-RunCommandList RunMap_BuildExpertCommands(const RunContext& context, const RunConfig* config);
+// A command left out because the program its variable names is unset adds a note to notes when
+// given (RunMap_UnsetProgramNote): $game_exe, or a stage's variable while no stage is set.
+RunCommandList RunMap_BuildExpertCommands(const RunContext& context, const RunConfig* config,
+                                          QStringList* notes = nullptr);
 // Change to the game folder, copy the map into its maps folder when it lies elsewhere, the chosen
 // tools in the process window, then change to the game's folder and start it. Each tool gets its
 // switches (with a profile, their variables expanded word by word as RunMap_ExpandArguments does,
 // $path naming the folder the tools compile in) and the map's path as one argument; the game its
 // switches, the command line, the run switch and the map's name as one argument.
-RunCommandList RunMap_BuildNormalCommands(RunContext& context, const RunNormalChoices& choices);
+// A configuration that names no compile stage at all, or no game while the game is to run, adds
+// that note to notes when given.
+RunCommandList RunMap_BuildNormalCommands(RunContext& context, const RunNormalChoices& choices,
+                                          QStringList* notes = nullptr);
+// What a run may lack: every compile stage (one stage left empty is a choice: Quake III has no
+// CSG stage), or the game.
+enum class RunProgram : int32_t { CompileStages, Game };
+// What the run's pane says of programs the run needs but the configuration leaves unset: which,
+// and where in the program they are set.
+QString RunMap_UnsetProgramNote(RunProgram program, const QString& configTitle);
 // Deletes the map's old ".lin" and ".pts" files, and its ".prt" file with removePortal.
 void RunMap_RemoveStaleFiles(const RunContext& context, bool removePortal);
 // 1 with the ".lin" file, 2 with the ".pts" file (each only when not empty), else 0 and "".

@@ -227,8 +227,9 @@ void cRunMapDialog::setMapFile(const QString& path) {
 
 const RunCommandList& cRunMapDialog::buildCommands() {
     m_built.clear();
+    m_notes.clear();
     if (m_expert) {
-        m_built = RunMap_BuildExpertCommands(m_context, currentConfig());
+        m_built = RunMap_BuildExpertCommands(m_context, currentConfig(), &m_notes);
         return m_built;
     }
     RunNormalChoices choices;
@@ -249,7 +250,7 @@ const RunCommandList& cRunMapDialog::buildCommands() {
                               : RunToolChoice::Normal;
     }
     choices.dontRunGame = ui->cbDontRunGame->isChecked();
-    m_built = RunMap_BuildNormalCommands(m_context, choices);
+    m_built = RunMap_BuildNormalCommands(m_context, choices, &m_notes);
     return m_built;
 }
 

@@ -57,6 +57,8 @@ public:
     bool findPortalFile(QString* path) const { return RunMap_FindPortalFile(m_context, path); }
     const RunContext& context() const { return m_context; }
     const RunCommandList& builtCommands() const { return m_built; }
+    // What the last build left out for want of a program (RunMap_UnsetProgramNote).
+    const QStringList& builtNotes() const { return m_notes; }
     bool visibleOnly() const;
 
     // The run configurations and their file.
@@ -115,6 +117,7 @@ private:
     RunConfigList m_configs;
     bool m_expert = false;
     RunCommandList m_built;
+    QStringList m_notes;
     QString m_lastBrowseDirectory;
     QMenu* m_menus[3] = {}; // Cmds, Parms, Files
     bool m_filling = false;

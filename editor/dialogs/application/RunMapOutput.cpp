@@ -36,6 +36,23 @@ QString unquoted(const QString& path) {
     return path;
 }
 
+// Creates the folder the file goes into, and the folders above it (a mod folder made by hand
+// has no "maps" folder yet); the system's reason when one cannot be made.
+bool makeFolderFor(const QString& file, QString* error) {
+    const QString folder = QFileInfo(file).absolutePath();
+    if (QFileInfo(folder).isDir()) return true;
+    const QByteArray native = Path_ToNative(folder);
+    for (qsizetype end = 1; end <= native.size(); ++end) {
+        if (end < native.size() && native[end] != '/') continue;
+        const int code = Plat_MakeDirectory(native.left(end).constData());
+        if (code == 0) continue;
+        *error = QStringLiteral("Could not create the folder %1: %2")
+                     .arg(QString::fromLocal8Bit(native.left(end)), QString::fromUtf8(Plat_ErrorText(code)));
+        return false;
+    }
+    return true;
+}
+
 // Copies through a temporary file renamed over the destination, so a failed copy keeps it.
 bool copyFile(const QString& source, const QString& destination, QString* error) {
     QFile in(source);
@@ -43,6 +60,7 @@ bool copyFile(const QString& source, const QString& destination, QString* error)
         *error = in.errorString();
         return false;
     }
+    if (!makeFolderFor(destination, error)) return false;
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly)) {
         *error = out.errorString();
@@ -186,7 +204,7 @@ bool cRunMapOutput::performCommand(const RunCommand& command) {
     }
 }
 
-bool cRunMapOutput::runCommands(const RunCommandList& commands, bool fresh) {
+bool cRunMapOutput::runCommands(const RunCommandList& commands, bool fresh, const QStringList& notes) {
     if (m_running) return false;
     m_running = true;
     ui->txtOutput->clear();
@@ -211,6 +229,9 @@ bool cRunMapOutput::runCommands(const RunCommandList& commands, bool fresh) {
         }
     }
     ok = ok && goOn;
+    // Also after a failure: a command may have failed for want of the program (an empty $exedir).
+    for (const QString& note : notes)
+        RunMap_AppendText(ui->txtOutput, QLatin1Char('\n') + note);
     QDir::setCurrent(m_savedDirectory);
     m_running = false;
     if (!m_afterRun.isEmpty()) {
@@ -227,7 +248,7 @@ bool cRunMapOutput::runCommands(const RunCommandList& commands, bool fresh) {
 void cRunMapOutput::rerunCommands() {
     if (!m_dialog || m_dialog->context().mapPathNoExt.isEmpty()) return;
     m_dialog->removeStaleFiles();
-    runCommands(m_dialog->builtCommands(), false);
+    runCommands(m_dialog->builtCommands(), false, m_dialog->builtNotes());
 }
 
 void cRunMapOutput::afterRun(std::function<void()> action) {

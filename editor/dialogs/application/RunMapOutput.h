@@ -27,9 +27,10 @@ public:
     bool executeCommand(const RunCommand& command);
     // Runs the list: clears the pane, saves the working directory, executes while the go-on flag
     // stays set and each command succeeds, restores the directory. A fresh run shows the window
-    // first. False when a command failed or the run was interrupted; false at once (nothing run)
-    // while another run goes on.
-    bool runCommands(const RunCommandList& commands, bool fresh);
+    // first. The notes end the run's text (the programs it left out for want of a path). False
+    // when a command failed or the run was interrupted; false at once (nothing run) while another
+    // run goes on.
+    bool runCommands(const RunCommandList& commands, bool fresh, const QStringList& notes = {});
     // Runs the list built for the last run again, after removing the stale leak and portal
     // files; nothing before the first run.
     void rerunCommands();
