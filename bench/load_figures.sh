@@ -10,6 +10,7 @@
 # that moment. Both also report the CPU time the process had used by then (user + system, all its
 # threads), which a busy machine disturbs less than the wall time. GAMEDIR is the folder above the
 # base folder (/usr/share/games/openarena with its baseoa); ZARV_BASE names another base folder.
+# ZARV_NO_GAME=1 starts zarv with no configuration at all (the sample map's row: no precache).
 set -u
 zarv=$1 map=$2 game=$3 runs=${4:-3} which=${5:-both}
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,7 +22,8 @@ printf '[Config0]\nTitle=Game\nEnabled=true\nMapProfile=kpQuake3\nGameBasedir=%s
 cp "$work/cfg/zarv/KDKGameCfg.ini" "$work/settings.ini"
 
 run_zarv() {
-  cp "$work/settings.ini" "$work/cfg/zarv/KDKGameCfg.ini"
+  rm -f "$work/cfg/zarv/"*
+  [[ ${ZARV_NO_GAME:-0} != 1 ]] && cp "$work/settings.ini" "$work/cfg/zarv/KDKGameCfg.ini"
   XDG_CONFIG_HOME="$work/cfg" ZARV_EXIT_AFTER_FIRST_FRAME="$work/z.png" xvfb-run -a -s "-screen 0 1280x900x24" \
     /usr/bin/time -f 'peak %M KB, cpu %U %S' "$zarv" "$map" > "$work/z.log" 2>&1
   local peak cpu

@@ -2,6 +2,7 @@
 // one stage that shows the image.
 #include "Images.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -58,8 +59,10 @@ uint32_t be16(const uint8_t* p) {
 }
 
 // Size and component count from the file's header alone; false when the header is not one the
-// decoder takes (the decoder then tells why).
-bool readInfo(int32_t fmt, const uint8_t* data, uint32_t size, DecodedImage* out) {
+// decoder takes (the decoder then tells why) or lies past size. reach, when given, receives how
+// many bytes the walk needed when it ran out of them (0 when it did not).
+bool readInfo(int32_t fmt, const uint8_t* data, uint32_t size, DecodedImage* out, uint32_t* reach = nullptr) {
+    if (reach) *reach = 0;
     if (!data) return false;
     if (fmt == kTextureFormatTGA) {
         if (size < 18 || data[1] != 0) return false;
@@ -90,6 +93,7 @@ bool readInfo(int32_t fmt, const uint8_t* data, uint32_t size, DecodedImage* out
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
+            if (at + 10 > size && reach) *reach = at + 10;
             if (at + 10 > size || length < 8) return false;
             out->height = int32_t(be16(data + at + 5));
             out->width = int32_t(be16(data + at + 7));
@@ -98,38 +102,63 @@ bool readInfo(int32_t fmt, const uint8_t* data, uint32_t size, DecodedImage* out
         }
         if (marker == 0xDA || length < 2) return false;
         at += 2 + length;
+        if (at + 4 > size && reach) *reach = at + 4;
     }
     return false;
 }
 
 // The image named path with its size known and its pixels still in the file: the editor decodes
 // them the first time the image shows. Null when the header is not readable.
-TextureImage* uploadDeferred(ShaderRecord* effect, const char* path, int32_t fmt, const uint8_t* file,
-                             uint32_t size, bool mipmaps) {
-    DecodedImage info;
-    if (!g_deferDecoding || !readInfo(fmt, file, size, &info)) return nullptr;
+TextureImage* uploadSized(ShaderRecord* effect, const char* path, const DecodedImage& info, bool mipmaps) {
     const ImageFormats f = Image_Formats(info.components);
     return Eng_UploadImage(effect, path, f.format, f.compressedFormat, info.components, info.width,
                            info.height, mipmaps ? 1 : 0, nullptr);
 }
 
-// The image sized from the file's first bytes through the editor's reader: a TGA's header is its
-// first 18 bytes, a JPEG's frame header mostly lies within 4 KiB and seldom past 64 KiB. Null when
-// those bytes do not tell (the caller reads the whole file).
-TextureImage* uploadFromHead(ShaderRecord* effect, const char* path, int32_t fmt, uint32_t knownBytes,
-                             bool mipmaps) {
-    if (!g_deferDecoding || !g_readHead) return nullptr;
-    for (const uint32_t want : {fmt == kTextureFormatTGA ? 64u : 4096u, 65536u}) {
-        if (want <= knownBytes) continue;
-        uint32_t size = 0;
-        char* head = g_readHead(path, want, &size);
-        if (!head) return nullptr;
-        TextureImage* image =
-            uploadDeferred(effect, path, fmt, reinterpret_cast<const uint8_t*>(head), size, mipmaps);
-        Eng_Free(head);
-        if (image || size < want) return image; // the whole file was read: it does not tell
+TextureImage* uploadDeferred(ShaderRecord* effect, const char* path, int32_t fmt, const uint8_t* file,
+                             uint32_t size, bool mipmaps) {
+    DecodedImage info;
+    if (!g_deferDecoding || !readInfo(fmt, file, size, &info)) return nullptr;
+    return uploadSized(effect, path, info, mipmaps);
+}
+
+// Size and components from the file's first bytes through the editor's reader: a TGA's header is
+// its first 18 bytes, a JPEG's frame header mostly lies within 4 KiB and seldom past 64 KiB. When it
+// lies further in, the lengths of the segments before it tell where: the next read reaches that far
+// (with room for a few segments more), not straight to 64 KiB, since every read inflates the file
+// from its start. known holds the file's first knownBytes bytes, which the caller has already.
+// False when the first 64 KiB do not tell.
+bool infoFromHead(const char* path, int32_t fmt, const uint8_t* known, uint32_t knownBytes,
+                  DecodedImage* info) {
+    if (!g_readHead) return false;
+    constexpr uint32_t kLastHead = 65536, kRoom = 4096;
+    uint32_t reach = 0;
+    if (known && knownBytes > 0 && readInfo(fmt, known, knownBytes, info, &reach)) return true;
+    uint32_t have = known ? knownBytes : 0;
+    uint32_t want = fmt == kTextureFormatTGA ? 64u : 4096u;
+    while (true) {
+        if (want > have) {
+            uint32_t size = 0;
+            char* head = g_readHead(path, want, &size);
+            if (!head) return false;
+            const bool told = readInfo(fmt, reinterpret_cast<const uint8_t*>(head), size, info, &reach);
+            Eng_Free(head);
+            if (told) return true;
+            if (size < want) return false; // the whole file was read: it does not tell
+            have = size;
+        }
+        if (want >= kLastHead || (have > 0 && reach == 0)) return false;
+        want = std::min(kLastHead, std::max(want + 1, reach + kRoom));
     }
-    return nullptr;
+}
+
+// The image sized from the file's first bytes (see infoFromHead). Null when those bytes do not
+// tell (the caller reads the whole file).
+TextureImage* uploadFromHead(ShaderRecord* effect, const char* path, int32_t fmt, const uint8_t* known,
+                             uint32_t knownBytes, bool mipmaps) {
+    DecodedImage info;
+    if (!g_deferDecoding || !infoFromHead(path, fmt, known, knownBytes, &info)) return nullptr;
+    return uploadSized(effect, path, info, mipmaps);
 }
 
 // The images first named as model skins while decoding waits: skins keep the file's alpha, so
@@ -147,17 +176,7 @@ bool fixesAlpha(const char* path) {
 // A model skin's size from the file's first bytes, so that its pixels wait for its first show.
 // False when it is decoded now.
 bool skinWaits(const char* path, int32_t fmt, DecodedImage* info) {
-    if (!g_editorDecodes || !g_readHead || fmt < 0) return false;
-    for (const uint32_t want : {fmt == kTextureFormatTGA ? 64u : 4096u, 65536u}) {
-        uint32_t size = 0;
-        char* head = g_readHead(path, want, &size);
-        if (!head) return false;
-        const bool known = readInfo(fmt, reinterpret_cast<const uint8_t*>(head), size, info);
-        Eng_Free(head);
-        if (known) return true;
-        if (size < want) return false; // the whole file was read: it does not tell
-    }
-    return false;
+    return g_editorDecodes && fmt >= 0 && infoFromHead(path, fmt, nullptr, 0, info);
 }
 
 TextureImage* upload(ShaderRecord* effect, const char* path, const DecodedImage& p, bool mipmaps) {
@@ -293,7 +312,7 @@ int32_t Image_LoadTexture(int32_t fmt, const char* path, const uint8_t* data, in
     if (image) {
         ++image->refCount;
     } else if (!(image = uploadDeferred(effect, path, fmt, data, bytes, true)) &&
-               !(image = uploadFromHead(effect, path, fmt, bytes, true))) {
+               !(image = uploadFromHead(effect, path, fmt, data, bytes, true))) {
         // While decoding waits, data may be the file's beginning alone, short of a header that
         // lies further in (a JPEG's frame after large metadata): the whole file tells, and is
         // decoded only when its header is not one the sizes can be read from.
@@ -325,7 +344,7 @@ TextureImage* LoadImageFile(ShaderRecord* effect, const char* path, bool mipmaps
     if (fmt < 0 || !Eng_FileExists(path)) return nullptr;
     Eng_VerbosePrintf("Loading: \"%s\"\n", path);
     // The size is in the header: the rest of the file waits for the image's first show.
-    if (TextureImage* image = uploadFromHead(effect, path, fmt, 0, mipmaps)) {
+    if (TextureImage* image = uploadFromHead(effect, path, fmt, nullptr, 0, mipmaps)) {
         --image->refCount;
         return image;
     }

@@ -81,6 +81,7 @@ struct LookupPass {
     uint64_t counter = 0;
     int depth = 0;
     QHash<QString, QString> resolved; // path as asked -> as found on disk, empty for none
+    QHash<QString, QString> folders;  // folder of such paths, cleaned -> as found, empty for none
 } g_pass;
 
 int64_t nanoseconds(const timespec& t) {
@@ -186,24 +187,26 @@ void Plat_EndLookupPass() {
     if (g_pass.depth > 0 && --g_pass.depth == 0) {
         g_pass.current = 0;
         g_pass.resolved.clear();
+        g_pass.folders.clear();
     }
 }
 
 namespace {
 
-QString findFileNoCase(const QString& path) {
-    const QString clean = QDir::cleanPath(path);
+// The regular file (or, with wantFolder set, the folder) clean names, as spelled on disk; empty
+// when there is none.
+QString walkNoCase(const QString& clean, bool wantFolder) {
     const bool absolute = clean.startsWith('/');
     const QStringList parts = clean.split('/', Qt::SkipEmptyParts);
     QString found = absolute ? QStringLiteral("/") : QString();
-    bool regular = false;
+    bool matches = false;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString& part = parts[i];
         const QString folder = found.isEmpty() ? QStringLiteral(".") : found;
         const QString prefix = found.isEmpty() || found.endsWith('/') ? found : found + '/';
         if (part == QLatin1String("..") || part == QLatin1String(".")) {
             found = prefix + part;
-            regular = false;
+            matches = false;
             continue;
         }
         FolderEntry entry;
@@ -211,9 +214,36 @@ QString findFileNoCase(const QString& path) {
         // Only a folder leads on.
         if (i + 1 < parts.size() && !entry.folder) return QString();
         found = prefix + entry.name;
-        regular = entry.regular;
+        matches = wantFolder ? entry.folder : entry.regular;
     }
-    return regular ? found : QString();
+    return matches ? found : QString();
+}
+
+QString findFileNoCase(const QString& path, uint64_t pass) {
+    const QString clean = QDir::cleanPath(path);
+    const qsizetype slash = clean.lastIndexOf('/');
+    if (!pass || slash <= 0 || clean.startsWith(QLatin1String(".."))) return walkNoCase(clean, false);
+    // Within a pass each folder is resolved once: a precache asks for thousands of names in a few
+    // hundred folders, most of them missing on disk (the game's files are in its archives).
+    const QString asked = clean.left(slash);
+    QString folder;
+    bool known = false;
+    {
+        std::lock_guard<std::mutex> lock(g_listingMutex);
+        if (const auto it = g_pass.folders.constFind(asked); it != g_pass.folders.cend()) {
+            folder = *it;
+            known = true;
+        }
+    }
+    if (!known) {
+        folder = walkNoCase(asked, true);
+        std::lock_guard<std::mutex> lock(g_listingMutex);
+        if (g_pass.current == pass) g_pass.folders.insert(asked, folder);
+    }
+    FolderEntry entry;
+    if (folder.isEmpty() || !findInFolder(folder, clean.mid(slash + 1), &entry) || !entry.regular)
+        return QString();
+    return folder + '/' + entry.name;
 }
 
 } // namespace
@@ -228,7 +258,7 @@ QString Plat_FindFileNoCase(const QString& path) {
             if (const auto it = g_pass.resolved.constFind(path); it != g_pass.resolved.cend()) return *it;
     }
     if (!pass && Plat_IsRegularFile(QFile::encodeName(path).constData())) return path;
-    const QString found = findFileNoCase(path);
+    const QString found = findFileNoCase(path, pass);
     if (pass) {
         std::lock_guard<std::mutex> lock(g_listingMutex);
         if (g_pass.current == pass) g_pass.resolved.insert(path, found);

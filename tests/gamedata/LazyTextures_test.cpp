@@ -6,11 +6,15 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #include "ConsoleCapture.h"
 #include "gamedata/GameDataHost.h"
+#include "gamedata/PluginInterface.h"
 #include "gamedata/PluginManager.h"
 #include "gamedata/TextureManager.h"
 #include "gamedata/TexturePackage.h"
@@ -27,9 +31,10 @@ QByteArray tga(int w, int h) {
     return b;
 }
 
-// A JPEG of w x h whose frame header follows a metadata segment of about 40 KiB, as cameras and
-// image editors write them: the frame lies past the first bytes a precache reads.
-QByteArray jpegWithLargeMetadata(int w, int h) {
+// A JPEG of w x h whose frame header follows metadata segments of about 20 KiB each (two: about
+// 40 KiB), as cameras and image editors write them: the frame lies past the first bytes a precache
+// reads.
+QByteArray jpegWithLargeMetadata(int w, int h, int segments = 2) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(0xFF336699u);
     QByteArray jpeg;
@@ -37,7 +42,7 @@ QByteArray jpegWithLargeMetadata(int w, int h) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
     QByteArray metadata;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < segments; ++i) {
         constexpr int kLength = 20000;
         metadata += QByteArray("\xFF\xE1", 2) + char(kLength >> 8) + char(kLength & 0xFF);
         metadata += QByteArray(kLength - 2, 'x');
@@ -113,6 +118,55 @@ TEST(LazyTextures, AJpegWhoseFrameLiesPastTheFirstBytesWaitsToo) {
     Tex_RealizeShader(&m, photo);
     EXPECT_EQ(m.decodedCount, decodedBefore + 1);
     Tex_ReleasePackage(path);
+}
+
+// The sizes the plugin asks of the editor's head reader, recorded on the way through.
+std::vector<uint32_t> g_headsAsked;
+char* recordingHeadReader(const char* path, uint32_t maxBytes, uint32_t* size) {
+    g_headsAsked.push_back(maxBytes);
+    return Tex_LoadFileHead(path, maxBytes, size);
+}
+
+// Every head read inflates a PK3 member from its start: the reads reach as far as the segment
+// lengths before the frame tell, not straight to 64 KiB, and a frame past 64 KiB is still sized
+// from the whole file.
+TEST(LazyTextures, HeadReadsReachAsFarAsTheSegmentsBeforeTheFrameTell) {
+    std::unique_ptr<cMainWindow> window;
+    if (!loadPlugin(window)) GTEST_SKIP() << "the Quake III plugin is not built";
+    void* module = dlopen((QStringLiteral(ZARV_BIN_DIR) + "/plugins/kpQuake3x64.so").toUtf8().constData(),
+                          RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(module, nullptr);
+    const auto setReader = reinterpret_cast<kpSetFileHeadReaderFn>(dlsym(module, "kpSetFileHeadReader"));
+    ASSERT_NE(setReader, nullptr);
+    TextureManager& m = *GameData_Textures();
+    const struct {
+        int segments;
+        uint32_t mostAsked; // the largest read the plugin may ask for
+    } cases[] = {{2, 40004 + 10 + 4096}, {4, 65536}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.segments);
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("textures/meta"));
+        QFile file(dir.filePath("textures/meta/photo.jpg"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_GT(file.write(jpegWithLargeMetadata(48, 24, c.segments)), c.segments * 20000);
+        file.close();
+        const QString path = dir.filePath("textures/meta::*.jpg");
+        TexturePackage* package = Tex_AcquirePackage(path);
+        g_headsAsked.clear();
+        setReader(&recordingHeadReader);
+        const int32_t decodedBefore = m.decodedCount;
+        const bool loaded = Tex_LoadPackage(package, nullptr, dir.path(), QString());
+        setReader(&Tex_LoadFileHead);
+        ASSERT_TRUE(loaded);
+        ShaderRecord* photo = Tex_FindShader(&m, "meta/photo");
+        ASSERT_TRUE(photo && photo->image);
+        EXPECT_EQ(std::pair(photo->image->width, photo->image->height), std::pair(48, 24));
+        EXPECT_EQ(m.decodedCount, decodedBefore) << "decoded at precache";
+        ASSERT_FALSE(g_headsAsked.empty());
+        EXPECT_LE(*std::max_element(g_headsAsked.begin(), g_headsAsked.end()), c.mostAsked);
+        Tex_ReleasePackage(path);
+    }
 }
 
 } // namespace
