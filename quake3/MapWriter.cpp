@@ -31,9 +31,6 @@
 
 namespace {
 
-// Bits of the world's flag word the writer honours.
-constexpr uint32_t kWorldSkipHidden = 0x100000;
-constexpr uint32_t kWorldCordon = 0x200000;
 constexpr int32_t kMapVersion = 220;
 constexpr float kCordonEpsilon = 0.001f;
 constexpr float kSealThickness = 16.0f;
@@ -230,8 +227,9 @@ int32_t MapWriter::run() {
         Engine::Error("can't write \"%s\" (no map)", path.c_str());
         return 0;
     }
-    cordon = (world->flags & kWorldCordon) && !nearZero(world->cordonMins) && !nearZero(world->cordonMaxs);
-    skipHidden = world->flags & kWorldSkipHidden;
+    cordon = (world->flags & WorldFlag::ExportCordon) && !nearZero(world->cordonMins) &&
+             !nearZero(world->cordonMaxs);
+    skipHidden = world->flags & WorldFlag::ExportVisibleOnly;
 
     int32_t index = 0;
     for (EntityRecord* entity = world->entities; entity; entity = entity->next, ++index)

@@ -312,12 +312,12 @@ void cMapBrush::split(const BrushPlane* plane, BrushRecord** front, BrushRecord*
     if (frontBrush) {
         const float n[3] = {-plane->normal[0], -plane->normal[1], -plane->normal[2]};
         FaceRecord* cap = addPlaneFace(map, frontBrush, capInfo, n, -plane->dist, plane->type);
-        cap->flags |= FaceFlags::ResetAxes;
+        cap->flags |= FaceFlags::NeedsAxesReset;
         frontBrush->handle->update(0);
     }
     if (backBrush) {
         FaceRecord* cap = addPlaneFace(map, backBrush, capInfo, plane->normal, plane->dist, plane->type);
-        cap->flags |= FaceFlags::ResetAxes;
+        cap->flags |= FaceFlags::NeedsAxesReset;
         backBrush->handle->update(0);
     }
     if (front) *front = frontBrush;
