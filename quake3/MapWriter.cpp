@@ -200,6 +200,12 @@ private:
         out += "\"\n";
     }
 
+    // The opening of every entity the file gets (map entities and the path nodes' entities): the
+    // brace and the class name, which the writer owns (MapOwnedKey).
+    void openEntity(const char* classname, const std::string& where) {
+        out += "{\n";
+        pair(MapOwnedKey::kClassname, classname, where);
+    }
     void writeEntity(EntityRecord* entity, int32_t index);
     void writeBrush(const BrushRecord* brush);
     void writeKeptBrush(const KeptBrushRecord* kept);
@@ -280,8 +286,7 @@ void MapWriter::writeEntity(EntityRecord* entity, int32_t index) {
         brushless && !((entity->flags & EntityFlag::NoOriginKey) && entity->origin[0] == 0 &&
                        entity->origin[1] == 0 && entity->origin[2] == 0);
 
-    out += "{\n";
-    pair(MapOwnedKey::kClassname, classname, where);
+    openEntity(classname, where);
     for (const EPair* p = entity->epairs; p; p = p->next) {
         if (!p->key || !p->value) continue;
         if (MapOwnedKey::IsOwned(p->key, world)) continue;
@@ -578,8 +583,7 @@ void MapWriter::writePath(const PathRecord* path) {
     const NodeRecord* last = first;
     for (const NodeRecord* node = first; node; node = node->next) {
         last = node;
-        out += "{\n";
-        pair(MapOwnedKey::kClassname, path->className, where);
+        openEntity(path->className, where);
         std::string targetname;
         if (present(node->name)) {
             targetname = node->name;
@@ -603,8 +607,7 @@ void MapWriter::writePath(const PathRecord* path) {
     }
     if (path->type == PathType::PingPong)
         for (const NodeRecord* node = last->prev; node && node->prev; node = node->prev) {
-            out += "{\n";
-            pair(MapOwnedKey::kClassname, path->className, where);
+            openEntity(path->className, where);
             pair("targetname", numbered(i++).c_str(), where);
             const std::string target = node->prev->prev ? numbered(i) : ownOrPath(first);
             pair("target", target.c_str(), where);
