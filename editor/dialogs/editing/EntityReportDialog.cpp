@@ -26,12 +26,12 @@ namespace {
 constexpr int kEntityRole = Qt::UserRole;
 constexpr int kRowHeight = 16;
 
-// The table's columns, left to right: the header label and the share of the table's width, in
-// quarters (the last column also stretches to the edge). Column 0 holds the entity.
+// The table's columns, left to right: the header label and the column's share of the table's width
+// (the last column also stretches to the edge). Column 0 holds the entity.
 enum ReportColumn { ClassColumn, NameColumn, TargetColumn, ReportColumnCount };
 struct ReportColumnInfo {
     const char* label;
-    int quarters;
+    int share;
 };
 constexpr ReportColumnInfo kReportColumns[ReportColumnCount] = {
     {QT_TRANSLATE_NOOP("cEntityReportDialog", "Class"), 2},
@@ -76,8 +76,11 @@ cEntityReportDialog::cEntityReportDialog(MapDocument* document, QWidget* parent)
     // list shows: the columns then fit without a horizontal one.
     const int width =
         table->width() - 2 * table->frameWidth() - table->verticalScrollBar()->sizeHint().width();
+    int shares = 0;
+    for (const ReportColumnInfo& column : kReportColumns)
+        shares += column.share;
     for (int column = 0; column < ReportColumnCount; ++column)
-        table->setColumnWidth(column, width * kReportColumns[column].quarters / 4);
+        table->setColumnWidth(column, width * kReportColumns[column].share / shares);
 
     connect(table, &QTableWidget::itemSelectionChanged, this, &cEntityReportDialog::exec_on_selectEntities);
     for (QAbstractButton* box :
