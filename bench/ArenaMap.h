@@ -52,7 +52,7 @@ inline BrushRecord* planeBrush(MapHandle map, EntityRecord* owner, const float (
         std::memcpy(face->normal, n, sizeof n);
         face->dist = planes[i][3] / length;
         face->axialType = Face_AxialType(face->normal);
-        face->flags |= FaceFlags::ResetAxes;
+        face->flags |= FaceFlags::NeedsAxesReset;
     }
     brush->handle->update(0);
     return brush;

@@ -54,7 +54,7 @@ inline BrushRecord* box(MapHandle map, EntityRecord* owner, const float mins[3],
         std::memcpy(face->normal, p, sizeof(float) * 3);
         face->dist = p[3];
         face->axialType = Face_AxialType(face->normal);
-        face->flags |= FaceFlags::ResetAxes;
+        face->flags |= FaceFlags::NeedsAxesReset;
     }
     brush->handle->update(0);
     return brush;

@@ -29,7 +29,7 @@ BrushRecord* addBox(MapWorld* world, EntityRecord* owner, const float lo[3], con
         std::memcpy(f->normal, p, sizeof(float) * 3);
         f->dist = p[3];
         f->axialType = Face_AxialType(f->normal);
-        f->flags |= FaceFlags::ResetAxes;
+        f->flags |= FaceFlags::NeedsAxesReset;
     }
     b->handle->update(0);
     return b;

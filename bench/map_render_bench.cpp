@@ -107,7 +107,7 @@ BENCHMARK(BM_MapFrameTop)->ArgName("cullTree")->Arg(1)->Arg(0)->Unit(benchmark::
 
 // ---- Maps shaped like real ones -------------------------------------------------------------------
 // The generated arena (bench/ArenaMap.h), and any .zmf maps named in ZARV_BENCH_MAPS (a list split
-// by ':'; made from real maps with tests/tools/mapconv): the camera at the map's first player start
+// by ':'; made from real maps with tests/programs/mapconv): the camera at the map's first player start
 // as a new map window places it (MapWindow_FitToWorld), or outside the map looking at its middle,
 // textured (a solid texture per name) or untextured (every surface the "notexture" checker), and
 // each 2D view at full zoom-out.

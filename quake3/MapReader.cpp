@@ -35,11 +35,6 @@
 namespace {
 
 constexpr int32_t kAlignAxes = 2; // faces with explicit texture axes (every face, once read)
-// Entity_Update mask after an entity's closing brace: keys, polygons, and faces read in an order
-// a sort gave keep it (0x4000), so a map written and read back keeps its face order. The
-// texture axes are the reader's own (from the file's points, as the game makes them), so they
-// are not reset.
-constexpr uint32_t kUpdateEntity = 0x4005;
 // Corners this far out belong to a brush whose planes do not close it.
 constexpr float kUnboundedExtent = 131072.0f;
 // Stands for an escaped quote (\") inside a quoted value while the tokenizer reads the text: a
@@ -493,7 +488,7 @@ bool MapReader::readEntity() {
 // all the same). A brush whose planes do not close it keeps them all, as read. Both are reported
 // by entity and brush number, as the game's compiler numbers them.
 void MapReader::finishEntity(PendingEntity& e) {
-    Engine::EntityUpdate(e.record, kUpdateEntity);
+    Engine::EntityUpdate(e.record, EntityUpdate::ReadFromFile);
     int32_t number = 0;
     bool removed = false;
     int32_t after = 0; // serial of the last brush kept in the entity

@@ -31,9 +31,6 @@
 
 namespace {
 
-// Bits of the world's flag word the writer honours.
-constexpr uint32_t kWorldSkipHidden = 0x100000;
-constexpr uint32_t kWorldCordon = 0x200000;
 constexpr int32_t kMapVersion = 220;
 constexpr float kCordonEpsilon = 0.001f;
 constexpr float kSealThickness = 16.0f;
@@ -262,6 +259,12 @@ private:
         out += "\"\n";
     }
 
+    // The opening of every entity the file gets (map entities and the path nodes' entities): the
+    // brace and the class name, which the writer owns (MapOwnedKey).
+    void openEntity(const char* classname, const std::string& where) {
+        out += "{\n";
+        pair(MapOwnedKey::kClassname, classname, where);
+    }
     void writeEntity(EntityRecord* entity, int32_t index);
     void writeBrush(const BrushRecord* brush);
     void writeKeptBrush(const KeptBrushRecord* kept);
@@ -289,8 +292,9 @@ int32_t MapWriter::run() {
         Engine::Error("can't write \"%s\" (no map)", path.c_str());
         return 0;
     }
-    cordon = (world->flags & kWorldCordon) && !nearZero(world->cordonMins) && !nearZero(world->cordonMaxs);
-    skipHidden = world->flags & kWorldSkipHidden;
+    cordon = (world->flags & WorldFlag::ExportCordon) && !nearZero(world->cordonMins) &&
+             !nearZero(world->cordonMaxs);
+    skipHidden = world->flags & WorldFlag::ExportVisibleOnly;
 
     int32_t index = 0;
     for (EntityRecord* entity = world->entities; entity; entity = entity->next, ++index)
@@ -341,8 +345,7 @@ void MapWriter::writeEntity(EntityRecord* entity, int32_t index) {
         brushless && !((entity->flags & EntityFlag::NoOriginKey) && entity->origin[0] == 0 &&
                        entity->origin[1] == 0 && entity->origin[2] == 0);
 
-    out += "{\n";
-    pair(MapOwnedKey::kClassname, classname, where);
+    openEntity(classname, where);
     for (const EPair* p = entity->epairs; p; p = p->next) {
         if (!p->key || !p->value) continue;
         if (MapOwnedKey::IsOwned(p->key, world)) continue;
@@ -639,8 +642,7 @@ void MapWriter::writePath(const PathRecord* path) {
     const NodeRecord* last = first;
     for (const NodeRecord* node = first; node; node = node->next) {
         last = node;
-        out += "{\n";
-        pair(MapOwnedKey::kClassname, path->className, where);
+        openEntity(path->className, where);
         std::string targetname;
         if (present(node->name)) {
             targetname = node->name;
@@ -664,8 +666,7 @@ void MapWriter::writePath(const PathRecord* path) {
     }
     if (path->type == PathType::PingPong)
         for (const NodeRecord* node = last->prev; node && node->prev; node = node->prev) {
-            out += "{\n";
-            pair(MapOwnedKey::kClassname, path->className, where);
+            openEntity(path->className, where);
             pair("targetname", numbered(i++).c_str(), where);
             const std::string target = node->prev->prev ? numbered(i) : ownOrPath(first);
             pair("target", target.c_str(), where);

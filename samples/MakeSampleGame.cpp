@@ -18,7 +18,7 @@
 #include <utility>
 #include <jpeglib.h>
 
-#include "../tests/tools/support/Pk3Writer.h"
+#include "../tests/support/Pk3Writer.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ constexpr uint32_t kEntityTransient = EntityFlag::NeedsUpdate | EntityFlag::Blen
                                       EntityFlag::ReprojectDecal | EntityFlag::RefreshAfterLoad;
 constexpr uint32_t kBrushTransient = BrushFlags::NeedsUpdate | BrushFlags::Dragged;
 constexpr uint32_t kFaceTransient =
-    FaceFlags::NeedsUpdate | FaceFlags::Blended | FaceFlags::DecalRebuild | FaceFlags::ResetAxes;
+    FaceFlags::NeedsUpdate | FaceFlags::Blended | FaceFlags::DecalRebuild | FaceFlags::NeedsAxesReset;
 constexpr uint32_t kPatchTransient = PatchFlags::NeedsUpdate | PatchFlags::Blended | PatchFlags::Dragged;
 constexpr uint32_t kOverlayTransient =
     OverlayFlags::NeedsUpdate | OverlayFlags::Blended | OverlayFlags::Dragged;

@@ -77,9 +77,9 @@ void Map_RefreshTexturedFaces(MapWorld* world) {
         if (!face || !f->texture || !(f->texture->flags & SHADER_RELOADED)) return;
         setBit(f->flags, FaceFlags::Blended, transparent(f->texture));
         reconvertTextureMatrix(f);
-        const bool reset = f->flags & FaceFlags::ResetAxes;
+        const bool reset = f->flags & FaceFlags::NeedsAxesReset;
         if (reset) {
-            f->flags &= ~FaceFlags::ResetAxes;
+            f->flags &= ~FaceFlags::NeedsAxesReset;
             face->resetTextureAxes();
         }
         face->refresh(reset);

@@ -16,6 +16,7 @@
 #include "kstdlib/kmath.h"
 #include "map/MapBrush.h"
 #include "map/MapEntity.h"
+#include "map/MapFace.h"
 #include "map/WorldHooks.h"
 
 namespace {
@@ -201,6 +202,10 @@ void cMapEntity::applyClassKeys(bool reset) {
     readModelKeys();
     rebuildModel(false);
 }
+
+// The bits a read file's entities pass on are their brushes' and faces' own.
+static_assert(EntityUpdate::ReadFromFile ==
+              (EntityUpdate::KeysChanged | FaceUpdate::Polygon | BrushUpdate::KeepOrderedFaces));
 
 void cMapEntity::update(uint32_t bits) {
     if (bits & EntityUpdate::KeysChanged) {

@@ -77,6 +77,26 @@ FaceRecord* addPlaneFace(MapHandle map, BrushRecord* brush, const TextureInfo* i
     return face;
 }
 
+// The texture block the cap of a cut copies: that of the face whose texture plane lies closest to
+// the cut (the largest |sAxis x tAxis . normal|), the first face's when none leans towards it.
+// split() then has the cap's axes derived anew for its own plane (FaceFlags::NeedsAxesReset).
+const TextureInfo* capTexture(const BrushRecord* brush, const float normal[3]) {
+    const TextureInfo* best = &brush->firstFace->texInfo;
+    float bestDot = 0.0f;
+    for (const FaceRecord* face = brush->firstFace; face; face = face->next) {
+        if (face->vertexCount <= 0) continue;
+        float texNormal[3];
+        Vec_Cross(face->texInfo.sAxis, face->texInfo.tAxis, texNormal);
+        Vec_Normalize(texNormal);
+        const float d = std::fabs(Vec_Dot(texNormal, normal));
+        if (d > bestDot) {
+            bestDot = d;
+            best = &face->texInfo;
+        }
+    }
+    return best;
+}
+
 // A detached face copy: what copyData keeps and Brush_CreateFromCopy rebuilds from.
 FaceRecord* copyFaceData(const FaceRecord* src, BrushRecord* owner) {
     auto* face = static_cast<FaceRecord*>(std::calloc(1, sizeof(FaceRecord)));
@@ -271,20 +291,10 @@ void cMapBrush::split(const BrushPlane* plane, BrushRecord** front, BrushRecord*
     const MapHandle map = mapOfEntity(b->entity);
     BrushRecord* frontBrush = nullptr;
     BrushRecord* backBrush = nullptr;
-    const TextureInfo* capInfo = &b->firstFace->texInfo;
-    float bestDot = 0.0f;
+    const TextureInfo* capInfo = capTexture(b, plane->normal);
 
     for (FaceRecord* face = b->firstFace; face; face = face->next) {
         if (face->vertexCount <= 0) continue;
-        float texNormal[3];
-        Vec_Cross(face->texInfo.sAxis, face->texInfo.tAxis, texNormal);
-        Vec_Normalize(texNormal);
-        const float d = std::fabs(Vec_Dot(texNormal, plane->normal));
-        if (d > bestDot) {
-            bestDot = d;
-            capInfo = &face->texInfo;
-        }
-
         cWindingDouble* w = cWinding::AllocDouble();
         w->count = face->vertexCount; // at most kFaceMaxVertices, the winding's capacity
         for (int32_t i = 0; i < w->count; ++i)
@@ -312,12 +322,12 @@ void cMapBrush::split(const BrushPlane* plane, BrushRecord** front, BrushRecord*
     if (frontBrush) {
         const float n[3] = {-plane->normal[0], -plane->normal[1], -plane->normal[2]};
         FaceRecord* cap = addPlaneFace(map, frontBrush, capInfo, n, -plane->dist, plane->type);
-        cap->flags |= FaceFlags::ResetAxes;
+        cap->flags |= FaceFlags::NeedsAxesReset;
         frontBrush->handle->update(0);
     }
     if (backBrush) {
         FaceRecord* cap = addPlaneFace(map, backBrush, capInfo, plane->normal, plane->dist, plane->type);
-        cap->flags |= FaceFlags::ResetAxes;
+        cap->flags |= FaceFlags::NeedsAxesReset;
         backBrush->handle->update(0);
     }
     if (front) *front = frontBrush;

@@ -18,18 +18,6 @@ struct RenderContext;
 struct RenderCounters;
 struct TransformPreview;
 
-// Bits of the argument of cMapEntity::update (the brush bits are passed on to the brushes).
-namespace EntityUpdate {
-constexpr uint32_t KeysChanged = 0x1; // origin, angles, spawnflags re-read; implies Implied
-constexpr uint32_t RenderKeys = 0x20;
-constexpr uint32_t ModelKeys = 0x40;
-constexpr uint32_t SkyKeys = 0x80;
-constexpr uint32_t RebuildModel = 0x100;
-constexpr uint32_t ClassKeys = 0x200;       // re-apply the class keys, rebuild the targets
-constexpr uint32_t ResetClassKeys = 0x1000; // with ClassKeys: reset key names, put defaults in
-constexpr uint32_t Implied = 0x1AF0;        // what KeysChanged adds
-} // namespace EntityUpdate
-
 // GL state words of the blended pass (EntityRecord::blendState).
 namespace EntityBlendState {
 constexpr uint32_t Opaque = 0x100;

@@ -119,8 +119,8 @@ bool cMapFace::setVertexCount(int32_t count) {
 
 bool cMapFace::update(uint32_t flags) {
     FaceRecord* f = record;
-    if (f->flags & FaceFlags::ResetAxes) {
-        f->flags &= ~FaceFlags::ResetAxes;
+    if (f->flags & FaceFlags::NeedsAxesReset) {
+        f->flags &= ~FaceFlags::NeedsAxesReset;
         flags |= FaceUpdate::ResetAxes;
     }
     // A face without a polygon (made with no vertices and a plane written in) can only get one

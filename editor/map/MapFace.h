@@ -29,7 +29,7 @@ constexpr uint32_t Selected = 0x2;
 constexpr uint32_t NeedsUpdate = 0x4;
 constexpr uint32_t Blended = 0x10;
 constexpr uint32_t DecalRebuild = 0x800;
-constexpr uint32_t ResetAxes = 0x1000; // derive the texture axes anew at the next update
+constexpr uint32_t NeedsAxesReset = 0x1000; // the next update resets the texture axes
 } // namespace FaceFlags
 
 // Bits of the argument of cMapFace::update.

@@ -19,6 +19,24 @@ class cMapGroup;
 class cMapPath;
 class cMapNode;
 
+// Bits of the argument of cMapEntity::update, which plugins pass to Entity_Update. Bits it does
+// not name are passed on to the entity's brushes (BrushUpdate, which passes FaceUpdate on).
+namespace EntityUpdate {
+constexpr uint32_t KeysChanged = 0x1; // origin, angles, spawnflags re-read; implies Implied
+constexpr uint32_t RenderKeys = 0x20;
+constexpr uint32_t ModelKeys = 0x40;
+constexpr uint32_t SkyKeys = 0x80;
+constexpr uint32_t RebuildModel = 0x100;
+constexpr uint32_t ClassKeys = 0x200;       // re-apply the class keys, rebuild the targets
+constexpr uint32_t ResetClassKeys = 0x1000; // with ClassKeys: reset key names, put defaults in
+constexpr uint32_t Implied = 0x1AF0;        // what KeysChanged adds
+// After a map reader closed the entity's block: keys read, the brushes' polygons built
+// (FaceUpdate::Polygon), and faces read in an order a sort gave keep it
+// (BrushUpdate::KeepOrderedFaces), so that a map written and read back keeps its face order.
+// The texture axes are the reader's own, so they are not reset.
+constexpr uint32_t ReadFromFile = KeysChanged | 0x4 | 0x4000;
+} // namespace EntityUpdate
+
 // Bits of EntityRecord::flags.
 namespace EntityFlag {
 constexpr uint32_t Point = 0x1; // no brushes; bounds from the class box or the origin

@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -215,6 +217,22 @@ TEST_F(EntityReportTest, HideChangesFlagsOnceAndRefillsOnce) {
     EXPECT_EQ(after, levels);
 }
 
+// A list longer than the table shows its vertical scroll bar; the columns fit beside it.
+TEST_F(EntityReportTest, TheColumnsFitBesideTheVerticalScrollBar) {
+    cEntityReportDialog dialog(child->document, window.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTableWidget* table = dialog.ui->lstEntities;
+    ASSERT_TRUE(table->verticalScrollBar()->isVisible()) << table->rowCount() << " rows";
+    int columns = 0;
+    for (int column = 0; column + 1 < table->columnCount(); ++column)
+        columns += table->columnWidth(column);
+    // The last column stretches to the edge; the others leave it room.
+    EXPECT_LT(columns, table->viewport()->width());
+    EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+}
+
 TEST_F(EntityReportTest, TheChosenRowSurvivesRefillsElseRowZero) {
     cEntityReportDialog dialog(child->document, window.get());
     dialog.show();
@@ -222,12 +240,14 @@ TEST_F(EntityReportTest, TheChosenRowSurvivesRefillsElseRowZero) {
     clickRow(dialog, rowOf(dialog, trigger));
     EXPECT_EQ(dialog.rememberedEntity(), trigger);
     QTest::mouseClick(dialog.ui->rbBrush, Qt::LeftButton);
+    // One item per column of the chosen row.
+    const qsizetype columns = dialog.ui->lstEntities->columnCount();
     QList<QTableWidgetItem*> chosen = dialog.ui->lstEntities->selectedItems();
-    ASSERT_EQ(chosen.size(), 3);
+    ASSERT_EQ(chosen.size(), columns);
     EXPECT_EQ(dialog.entityAt(chosen.first()->row()), trigger);
     QTest::mouseClick(dialog.ui->rbPoint, Qt::LeftButton);
     chosen = dialog.ui->lstEntities->selectedItems();
-    ASSERT_EQ(chosen.size(), 3);
+    ASSERT_EQ(chosen.size(), columns);
     EXPECT_EQ(chosen.first()->row(), 0);
     EXPECT_EQ(dialog.rememberedEntity(), dialog.entityAt(0));
 }

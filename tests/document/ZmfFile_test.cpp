@@ -112,7 +112,7 @@ struct CubeFaces {
             std::memcpy(f->normal, p, 12);
             f->dist = p[3];
             f->axialType = Face_AxialType(f->normal);
-            f->flags |= FaceFlags::ResetAxes;
+            f->flags |= FaceFlags::NeedsAxesReset;
         }
         brush->handle->update(0);
         for (const FaceRecord* f = brush->firstFace; f; f = f->next) {

@@ -22,7 +22,8 @@ trap 'rm -rf "$work"' EXIT
 # object name (Source.cpp.o) -> floor rank and name, from the folders of each floor.
 rank=0
 while read -r floor folders; do
-    [[ -z "$floor" || "$floor" == \#* ]] && continue
+    # Clients (the plugin) link no floor: the linker holds them to no editor symbol.
+    [[ -z "$floor" || "$floor" == \#* || "$floor" == client ]] && continue
     echo "$rank $floor" >> "$work/floors"
     for folder in $folders; do
         find "$root/editor/$folder" -name '*.cpp' -printf "%f.o $rank\n"

@@ -47,7 +47,7 @@ protected:
         std::memcpy(face->normal, p.normal, sizeof p.normal);
         face->dist = p.dist;
         face->axialType = Face_AxialType(p.normal);
-        face->flags |= FaceFlags::ResetAxes;
+        face->flags |= FaceFlags::NeedsAxesReset;
         return face;
     }
     static int faceCount(const BrushRecord* brush) {

@@ -96,6 +96,57 @@ TEST_F(MapBrushTest, SplitTable) {
     }
 }
 
+// The cap of a cut takes the whole texture block of the face whose texture plane lies closest to
+// the cut's, and gets texture axes of its own plane. Clip and Make Hollow both cut this way.
+TEST_F(MapBrushTest, SplitCapCopiesTheFaceTexturedAlongTheCut) {
+    struct Case {
+        const char* what;
+        BrushPlane plane;
+        const char* texture;
+    } cases[] = {
+        {"across x", {{1, 0, 0}, 32, 0}, "test/x"},
+        {"across z", {{0, 0, 1}, 16, 2}, "test/z"},
+        {"leaning to y", {{0.6f, 0.8f, 0}, 40, 3}, "test/y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A cube whose faces on each axis have a texture and a scale of their own.
+        BrushRecord* brush = Brush_Create(t.handle(), &t.worldspawn);
+        const char* names[3] = {"test/x", "test/y", "test/z"};
+        for (int axis = 0; axis < 3; ++axis)
+            for (float sign : {1.0f, -1.0f}) {
+                TextureInfo info = Test_TextureInfo(names[axis]);
+                info.sScale = float(axis + 2);
+                TestPlane p = {{0, 0, 0}, sign > 0 ? 64.0f : 0.0f};
+                p.normal[axis] = sign;
+                addPlane(brush, p, info);
+            }
+        brush->handle->update(0);
+        BrushRecord* front = nullptr;
+        BrushRecord* back = nullptr;
+        brush->handle->split(&c.plane, &front, &back);
+        ASSERT_TRUE(front && back);
+        for (BrushRecord* piece : {front, back}) {
+            const FaceRecord* cap = nullptr;
+            for (const FaceRecord* f = piece->firstFace; f; f = f->next)
+                if (std::fabs(std::fabs(f->normal[0] * c.plane.normal[0] + f->normal[1] * c.plane.normal[1] +
+                                        f->normal[2] * c.plane.normal[2]) -
+                              1.0f) < 1e-5f)
+                    cap = f;
+            ASSERT_NE(cap, nullptr);
+            EXPECT_STREQ(cap->texInfo.name, c.texture);
+            EXPECT_EQ(cap->texInfo.sScale, float(c.texture[5] - 'x' + 2));
+            // Axes of the cap's own plane: both lie in it.
+            for (const float* axis : {cap->texInfo.sAxis, cap->texInfo.tAxis})
+                EXPECT_NEAR(axis[0] * cap->normal[0] + axis[1] * cap->normal[1] + axis[2] * cap->normal[2],
+                            0.0f, 1e-5f);
+            EXPECT_FALSE(cap->flags & FaceFlags::NeedsAxesReset);
+        }
+        for (BrushRecord* b : {front, back, brush})
+            Brush_Delete(t.handle(), b);
+    }
+}
+
 TEST_F(MapBrushTest, SplitWithOneOutputBuildsOnlyThatSide) {
     BrushRecord* brush = makeCube(0, 64);
     const BrushPlane plane = {{0, 0, 1}, 16, 2};

@@ -53,7 +53,7 @@ protected:
         entityOfClass(world, "info_null")->flags |= EntityFlag::Hidden;
         BrushRecord* last = world->entities->lastBrush;
         last->flags |= BrushFlags::Hidden;
-        world->flags |= 0x100000 | WorldFlag::ExportCordon;
+        world->flags |= WorldFlag::ExportVisibleOnly | WorldFlag::ExportCordon;
         for (int i = 0; i < 3; ++i) {
             world->cordonMins[i] = -512;
             world->cordonMaxs[i] = 512;
@@ -93,7 +93,7 @@ TEST_F(MapWriterTest, GoldenTextAlsoUnderACommaDecimalLocale) {
 TEST_F(MapWriterTest, CordonAtTheOriginCountsAsOff) {
     buildGoldenWorld();
     MapWorld* world = &built.world;
-    world->flags &= ~0x100000u;
+    world->flags &= ~WorldFlag::ExportVisibleOnly;
     for (int i = 0; i < 3; ++i)
         world->cordonMaxs[i] = 0;
     ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), world), 1);

@@ -1,6 +1,7 @@
 #include "dialogs/editing/EntityReportDialog.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
@@ -25,6 +26,19 @@ namespace {
 constexpr int kEntityRole = Qt::UserRole;
 constexpr int kRowHeight = 16;
 
+// The table's columns, left to right: the header label and the column's share of the table's width
+// (the last column also stretches to the edge). Column 0 holds the entity.
+enum ReportColumn { ClassColumn, NameColumn, TargetColumn, ReportColumnCount };
+struct ReportColumnInfo {
+    const char* label;
+    int share;
+};
+constexpr ReportColumnInfo kReportColumns[ReportColumnCount] = {
+    {QT_TRANSLATE_NOOP("cEntityReportDialog", "Class"), 2},
+    {QT_TRANSLATE_NOOP("cEntityReportDialog", "Name"), 1},
+    {QT_TRANSLATE_NOOP("cEntityReportDialog", "Target"), 1},
+};
+
 EntityRecord* entityOf(const QTableWidgetItem* item) {
     return item ? static_cast<EntityRecord*>(item->data(kEntityRole).value<void*>()) : nullptr;
 }
@@ -44,7 +58,7 @@ cEntityReportDialog::cEntityReportDialog(MapDocument* document, QWidget* parent)
     ui->setupUi(this);
     setFixedSize(455, 461);
     QTableWidget* table = ui->lstEntities;
-    table->setColumnCount(3);
+    table->setColumnCount(ReportColumnCount);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -58,10 +72,15 @@ cEntityReportDialog::cEntityReportDialog(MapDocument* document, QWidget* parent)
     table->verticalHeader()->hide();
     table->verticalHeader()->setMinimumSectionSize(kRowHeight);
     table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    const int width = table->width();
-    table->setColumnWidth(0, width / 2);
-    table->setColumnWidth(1, width / 4);
-    table->setColumnWidth(2, width / 4);
+    // The shares are of the width inside the frame beside the vertical scroll bar, which a long
+    // list shows: the columns then fit without a horizontal one.
+    const int width =
+        table->width() - 2 * table->frameWidth() - table->verticalScrollBar()->sizeHint().width();
+    int shares = 0;
+    for (const ReportColumnInfo& column : kReportColumns)
+        shares += column.share;
+    for (int column = 0; column < ReportColumnCount; ++column)
+        table->setColumnWidth(column, width * kReportColumns[column].share / shares);
 
     connect(table, &QTableWidget::itemSelectionChanged, this, &cEntityReportDialog::exec_on_selectEntities);
     for (QAbstractButton* box :
@@ -135,7 +154,7 @@ void cEntityReportDialog::getSettings(EntityReportSettings& s) const {
 }
 
 EntityRecord* cEntityReportDialog::entityAt(int row) const {
-    return entityOf(ui->lstEntities->item(row, 0));
+    return entityOf(ui->lstEntities->item(row, ClassColumn));
 }
 
 void cEntityReportDialog::exec_on_updateEntityFilter() {
@@ -144,7 +163,9 @@ void cEntityReportDialog::exec_on_updateEntityFilter() {
     table->setSortingEnabled(false);
     table->clearContents();
     table->setRowCount(0);
-    m_labels = {tr("Class"), tr("Name"), tr("Target")};
+    m_labels.clear();
+    for (const ReportColumnInfo& column : kReportColumns)
+        m_labels.append(tr(column.label));
     table->setHorizontalHeaderLabels(m_labels);
 
     const bool brushes = ui->rbBrush->isChecked() || ui->rbEverything->isChecked();
@@ -183,17 +204,18 @@ void cEntityReportDialog::exec_on_updateEntityFilter() {
         EntityRecord* e = listed[row];
         const cMapEntity* m = e->handle;
         const char* target = m && !m->targets.empty() ? m->targets.front().name : nullptr;
-        const QString texts[3] = {Text_FromWindows1251(e->classname ? e->classname : ""),
-                                  Text_FromWindows1251(e->targetname ? e->targetname : ""),
-                                  Text_FromWindows1251(target ? target : "")};
-        for (int column = 0; column < 3; ++column) {
+        QString texts[ReportColumnCount];
+        texts[ClassColumn] = Text_FromWindows1251(e->classname ? e->classname : "");
+        texts[NameColumn] = Text_FromWindows1251(e->targetname ? e->targetname : "");
+        texts[TargetColumn] = Text_FromWindows1251(target ? target : "");
+        for (int column = 0; column < ReportColumnCount; ++column) {
             auto* item = new QTableWidgetItem(texts[column]);
             if (e->flags & EntityFlag::Hidden) item->setFont(italic);
-            if (column == 0) item->setData(kEntityRole, QVariant::fromValue<void*>(e));
+            if (column == ClassColumn) item->setData(kEntityRole, QVariant::fromValue<void*>(e));
             table->setItem(row, column, item);
         }
     }
-    table->sortItems(0, Qt::AscendingOrder);
+    table->sortItems(ClassColumn, Qt::AscendingOrder);
 
     int chosen = -1;
     for (int row = 0; m_remembered && row < table->rowCount() && chosen < 0; ++row)
@@ -210,13 +232,14 @@ void cEntityReportDialog::exec_on_selectEntities() {
     if (m_refilling) return;
     m_remembered = nullptr;
     const QList<QTableWidgetItem*> items = ui->lstEntities->selectedItems();
-    if (items.size() == 3) m_remembered = entityAt(items.first()->row());
+    // One whole row chosen: its items, one per column.
+    if (items.size() == ReportColumnCount) m_remembered = entityAt(items.first()->row());
 }
 
 QList<EntityRecord*> cEntityReportDialog::chosenEntities() const {
     QList<int> rows;
     for (const QTableWidgetItem* item : ui->lstEntities->selectedItems())
-        if (item->column() == 0) rows.append(item->row());
+        if (item->column() == ClassColumn) rows.append(item->row());
     std::sort(rows.begin(), rows.end());
     QList<EntityRecord*> entities;
     for (int row : rows)

@@ -52,7 +52,7 @@ inline BrushRecord* Test_Brush(MapHandle map, EntityRecord* owner,
             f->normal[k] = p[k] / length;
         f->dist = p[3] / length;
         f->axialType = Face_AxialType(f->normal);
-        f->flags |= FaceFlags::ResetAxes;
+        f->flags |= FaceFlags::NeedsAxesReset;
     }
     if (owner->handle)
         owner->handle->update(0);
