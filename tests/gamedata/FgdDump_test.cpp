@@ -89,12 +89,18 @@ TEST_F(FgdSampleTest, SampleUsesEveryTypeAndHelper) {
 struct GameClass {
     const char* name;
     int32_t kind;
-    uint32_t flags;   // the spawn flag values, ORed; each once
-    const char* keys; // keys the game or its compiler read, space-separated
+    uint32_t flags;       // the spawn flag values, ORed; each once
+    const char* keys;     // keys the game or its compiler read, space-separated
+    float gameBottom = 0; // how far the game's box reaches below the origin of what stands on the floor
 };
 
 constexpr int32_t P = EntityClassKind::Point;
 constexpr int32_t S = EntityClassKind::Solid;
+// The game's boxes below the origin: an item's (a domination point is one too), dropped to the
+// floor and removed when it starts in a solid; a player's, at a start, a teleporter's destination
+// and the end-of-match camera, which stands where a player would.
+constexpr float kItem = -15;
+constexpr float kPlayer = -24;
 constexpr const char* kItemKeys = "targetname target team wait random count notbot notfree notteam notsingle "
                                   "notq3a notta gametype !gametype";
 
@@ -103,76 +109,76 @@ constexpr const char* kItemKeys = "targetname target team wait random count notb
 const GameClass kGameClasses[] = {
     {"worldspawn", EntityClassKind::World, 0,
      "message music gravity enableDust enableBreath _color gridsize"},
-    {"info_player_start", P, 0, "angle target gametype"},
-    {"info_player_deathmatch", P, 1, "angle target nobots nohumans notteam"},
-    {"info_player_intermission", P, 0, "angle target"},
-    {"info_player_dd", P, 0, "angle target"},
-    {"info_player_dd_red", P, 0, "angle target"},
-    {"info_player_dd_blue", P, 0, "angle target"},
+    {"info_player_start", P, 0, "angle target gametype", kPlayer},
+    {"info_player_deathmatch", P, 1, "angle target nobots nohumans notteam", kPlayer},
+    {"info_player_intermission", P, 0, "angle target", kPlayer},
+    {"info_player_dd", P, 0, "angle target", kPlayer},
+    {"info_player_dd_red", P, 0, "angle target", kPlayer},
+    {"info_player_dd_blue", P, 0, "angle target", kPlayer},
     {"info_null", P, 0, "targetname"},
     {"info_notnull", P, 0, "targetname"},
     {"info_camp", P, 0, "range weight wait random"},
     {"item_botroam", P, 0, "weight"},
-    {"team_CTF_redflag", P, 1, kItemKeys},
-    {"team_CTF_blueflag", P, 1, kItemKeys},
-    {"team_CTF_neutralflag", P, 1, kItemKeys},
-    {"team_CTF_redplayer", P, 0, "angle target gametype"},
-    {"team_CTF_blueplayer", P, 0, "angle target gametype"},
-    {"team_CTF_redspawn", P, 0, "angle target gametype"},
-    {"team_CTF_bluespawn", P, 0, "angle target gametype"},
+    {"team_CTF_redflag", P, 1, kItemKeys, kItem},
+    {"team_CTF_blueflag", P, 1, kItemKeys, kItem},
+    {"team_CTF_neutralflag", P, 1, kItemKeys, kItem},
+    {"team_CTF_redplayer", P, 0, "angle target gametype", kPlayer},
+    {"team_CTF_blueplayer", P, 0, "angle target gametype", kPlayer},
+    {"team_CTF_redspawn", P, 0, "angle target gametype", kPlayer},
+    {"team_CTF_bluespawn", P, 0, "angle target gametype", kPlayer},
     {"team_redobelisk", P, 1, "gametype notq3a"},
     {"team_blueobelisk", P, 1, "gametype notq3a"},
     {"team_neutralobelisk", P, 1, "gametype notq3a"},
-    {"domination_point", P, 0, "message gametype"},
+    {"domination_point", P, 0, "message gametype", kItem},
     {"light", P, 3, "light _color radius target targetname"},
-    {"item_health_small", P, 1, kItemKeys},
-    {"item_health", P, 1, kItemKeys},
-    {"item_health_large", P, 1, kItemKeys},
-    {"item_health_mega", P, 1, kItemKeys},
-    {"item_armor_shard", P, 1, kItemKeys},
-    {"item_armor_combat", P, 1, kItemKeys},
-    {"item_armor_body", P, 1, kItemKeys},
-    {"item_quad", P, 1, kItemKeys},
-    {"item_enviro", P, 1, kItemKeys},
-    {"item_haste", P, 1, kItemKeys},
-    {"item_invis", P, 1, kItemKeys},
-    {"item_regen", P, 1, kItemKeys},
-    {"item_flight", P, 1, kItemKeys},
-    {"holdable_teleporter", P, 1, kItemKeys},
-    {"holdable_medkit", P, 1, kItemKeys},
-    {"holdable_kamikaze", P, 1, kItemKeys},
-    {"holdable_portal", P, 1, kItemKeys},
-    {"holdable_invulnerability", P, 1, kItemKeys},
-    {"item_scout", P, 7, kItemKeys},
-    {"item_guard", P, 7, kItemKeys},
-    {"item_doubler", P, 7, kItemKeys},
-    {"item_ammoregen", P, 7, kItemKeys},
-    {"weapon_gauntlet", P, 1, kItemKeys},
-    {"weapon_machinegun", P, 1, kItemKeys},
-    {"weapon_shotgun", P, 1, kItemKeys},
-    {"weapon_grenadelauncher", P, 1, kItemKeys},
-    {"weapon_rocketlauncher", P, 1, kItemKeys},
-    {"weapon_lightning", P, 1, kItemKeys},
-    {"weapon_railgun", P, 1, kItemKeys},
-    {"weapon_plasmagun", P, 1, kItemKeys},
-    {"weapon_bfg", P, 1, kItemKeys},
-    {"weapon_grapplinghook", P, 1, kItemKeys},
-    {"weapon_nailgun", P, 1, kItemKeys},
-    {"weapon_prox_launcher", P, 1, kItemKeys},
-    {"weapon_chaingun", P, 1, kItemKeys},
-    {"ammo_bullets", P, 1, kItemKeys},
-    {"ammo_shells", P, 1, kItemKeys},
-    {"ammo_grenades", P, 1, kItemKeys},
-    {"ammo_rockets", P, 1, kItemKeys},
-    {"ammo_lightning", P, 1, kItemKeys},
-    {"ammo_slugs", P, 1, kItemKeys},
-    {"ammo_cells", P, 1, kItemKeys},
-    {"ammo_bfg", P, 1, kItemKeys},
-    {"ammo_nails", P, 1, kItemKeys},
-    {"ammo_mines", P, 1, kItemKeys},
-    {"ammo_belt", P, 1, kItemKeys},
+    {"item_health_small", P, 1, kItemKeys, kItem},
+    {"item_health", P, 1, kItemKeys, kItem},
+    {"item_health_large", P, 1, kItemKeys, kItem},
+    {"item_health_mega", P, 1, kItemKeys, kItem},
+    {"item_armor_shard", P, 1, kItemKeys, kItem},
+    {"item_armor_combat", P, 1, kItemKeys, kItem},
+    {"item_armor_body", P, 1, kItemKeys, kItem},
+    {"item_quad", P, 1, kItemKeys, kItem},
+    {"item_enviro", P, 1, kItemKeys, kItem},
+    {"item_haste", P, 1, kItemKeys, kItem},
+    {"item_invis", P, 1, kItemKeys, kItem},
+    {"item_regen", P, 1, kItemKeys, kItem},
+    {"item_flight", P, 1, kItemKeys, kItem},
+    {"holdable_teleporter", P, 1, kItemKeys, kItem},
+    {"holdable_medkit", P, 1, kItemKeys, kItem},
+    {"holdable_kamikaze", P, 1, kItemKeys, kItem},
+    {"holdable_portal", P, 1, kItemKeys, kItem},
+    {"holdable_invulnerability", P, 1, kItemKeys, kItem},
+    {"item_scout", P, 7, kItemKeys, kItem},
+    {"item_guard", P, 7, kItemKeys, kItem},
+    {"item_doubler", P, 7, kItemKeys, kItem},
+    {"item_ammoregen", P, 7, kItemKeys, kItem},
+    {"weapon_gauntlet", P, 1, kItemKeys, kItem},
+    {"weapon_machinegun", P, 1, kItemKeys, kItem},
+    {"weapon_shotgun", P, 1, kItemKeys, kItem},
+    {"weapon_grenadelauncher", P, 1, kItemKeys, kItem},
+    {"weapon_rocketlauncher", P, 1, kItemKeys, kItem},
+    {"weapon_lightning", P, 1, kItemKeys, kItem},
+    {"weapon_railgun", P, 1, kItemKeys, kItem},
+    {"weapon_plasmagun", P, 1, kItemKeys, kItem},
+    {"weapon_bfg", P, 1, kItemKeys, kItem},
+    {"weapon_grapplinghook", P, 1, kItemKeys, kItem},
+    {"weapon_nailgun", P, 1, kItemKeys, kItem},
+    {"weapon_prox_launcher", P, 1, kItemKeys, kItem},
+    {"weapon_chaingun", P, 1, kItemKeys, kItem},
+    {"ammo_bullets", P, 1, kItemKeys, kItem},
+    {"ammo_shells", P, 1, kItemKeys, kItem},
+    {"ammo_grenades", P, 1, kItemKeys, kItem},
+    {"ammo_rockets", P, 1, kItemKeys, kItem},
+    {"ammo_lightning", P, 1, kItemKeys, kItem},
+    {"ammo_slugs", P, 1, kItemKeys, kItem},
+    {"ammo_cells", P, 1, kItemKeys, kItem},
+    {"ammo_bfg", P, 1, kItemKeys, kItem},
+    {"ammo_nails", P, 1, kItemKeys, kItem},
+    {"ammo_mines", P, 1, kItemKeys, kItem},
+    {"ammo_belt", P, 1, kItemKeys, kItem},
     {"misc_model", P, 1, "model angle angles modelscale modelscale_vec _remap"},
-    {"misc_teleporter_dest", P, 0, "targetname angle"},
+    {"misc_teleporter_dest", P, 0, "targetname angle", kPlayer},
     {"misc_portal_surface", P, 0, "target"},
     {"misc_portal_camera", P, 7, "targetname target angle roll"},
     {"target_speaker", P, 15, "targetname noise wait random"},
@@ -237,6 +243,15 @@ TEST_F(FgdSampleTest, EveryClassOfTheGameWithItsKindFlagsAndKeys) {
         EXPECT_EQ(items, std::popcount(c.flags));
         for (const QByteArray& key : QByteArray(c.keys).split(' '))
             EXPECT_NE(Fgd_FindProperty(eclass, key), nullptr) << key.constData();
+        // What stands on the floor is made with its box resting on the placement point, and the
+        // game's box, which the class's covers, clears the floor.
+        if (c.gameBottom != 0) {
+            EXPECT_EQ(eclass->offset[0], 0.0f);
+            EXPECT_EQ(eclass->offset[1], 0.0f);
+            EXPECT_EQ(eclass->offset[2], -eclass->mins[2]);
+            EXPECT_LE(eclass->mins[2], c.gameBottom);
+            EXPECT_GE(eclass->offset[2] + c.gameBottom, 0.0f);
+        }
     }
     // Nothing beyond the game's classes but the editor's own.
     for (const char* name : kEditorClasses)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <functional>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -32,6 +33,7 @@
 #include "core/BaseDirectory.h"
 #include "core/Prompt.h"
 #include "dialogs/editing/ObjectPropertiesDialog.h"
+#include "gamedata/EntityClass.h"
 #include "document/MapDocument.h"
 #include "document/MapWorld.h"
 #include "document/UndoHistory.h"
@@ -380,6 +382,81 @@ TEST_F(EditingSessionTest, TheCreateSubmenuMakesTheClassItNames) {
     for (const EntityRecord* e = world()->entities; e; e = e->next)
         lights += qstrcmp(e->classname, "light") == 0;
     EXPECT_EQ(lights, 2);
+}
+
+// Things placed on the new room's floor as the manual says (a click in the top view at the floor's
+// height, then Return or the Create menu) stand on it: the game removes an item that starts inside
+// the floor and a player appearing in it is stuck. The box the class shows rests on the floor and
+// clears every brush.
+TEST_F(EditingSessionTest, ItemsStartsAndLightsPlacedOnTheFloorStandOnIt) {
+    // Ctrl+N with the room dialog, accepted with its OK button as it comes (the wait dialog of
+    // the loading game data may come first).
+    window->settings.SkipDefaultRoomDialog = false;
+    bool accepted = false;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* box = modal && modal->inherits("cDefaultRoomDialog")
+                        ? modal->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                        : nullptr;
+        if (!box) return;
+        answer.stop();
+        accepted = true;
+        QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    answer.start();
+    ASSERT_NE(newMap(), nullptr);
+    ASSERT_TRUE(accepted);
+    const BrushRecord* floor = nullptr;
+    for (const BrushRecord* b = world()->entities->firstBrush; b; b = b->next)
+        if (b->maxs[2] == 0 && b->mins[0] < 64 && b->maxs[0] > 64) floor = b;
+    ASSERT_NE(floor, nullptr) << "the room's floor is not at height 0";
+    type(Qt::Key_E, Qt::ShiftModifier);
+    ASSERT_EQ(Tool_Id(window->activeTool), ToolId::Entity);
+    const struct {
+        const char* name;
+        bool fromMenu; // the Create menu's Lights entry, else the dock and Return
+    } cases[] = {{"weapon_shotgun", false},
+                 {"info_player_deathmatch", false},
+                 {"team_CTF_redspawn", false},
+                 {"team_CTF_blueflag", false},
+                 {"light", true}};
+    int y = -160;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        y += 64;
+        if (!c.fromMenu) choose(window->objectsDock.objects, QString::fromLatin1(c.name));
+        useView(ViewType::Top);
+        driver.click(driver.at(64, y));
+        settle();
+        if (c.fromMenu) {
+            cMenuPicker picker({QStringLiteral("Lights"), QString::fromLatin1(c.name)});
+            driver.click(driver.at(64, y), Qt::RightButton);
+            settle();
+        } else {
+            type(Qt::Key_Return);
+        }
+        const EntityRecord* made = world()->selectedEntities;
+        ASSERT_NE(made, nullptr);
+        ASSERT_STREQ(made->classname, c.name);
+        const EntityClass* eclass = made->handle->entityClass;
+        ASSERT_NE(eclass, nullptr);
+        EXPECT_FLOAT_EQ(made->origin[0], 64.0f);
+        EXPECT_FLOAT_EQ(made->origin[1], float(y));
+        float mins[3], maxs[3];
+        for (int i = 0; i < 3; ++i) {
+            mins[i] = made->origin[i] + eclass->mins[i];
+            maxs[i] = made->origin[i] + eclass->maxs[i];
+        }
+        EXPECT_FLOAT_EQ(mins[2], floor->maxs[2]) << "origin z " << made->origin[2];
+        for (const BrushRecord* b = world()->entities->firstBrush; b; b = b->next) {
+            bool overlaps = true;
+            for (int i = 0; i < 3; ++i)
+                overlaps = overlaps && mins[i] < b->maxs[i] && maxs[i] > b->mins[i];
+            EXPECT_FALSE(overlaps) << "the box reaches into brush " << b->serial;
+        }
+    }
 }
 
 // The block tool after a primitive was picked in the dock: the views take the keys again, one

@@ -273,8 +273,8 @@ TEST_F(NewObjectsDockTest, TieToEntityMovesTheSelectionIntoNewEntitiesAsOneUndoL
 }
 
 // The sample game's definitions through the window: the entity list offers the point classes
-// only, a class chosen there is made at the tool's point with its own box, and a brush class from
-// the "Tie to" list needs a brush selection, which it then owns.
+// only, a class chosen there is made with its own box standing on the tool's point, and a brush
+// class from the "Tie to" list needs a brush selection, which it then owns.
 TEST_F(NewObjectsDockTest, SampleGameClassesAreMadeFromTheEntityListsByTheirKind) {
     openWith(QStringLiteral("GameData0=%1\n").arg(kSampleDefinitions).toUtf8());
     switchTo(ToolId::Entity);
@@ -295,7 +295,7 @@ TEST_F(NewObjectsDockTest, SampleGameClassesAreMadeFromTheEntityListsByTheirKind
     for (cCanvas* view : window->activeChildWindow()->views)
         if (view->viewType == ViewType::Top) window->setActiveCanvas(view);
     ASSERT_NE(window->focusView, nullptr);
-    const float at[3] = {64, 32, 16};
+    const float at[3] = {64, 32, 0};
     Select_BoxFromPoint(&document->selectionBoxes[2], at);
     Window_Action(*window, "EditCreate")->trigger();
     EntityRecord* flag = world->entities;
@@ -304,6 +304,7 @@ TEST_F(NewObjectsDockTest, SampleGameClassesAreMadeFromTheEntityListsByTheirKind
     ASSERT_STREQ(flag->classname, "team_CTF_redflag");
     EXPECT_TRUE(flag->flags & EntityFlag::Point);
     EXPECT_EQ(flag->firstBrush, nullptr);
+    // Raised by the class's offset: the box stands on the point.
     EXPECT_EQ(std::vector<float>(flag->origin, flag->origin + 3), (std::vector<float>{64, 32, 16}));
 
     switchTo(ToolId::Selection);
