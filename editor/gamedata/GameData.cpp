@@ -32,7 +32,7 @@ template <typename Visit> void forEachModelPath(const GameData* file, Visit visi
 
 // Whether a model or sprite file is named by a relative path that no folder holds now (an
 // effect named as a sprite, without extension, is no file).
-bool namesModelOfGameFolders(const GameData* file) {
+bool namesUnfoundRelativeFile(const GameData* file) {
     bool found = false;
     forEachModelPath(file, [&found](const QByteArray& name, bool) {
         const QString path = Text_FromWindows1251(name);
@@ -214,7 +214,7 @@ void Fgd_PrecacheModels(GameData* file, const QString& paletteName) {
     // Model files are named within the game folders. Before one is set, a file naming one that
     // nothing holds waits: not being able to look for it is no error, and the precache once a
     // folder is set holds the models under the names their release resolves to.
-    if (!Sys_GameFoldersSet() && namesModelOfGameFolders(file)) return;
+    if (!Sys_GameFoldersSet() && namesUnfoundRelativeFile(file)) return;
     const uint8_t* palette = paletteName.isEmpty() ? nullptr : Tex_FindPalette(paletteName);
     forEachModelPath(file, [cache, palette](const QByteArray& name, bool sprite) {
         const QString path = Text_FromWindows1251(name);
