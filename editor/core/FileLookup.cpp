@@ -16,3 +16,8 @@ void Sys_SwitchFileLookup(GameFolders* folders) {
 const GameFolders* Sys_FileLookupConfig() {
     return Sys_Host() ? Sys_FileLookup().current : nullptr;
 }
+
+bool Sys_GameFoldersSet() {
+    const GameFolders* folders = Sys_FileLookupConfig();
+    return folders && (!folders->GameBasedir.isEmpty() || !folders->GameModdir.isEmpty());
+}

@@ -26,6 +26,8 @@ FileLookupConfig& Sys_FileLookup();
 void Sys_SwitchFileLookup(GameFolders* folders);
 // The folders look-ups search now: the current ones while a main window exists, else none.
 const GameFolders* Sys_FileLookupConfig();
+// Whether look-ups have a game or mod folder to search now.
+bool Sys_GameFoldersSet();
 
 // Answers of Sys_FindFile remembered per configuration, for callers that resolve the same names
 // over and over (the model cache's keys). An answer holds while the configuration's mod and game

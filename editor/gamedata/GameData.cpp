@@ -1,9 +1,11 @@
 #include "gamedata/GameData.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cstring>
 #include <vector>
 
+#include "core/FileLookup.h"
 #include "core/Script.h"
 #include "core/System.h"
 #include "core/TextEncoding.h"
@@ -26,6 +28,17 @@ template <typename Visit> void forEachModelPath(const GameData* file, Visit visi
         if (!eclass->model.isEmpty()) visit(eclass->model, false);
         if (!eclass->model2.isEmpty()) visit(eclass->model2, false);
     }
+}
+
+// Whether a model or sprite file is named by a relative path that no folder holds now (an
+// effect named as a sprite, without extension, is no file).
+bool namesUnfoundRelativeFile(const GameData* file) {
+    bool found = false;
+    forEachModelPath(file, [&found](const QByteArray& name, bool) {
+        const QString path = Text_FromWindows1251(name);
+        if (!found && !QFileInfo(path).suffix().isEmpty()) found = QDir::isRelativePath(Model_CacheKey(path));
+    });
+    return found;
 }
 
 void releaseModels(GameData* file) {
@@ -198,6 +211,10 @@ void Fgd_PrecacheModels(GameData* file, const QString& paletteName) {
     if (file->modelsPrecached) return;
     ModelCache* cache = Model_Cache();
     if (!cache) return;
+    // Model files are named within the game folders. Before one is set, a file naming one that
+    // nothing holds waits: not being able to look for it is no error, and the precache once a
+    // folder is set holds the models under the names their release resolves to.
+    if (!Sys_GameFoldersSet() && namesUnfoundRelativeFile(file)) return;
     const uint8_t* palette = paletteName.isEmpty() ? nullptr : Tex_FindPalette(paletteName);
     forEachModelPath(file, [cache, palette](const QByteArray& name, bool sprite) {
         const QString path = Text_FromWindows1251(name);

@@ -10,6 +10,7 @@
 #include "document/MapWorld.h"
 #include "document/PathOperations.h"
 #include "document/SelectionOperations.h"
+#include "document/SelectionSummary.h"
 #include "document/UndoHistory.h"
 #include "gamedata/GameData.h"
 #include "kstdlib/kmath.h"
@@ -223,6 +224,7 @@ void cMainWindow::cmdEditSelectNone() {
     MapDocument* document = activeDocument(this);
     if (!document) return;
     Map_SelectNone(document->world);
+    Map_UpdateSelectionSummary(document->world);
     notifySelectionChanged();
     Project_RedrawViews(document, 3);
 }

@@ -219,13 +219,18 @@ void cMainWindow::openDocumentWindows(MapDocument* document) {
 bool cMainWindow::closeDocument(MapDocument* document) {
     if (!documents.contains(document)) return true;
     endMorphModeFor(document);
-    if (!Project_CloseAllWindows(document)) return false;
+    // Taken first: a closed frame leaves the area's list at once, but goes only later, and its
+    // window must go before the document does.
+    QList<QPointer<QMdiSubWindow>> frames;
     if (mdiArea) {
         for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
             auto* child = qobject_cast<cChildWindow*>(sub->widget());
-            if (child && child->document == document) delete sub;
+            if (child && child->document == document) frames.append(sub);
         }
     }
+    if (!Project_CloseAllWindows(document)) return false;
+    for (const QPointer<QMdiSubWindow>& sub : std::as_const(frames))
+        delete sub.data();
     destroyDocument(document);
     return true;
 }

@@ -346,7 +346,12 @@ void cChildWindow::setFrameTimersRunning(bool running) {
 }
 
 void cChildWindow::closeSubWindow() {
-    close();
+    // Through the frame: the area then activates the next window in the state the closed one
+    // had (maximised stays maximised) and gives the main window's title its name.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
 }
 
 bool cChildWindow::isCovered() const {

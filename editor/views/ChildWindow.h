@@ -51,7 +51,7 @@ public:
     virtual void repaintViews2D();
     // Restarts (active window) or stops the frame timers of the views.
     virtual void setFrameTimersRunning(bool running);
-    // Closes the window. With closedByDocument set the close handler accepts at once.
+    // Closes the window and its frame. With closedByDocument set the close handler accepts at once.
     virtual void closeSubWindow();
     // Whether this is the active map window.
     virtual bool isActive() const;

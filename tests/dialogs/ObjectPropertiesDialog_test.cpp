@@ -2,6 +2,7 @@
 #include "dialogs/editing/ObjectPropertiesDialog.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTranslator>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -401,6 +403,55 @@ TEST_F(ObjectPropertiesTest, ATypedKeyIsAddedAndTheSelectedKeyKept) {
     for (EPair* p = entities[1]->epairs; p; p = p->next)
         targets += qstricmp(p->key, "target") == 0;
     EXPECT_EQ(targets, 1);
+}
+
+// A new key typed in the Key field (with its value) is what "add" adds: no "New keyvalue" box asks
+// for another one, whether the click or the Tab key took the focus to the button.
+TEST_F(ObjectPropertiesTest, AddTakesTheKeyTypedInTheKeyField) {
+    open({1});
+    auto* keyField = ctl<QLineEdit>(dialog, "txtKey");
+    auto* valueField = ctl<QLineEdit>(dialog, "txtValue");
+    auto* add = ctl<QPushButton>(dialog, "btnAdd");
+    QApplication::setActiveWindow(dialog);
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"click", [&] { QTest::mouseClick(add, Qt::LeftButton); }},
+        {"tab and space",
+         [&] {
+             QTest::keyClick(valueField, Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), add);
+             QTest::keyClick(add, Qt::Key_Space);
+         }},
+        // No click: the key is added when the focus leaves the button.
+        {"press released off the button, then tab",
+         [&] {
+             QTest::mousePress(add, Qt::LeftButton);
+             QTest::mouseRelease(add, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+             ASSERT_EQ(QApplication::focusWidget(), add);
+             QTest::keyClick(add, Qt::Key_Tab);
+         }},
+    };
+    int serial = 0;
+    for (const auto& [how, press] : presses) {
+        SCOPED_TRACE(how);
+        const QByteArray name = "delay" + QByteArray::number(++serial);
+        const QByteArray before = dump();
+        const int n = levels();
+        typeInto(keyField, QString::fromLatin1(name));
+        typeInto(valueField, "2");
+        cDialogAnswer box({}, false);
+        press();
+        QApplication::processEvents();
+        EXPECT_FALSE(box.answered) << "a New keyvalue box opened";
+        EXPECT_EQ(key(1, name.constData()), "2");
+        EXPECT_EQ(ctl<QTableWidget>(dialog, "epairTable")->currentRow(), rowOf(QString::fromLatin1(name)));
+        expectOneLevel(before, n, "Add Keyvalue");
+        refresh();
+    }
+    // With no new key typed, "add" asks for one.
+    clickRow("light");
+    cDialogAnswer box({}, false);
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_TRUE(box.answered);
 }
 
 TEST_F(ObjectPropertiesTest, AddAndDeleteKeys) {

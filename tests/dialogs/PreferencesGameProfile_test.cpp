@@ -8,6 +8,12 @@
 #include "gamedata/GameData.h"
 #include "gamedata/TexturePackage.h"
 #include "EditCfgForm.h"
+#include "ConsoleCapture.h"
+#include "ModelFixtures.h"
+#include "document/MapWorld.h"
+#include "gamedata/ModelCache.h"
+#include "map/MapEntity.h"
+#include "map/ObjectRecords.h"
 
 namespace {
 
@@ -286,3 +292,53 @@ TEST_F(PreferencesFirstOpenTest, OnlyTheUsersChangeWarns) {
 }
 
 } // namespace
+
+namespace {
+
+// The open map's configuration has no game folder yet.
+class PreferencesNoGameFolderTest : public cPreferencesFixture {
+protected:
+    QByteArray configFile() const override {
+        return "[Config0]\nTitle=Test\nEnabled=true\nMapProfile=kpQuake3\nTextureFormat=3\n";
+    }
+};
+
+} // namespace
+
+// Entity definitions added before the game folder is set: their models cannot be looked for yet,
+// which is no error; once the folder is set and applied, the map's entities show them.
+TEST_F(PreferencesNoGameFolderTest, ModelsOfDefinitionsAddedBeforeTheGameFolderShowOnceItIsSet) {
+    writeFile("defs/lamp.fgd",
+              "@PointClass size(-8 -8 -8, 8 8 8) studio(\"models/lamp.md3\") = light : \"Lamp\" []\n");
+    const std::string md3 = Md3File(Md3StandardFixture());
+    writeFile("game/models/lamp.md3", QByteArray(md3.data(), qsizetype(md3.size())));
+    QList<EntityRecord*> lights;
+    for (EntityRecord* e = world->entities; e; e = e->next)
+        if (qstrcmp(e->classname, "light") == 0) lights.append(e);
+    ASSERT_FALSE(lights.isEmpty());
+
+    cConsoleCapture console;
+    auto dialog = openDialog(3);
+    cPromptScript script;
+    script.answerText(path("defs/lamp.fgd"));
+    reveal(dialog->btnFgdAdd);
+    click(dialog->btnFgdAdd);
+    ASSERT_EQ(dialog->lstFgd->count(), 1);
+    EXPECT_NE(dialog->lstFgd->item(0)->foreground().color(), QColor(Qt::red));
+    for (const QString& line : std::as_const(console.lines))
+        EXPECT_FALSE(line.contains(QLatin1String("can't open"))) << line.toStdString();
+
+    reveal(dialog->txtGameBasedir);
+    enterText(dialog->txtGameBasedir, path("game"));
+    press(dialog.get(), QDialogButtonBox::Ok);
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    for (const QString& line : std::as_const(console.lines))
+        EXPECT_FALSE(line.contains(QLatin1String("can't open")) ||
+                     line.contains(QLatin1String("released more")))
+            << line.toStdString();
+    for (EntityRecord* light : lights) {
+        ASSERT_NE(light->model, nullptr);
+        EXPECT_EQ(static_cast<ModelCacheEntry*>(light->model->entry)->loaded, 1);
+    }
+}

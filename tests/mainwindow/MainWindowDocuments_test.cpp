@@ -435,3 +435,45 @@ TEST_F(MainWindowDocumentsTest, TheCameraViewShowsTheStartCameraOnceTheMapIsOpen
     // The hall fills the whole view: its right half is no flat area.
     EXPECT_GT(rightHalf.size(), 16);
 }
+
+// Ctrl+F4 closes the active map; the other window stays as it was shown: maximised and filling the
+// area (the main window's title naming its map), or normal at its own size.
+TEST_F(MainWindowDocumentsTest, ClosingOneMapLeavesTheOtherWindowAsItWasShown) {
+    QFile::copy(kSampleMap, path("maps/other.map"));
+    for (const bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        makeWindow();
+        window->resize(1000, 760);
+        ASSERT_NE(window->openFile(path("maps/sample.map")), nullptr);
+        settle();
+        QMdiSubWindow* first = window->mdiArea->currentSubWindow();
+        if (!maximised) {
+            first->showNormal();
+            first->setGeometry(10, 10, 500, 400);
+            settle();
+        }
+        ASSERT_NE(window->openFile(path("maps/other.map")), nullptr);
+        QApplication::setActiveWindow(window.get());
+        settle();
+        ASSERT_EQ(window->mdiArea->subWindowList().size(), 2);
+        ASSERT_EQ(window->mdiArea->currentSubWindow()->isMaximized(), maximised);
+
+        QTest::keyClick(window.get(), Qt::Key_F4, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+        ASSERT_EQ(window->documents.size(), 1);
+        ASSERT_EQ(window->mdiArea->subWindowList(), QList<QMdiSubWindow*>{first});
+        EXPECT_EQ(window->mdiArea->currentSubWindow(), first);
+        EXPECT_EQ(first->isMaximized(), maximised);
+        const QSize area = window->mdiArea->viewport()->size();
+        if (maximised) {
+            EXPECT_GE(first->width(), area.width() - 2);
+            EXPECT_GE(first->height(), area.height() - 2);
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("Z.A.R.V. - [sample.map]"));
+        } else {
+            EXPECT_EQ(first->size(), QSize(500, 400));
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("Z.A.R.V."));
+        }
+        window.reset();
+    }
+}

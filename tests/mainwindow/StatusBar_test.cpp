@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QStatusBar>
+#include <QTest>
 
 #include "ConsoleCapture.h"
 #include "WindowFixture.h"
@@ -56,5 +57,32 @@ TEST_F(StatusBarTest, SevenLabelsSnapTextAndSelectionSummary) {
     EXPECT_EQ(window.statusLabels[2]->text(), Map_SelectionSummaryText(document->world));
     EXPECT_FALSE(window.statusLabels[2]->text().isEmpty());
     Map_SelectNone(document->world);
+    window.close();
+}
+
+// Commands that drop the whole selection leave the summary saying so: Edit > Clear selection and
+// the path tool, by their keys.
+TEST_F(StatusBarTest, DroppingTheSelectionByCommandShowsNoSelection) {
+    writeQuake3Config();
+    cMainWindow window(WindowMode::Interactive);
+    window.show();
+    MapDocument* document = window.openFile(kSampleMap);
+    ASSERT_NE(document, nullptr);
+    const std::pair<const char*, QKeySequence> cases[] = {
+        {"Clear selection", QKeySequence(Qt::SHIFT | Qt::Key_Q)},
+        {"Path tool", QKeySequence(Qt::SHIFT | Qt::Key_P)},
+    };
+    for (const auto& [name, key] : cases) {
+        SCOPED_TRACE(name);
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_NE(document->world->selectedBrushes, nullptr);
+        EXPECT_TRUE(window.statusLabels[2]->text().endsWith(QLatin1String(" objects selected.")))
+            << window.statusLabels[2]->text().toStdString();
+        QTest::keyClick(&window, key[0].key(), key[0].keyboardModifiers());
+        EXPECT_EQ(document->world->selectedBrushes, nullptr);
+        EXPECT_EQ(window.statusLabels[2]->text(), QLatin1String("no selection."));
+        window.toolSelect();
+    }
     window.close();
 }

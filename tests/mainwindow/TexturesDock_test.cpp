@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <functional>
 
 #include "ConsoleCapture.h"
 #include "DialogAnswer.h"
@@ -254,6 +255,51 @@ TEST_F(TexturesDockTest, ReplaceOffersMarkedObjectsOnlyWithASelection) {
     EXPECT_TRUE(seen.marked);
     EXPECT_TRUE(window->faceDialog.isVisible());
     EXPECT_TRUE(window->faceDialog.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// The replace dialog, from the dock or the Tools menu, closed with OK or Cancel, leaves the dock's
+// group list as it was: filled, on the same group, and the dock enabled again.
+TEST_F(TexturesDockTest, ReplaceLeavesTheGroupListAsItWas) {
+    ASSERT_NE(openSample(), nullptr);
+    QStringList groups;
+    for (int i = 0; i < d->groups->count(); ++i)
+        groups << d->groups->itemText(i);
+    ASSERT_GT(groups.size(), 1);
+    d->groups->setCurrentIndex(1);
+    const QString group = d->groups->currentText();
+    const std::function<void()> openers[] = {
+        [&] { QTest::mouseClick(d->replace, Qt::LeftButton); },
+        [&] { Window_Action(*window, "ToolsTexRepl")->trigger(); },
+    };
+    for (const auto& open : openers)
+        for (const QDialogButtonBox::StandardButton close :
+             {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+            SCOPED_TRACE(close == QDialogButtonBox::Ok ? "OK" : "Cancel");
+            bool dockDisabled = false;
+            cPromptScript script; // the count message after OK
+            cDialogAnswer answer([&](QDialog* dialog) {
+                dockDisabled = !d->groups->isEnabled();
+                auto* find = dialog->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+                auto* replacement = dialog->findChild<QLineEdit*>(QStringLiteral("txtReplace"));
+                ASSERT_TRUE(find && replacement);
+                find->clear();
+                QTest::keyClicks(find, QStringLiteral("sample/none"));
+                replacement->clear();
+                QTest::keyClicks(replacement, QStringLiteral("sample/glass"));
+                auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                ASSERT_NE(buttons, nullptr);
+                QTest::mouseClick(buttons->button(close), Qt::LeftButton);
+            });
+            open();
+            ASSERT_TRUE(answer.answered);
+            EXPECT_TRUE(dockDisabled);
+            QStringList after;
+            for (int i = 0; i < d->groups->count(); ++i)
+                after << d->groups->itemText(i);
+            EXPECT_EQ(after, groups);
+            EXPECT_EQ(d->groups->currentText(), group);
+            EXPECT_TRUE(d->groups->isEnabled());
+        }
 }
 
 namespace {

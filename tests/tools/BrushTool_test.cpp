@@ -1,7 +1,10 @@
 // The block and cordon tools through a real map window: drawing, moving and nudging the box,
 // creating through the chosen primitive with its creation record, the empty-box message, and
 // the world's cordon following the box.
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <cstring>
 
 #include "ToolDriver.h"
@@ -77,6 +80,37 @@ TEST_F(BrushToolTest, NewBlockTakesTheRememberedHeight) {
     g_mainWindow->notifySelectionChanged(top); // the selection tool remembers its bounds
     driver.drag(driver.at(0, 0), driver.at(64, 32));
     EXPECT_EQ(bounds(blockBox().mins, blockBox().maxs), (std::vector<float>{0, 0, -32, 64, 32, 96}));
+}
+
+// The manual's "Add a block" tells how tall a new outline is; every cause it names holds for the
+// tool, and the tool's causes are all named: 64 units at first, else the last object selected
+// (by a click of the selection tool), made, or moved.
+TEST_F(BrushToolTest, TheManualTellsTheHeightOfANewBlock) {
+    QFile manual(QDir::cleanPath(QStringLiteral(ZARV_TEST_DATA_DIR "/../../../docs/manual/KDKManual.md")));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(manual.readAll()).simplified();
+    const QRegularExpression sentence(
+        QStringLiteral("as tall as the last object ([a-z ,]+) \\(64 units at first\\)"));
+    const QRegularExpressionMatch said = sentence.match(text);
+    ASSERT_TRUE(said.hasMatch()) << "the manual no longer says how tall a new block is";
+    const QStringList causes =
+        said.captured(1).split(QRegularExpression(QStringLiteral(",? (or )?|, ")), Qt::SkipEmptyParts);
+    EXPECT_EQ(causes, QStringList({"selected", "made", "moved"}));
+
+    auto height = [&] {
+        driver.drag(driver.at(0, 0), driver.at(64, 32));
+        const float h = blockBox().maxs[2] - blockBox().mins[2];
+        driver.key(Qt::Key_Escape);
+        return h;
+    };
+    EXPECT_EQ(height(), 64.0f); // at first
+    const float lo[3] = {-64, -64, -32}, hi[3] = {-32, -32, 96};
+    box(lo, hi);
+    g_mainWindow->toolSelect();
+    driver.click(driver.at(-48, -48));
+    ASSERT_NE(w->selectedBrushes, nullptr);
+    g_mainWindow->toolBrush();
+    EXPECT_EQ(height(), 128.0f); // selected
 }
 
 TEST_F(BrushToolTest, OutsideAStandingBoxNothingIsDrawn) {

@@ -132,6 +132,7 @@ cObjectPropertiesDialog::cObjectPropertiesDialog(QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(ui->txtKey), static_cast<QWidget*>(ui->txtValue),
                        static_cast<QWidget*>(ui->cbAngle), static_cast<QWidget*>(ui->txtParm)})
         w->installEventFilter(this);
+    ui->btnAdd->installEventFilter(this);
     setSmart(false);
     setPages(0);
 }
@@ -153,6 +154,15 @@ void cObjectPropertiesDialog::layoutFlagBoxes() {
 }
 
 bool cObjectPropertiesDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->btnAdd) {
+        // The add button took the focus but was not pressed (released off it): leaving it adds
+        // the typed key, as leaving the fields would have.
+        if (event->type() == QEvent::FocusOut) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus != ui->txtKey && focus != ui->txtValue) exec_on_commitKey();
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) endEdit();
     return QDialog::eventFilter(watched, event);
 }
@@ -612,6 +622,11 @@ void cObjectPropertiesDialog::applyAngle(int code) {
 
 void cObjectPropertiesDialog::exec_on_addKeyValue() {
     if (!m_head) return;
+    // A new key typed in the fields is the one to add; the box asks only when there is none.
+    if (newKeyTyped()) {
+        exec_on_commitKey();
+        return;
+    }
     m_newKeyvalue->prepare();
     if (m_newKeyvalue->exec() != QDialog::Accepted) return;
     const QByteArray key = bytes(m_newKeyvalue->key().trimmed());
@@ -696,11 +711,16 @@ void cObjectPropertiesDialog::exec_on_modifyKey(const QString& typed) {
     }
 }
 
+bool cObjectPropertiesDialog::newKeyTyped() const {
+    if (!m_head || smartMode() || ui->epairTable->currentRow() >= 0) return false;
+    const QString typed = ui->txtKey->text().trimmed();
+    return !typed.isEmpty() && rowOfKey(typed) < 0;
+}
+
 // Return in the key or value field: a key no edited entity has is added with the typed value.
 void cObjectPropertiesDialog::exec_on_commitKey() {
-    if (!m_head || smartMode() || ui->epairTable->currentRow() >= 0) return;
+    if (!newKeyTyped()) return;
     const QByteArray key = bytes(ui->txtKey->text().trimmed());
-    if (key.isEmpty() || rowOfKey(ui->txtKey->text().trimmed()) >= 0) return;
     // The flags and the origin have their own editors and no row.
     if (sameKey(m_head->handle->keyName(KEY_SPAWNFLAGS), key) ||
         sameKey(m_head->handle->keyName(KEY_ORIGIN), key))
@@ -778,14 +798,14 @@ void cObjectPropertiesDialog::exec_on_renameKey(QTableWidgetItem* item) {
 }
 
 // Leaving a blank key field shows the row's name again; leaving both fields with a new key typed
-// adds it, as Return would.
+// adds it, as Return would. The add button adds it itself when it is pressed.
 void cObjectPropertiesDialog::exec_on_keyEditFinished() {
     QTableWidget* table = ui->epairTable;
     const int row = table->currentRow();
     if (row >= 0 && table->item(row, 0) && ui->txtKey->text().trimmed().isEmpty())
         ui->txtKey->setText(table->item(row, 0)->text());
     QWidget* focus = QApplication::focusWidget();
-    if (focus != ui->txtKey && focus != ui->txtValue) exec_on_commitKey();
+    if (focus != ui->txtKey && focus != ui->txtValue && focus != ui->btnAdd) exec_on_commitKey();
 }
 
 // The keys that place an entity take only finite numbers, the origin only points inside the world:

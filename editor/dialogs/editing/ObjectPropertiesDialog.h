@@ -148,6 +148,8 @@ private:
     bool placementAccepted(const QByteArray& key, const QByteArray& value) const;
     // The raw table's row of a key (without regard to case); -1 when no edited entity has it.
     int rowOfKey(const QString& key) const;
+    // A key typed in the Key field that no edited entity has and that is not added yet.
+    bool newKeyTyped() const;
     bool smartValueAccepted(const QByteArray& value) const;
     void writeSmartValue(const QByteArray& key, const QByteArray& value);
     void beginLoad();

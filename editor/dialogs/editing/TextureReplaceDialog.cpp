@@ -258,7 +258,8 @@ void cTextureReplaceDialog::exec_on_accept() {
 
 void cTextureReplaceDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (DialogHost* host = Dialog_Host()) host->updateTextureBar(false);
+    // The dock only goes disabled while the dialog is up: its group list stays for afterwards.
+    if (DialogHost* host = Dialog_Host()) host->updateTextureBar(true);
     const bool browsing = browserDialog && browserDialog->isVisible();
     ui->btnFind->setEnabled(!browsing);
     ui->btnReplace->setEnabled(!browsing && !ui->cbMark->isChecked());
