@@ -13,6 +13,7 @@
 #include "core/System.h"
 #include "gamedata/GameConfig.h"
 #include "gamedata/MapProfile.h"
+#include "kstdlib/kstring.h"
 
 namespace {
 
@@ -56,9 +57,58 @@ QByteArray nativeFolder(const QString& folder) {
     return QFile::encodeName(folder);
 }
 
-bool findIn(const QList<ArchiveHandle*>& handles, const char* name) {
-    for (ArchiveHandle* h : handles)
+// The index's key of a member name: ASCII lower-cased, '\\' and ':' as '/' (archives match names
+// so); false for a name with other bytes, whose case the archive's own rules decide.
+bool indexKey(const char* name, QByteArray* key) {
+    key->resize(qsizetype(std::strlen(name)));
+    char* out = key->data();
+    for (const char* c = name; *c; ++c, ++out) {
+        if (static_cast<unsigned char>(*c) >= 0x80) return false;
+        *out = (*c == '\\' || *c == ':') ? '/' : (*c >= 'A' && *c <= 'Z' ? char(*c - 'A' + 'a') : *c);
+    }
+    return true;
+}
+
+const ArchiveMemberIndex& memberIndex(ArchiveRegistry* registry) {
+    ArchiveMemberIndex& index = registry->index;
+    if (index.generation == registry->generation) return index;
+    index = ArchiveMemberIndex();
+    index.generation = registry->generation;
+    QByteArray key;
+    for (const ArchiveHandle* h : std::as_const(registry->open)) {
+        if (!h->loaded) continue;
+        char** list = nullptr;
+        if (!h->listFiles || h->listFiles(h->formatId, const_cast<ArchiveHandle*>(h), "*", &list) <= 0 ||
+            !list) {
+            index.unlisted.insert(h);
+            continue;
+        }
+        for (char** name = list; *name; ++name) {
+            if (indexKey(*name, &key)) index.byName[key].append(h);
+            const QString member = QString::fromUtf8(*name);
+            const qsizetype slash = member.lastIndexOf('/');
+            index.byFolder[slash < 0 ? QString() : member.left(slash).toCaseFolded()].append(
+                {h, member.mid(slash + 1)});
+            Sys_Free(*name);
+        }
+        Sys_Free(list);
+    }
+    return index;
+}
+
+bool findIn(ArchiveRegistry* registry, const QList<ArchiveHandle*>& handles, const char* name) {
+    // Copies (shared, not deep): the archives asked are plugin code, which may look files up in turn.
+    const ArchiveMemberIndex& index = memberIndex(registry);
+    const QSet<const ArchiveHandle*> unlisted = index.unlisted;
+    QByteArray key;
+    const bool indexed = indexKey(name, &key);
+    const QList<const ArchiveHandle*> listing =
+        indexed ? index.byName.value(key) : QList<const ArchiveHandle*>();
+    for (ArchiveHandle* h : handles) {
+        // Asked only where the index allows the name; the archive still has the last word.
+        if (indexed && !listing.contains(h) && !unlisted.contains(h)) continue;
         if (h->findFile && h->findFile(h->formatId, h, name)) return true;
+    }
     return false;
 }
 
@@ -201,39 +251,61 @@ void Archive_ReleaseByOwner(ArchiveRegistry* registry, GameConfig* owner) {
 
 namespace {
 
+const ArchiveLookupFolders& lookupFolders(ArchiveRegistry* registry, const GameFolders* config) {
+    ArchiveLookupFolders& folders = registry->lookupFolders;
+    const QString program = App_GetBaseDirectory();
+    if (folders.generation == registry->generation && folders.config == config &&
+        folders.program == program &&
+        (!config || (folders.mod == config->GameModdir && folders.game == config->GameBasedir)))
+        return folders;
+    folders = ArchiveLookupFolders();
+    folders.generation = registry->generation;
+    folders.config = config;
+    folders.program = program;
+    folders.nativeProgram = nativeFolder(program);
+    if (config) {
+        folders.mod = config->GameModdir;
+        folders.game = config->GameBasedir;
+        folders.nativeMod = nativeFolder(folders.mod);
+        folders.nativeGame = nativeFolder(folders.game);
+        folders.modArchives = folderArchives(registry->modArchives, config);
+        folders.gameArchives = folderArchives(registry->baseArchives, config);
+    }
+    return folders;
+}
+
 // Asks each folder that holds the path, the program folder first, then the current
 // configuration's game and mod folders: a game folder may lie inside the program folder (the
 // sample beside the program), and its own archives hold its files. A path under no folder is a
 // name in the mod folder's archives, then the game folder's.
 template <typename Ask>
 bool askFolders(ArchiveRegistry* registry, const char* path, bool bareNames, Ask&& ask) {
+    // A copy: the archives asked are plugin code, which may look files up in turn.
+    const ArchiveLookupFolders folders = lookupFolders(registry, Sys_FileLookupConfig());
     bool inside = false;
-    if (const char* name = insideFolder(path, nativeFolder(App_GetBaseDirectory()))) {
+    if (const char* name = insideFolder(path, folders.nativeProgram)) {
         inside = true;
         if (ask(registry->programArchives, name)) return true;
     }
-    const GameFolders* config = Sys_FileLookupConfig();
-    if (!config) return false;
-    const QList<ArchiveHandle*> mod = folderArchives(registry->modArchives, config);
-    const QList<ArchiveHandle*> base = folderArchives(registry->baseArchives, config);
-    if (const char* name = insideFolder(path, nativeFolder(config->GameModdir))) {
+    if (!folders.config) return false;
+    if (const char* name = insideFolder(path, folders.nativeMod)) {
         inside = true;
-        if (ask(mod, name)) return true;
+        if (ask(folders.modArchives, name)) return true;
     }
-    if (const char* name = insideFolder(path, nativeFolder(config->GameBasedir))) {
+    if (const char* name = insideFolder(path, folders.nativeGame)) {
         inside = true;
-        if (ask(base, name)) return true;
+        if (ask(folders.gameArchives, name)) return true;
     }
     if (inside || !bareNames) return false;
-    return ask(mod, path) || ask(base, path);
+    return ask(folders.modArchives, path) || ask(folders.gameArchives, path);
 }
 
 } // namespace
 
 bool Archive_FileExists(ArchiveRegistry* registry, const char* path) {
     if (!registry || !path || !*path) return false;
-    return askFolders(registry, path, false, [](const QList<ArchiveHandle*>& handles, const char* name) {
-        return findIn(handles, name);
+    return askFolders(registry, path, false, [&](const QList<ArchiveHandle*>& handles, const char* name) {
+        return findIn(registry, handles, name);
     });
 }
 
@@ -302,6 +374,31 @@ QStringList Archive_ListFiles(ArchiveRegistry* registry, const char* pattern, bo
         Sys_Free(list);
     }
     names.removeDuplicates();
+    return names;
+}
+
+QStringList Archive_ListFolder(ArchiveRegistry* registry, const QString& folder, const QStringList& filters,
+                               bool mod) {
+    QStringList names;
+    const GameFolders* config = Sys_FileLookupConfig();
+    if (!registry || !config) return names;
+    const auto members = memberIndex(registry).byFolder.value(folder.toCaseFolded());
+    if (members.isEmpty()) return names;
+    QSet<QString> seen;
+    // In the order the per-pattern listings gave them: by filter, then most recently added first.
+    const QList<ArchiveHandle*> handles =
+        folderArchives(mod ? registry->modArchives : registry->baseArchives, config);
+    for (const QString& filter : filters) {
+        const QByteArray pattern = filter.toUtf8();
+        for (const ArchiveHandle* h : handles)
+            for (const auto& [holder, name] : members) {
+                if (holder != h || !K_Strfilter(pattern.constData(), name.toUtf8().constData(), 0)) continue;
+                const QString key = name.toCaseFolded();
+                if (seen.contains(key)) continue;
+                seen.insert(key);
+                names.append(name);
+            }
+    }
     return names;
 }
 

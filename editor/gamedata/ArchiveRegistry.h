@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QList>
 #include <QMultiMap>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -16,6 +18,30 @@
 
 struct GameConfig;
 struct GameFolders;
+
+// Every member name of the loaded archives as their listings of "*" give them, built once per
+// generation: the thousands of look-ups of names no archive holds and the hundreds of folder
+// listings of a precache then cost one hash look-up each, not one per archive.
+struct ArchiveMemberIndex {
+    uint64_t generation = UINT64_MAX;
+    // Names lower-cased with '/' separators, and the archives that list them.
+    QHash<QByteArray, QList<const ArchiveHandle*>> byName;
+    // Folders case-folded with '/' separators ("" at the top): the members directly in them, as
+    // (archive, name within the folder as listed).
+    QHash<QString, QList<QPair<const ArchiveHandle*, QString>>> byFolder;
+    // Archives that cannot list their members: they are asked directly.
+    QSet<const ArchiveHandle*> unlisted;
+};
+
+// The folders a look-up compares paths with, encoded, and the current configuration's archives,
+// kept while the folders, the configuration and the generation stay the same.
+struct ArchiveLookupFolders {
+    uint64_t generation = UINT64_MAX;
+    const GameFolders* config = nullptr;
+    QString program, mod, game;
+    QByteArray nativeProgram, nativeMod, nativeGame;
+    QList<ArchiveHandle*> modArchives, gameArchives;
+};
 
 class ArchiveRegistry : public FileArchives {
 public:
@@ -36,6 +62,9 @@ public:
     QMultiMap<const GameFolders*, ArchiveHandle*> modArchives;
     // Raised whenever what the archives hold may have changed; remembered look-ups compare it.
     uint64_t generation = 0;
+    // Rebuilt on first use after the generation changes.
+    ArchiveMemberIndex index;
+    ArchiveLookupFolders lookupFolders;
 
     // The system layer's look-ups: Archive_FileExists, Archive_LoadFile and the generation.
     bool holdsFile(const char* path) override;
@@ -70,6 +99,11 @@ int64_t Archive_FileSize(ArchiveRegistry* registry, const char* path);
 // Names matching the pattern in the current configuration's mod-folder (mod) or game-folder
 // archives, each once.
 QStringList Archive_ListFiles(ArchiveRegistry* registry, const char* pattern, bool mod);
+// The members directly in folder (relative to the game folder, '/'-separated, matched without
+// regard to case) of the current configuration's mod-folder (mod) or game-folder archives whose
+// names match one of the filters, as names within the folder, each once.
+QStringList Archive_ListFolder(ArchiveRegistry* registry, const QString& folder, const QStringList& filters,
+                               bool mod);
 // Unloads and frees every handle.
 void Archive_FreeAll(ArchiveRegistry* registry);
 void Archive_DestroyRegistry(ArchiveRegistry* registry);

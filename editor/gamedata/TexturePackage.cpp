@@ -71,17 +71,10 @@ QList<PackageMember> matchingFiles(const TexturePackage* package, bool sizes = f
     ArchiveRegistry* archives = GameData_Archives();
     if (folder.isEmpty() || !archives) return members;
     QStringList names;
-    for (const QString& filter : filters) {
-        const QByteArray pattern = (folder + '/' + filter).toUtf8();
-        for (const QString& member : Archive_ListFiles(archives, pattern.constData(), mod)) {
-            // The pattern's '*' also crosses folders: only members directly in this one.
-            const qsizetype slash = member.lastIndexOf('/');
-            if (slash < 0 || member.left(slash).compare(folder, Qt::CaseInsensitive) != 0) continue;
-            const QString name = member.mid(slash + 1);
-            if (seen.contains(name.toCaseFolded())) continue;
-            seen.insert(name.toCaseFolded());
-            names.append(name);
-        }
+    for (const QString& name : Archive_ListFolder(archives, folder, filters, mod)) {
+        if (seen.contains(name.toCaseFolded())) continue;
+        seen.insert(name.toCaseFolded());
+        names.append(name);
     }
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });

@@ -6,6 +6,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
+
+#include "core/WaitScope.h"
 
 #include "mainwindow/ConsoleSink.h"
 #include "mainwindow/MainWindow.h"
@@ -49,6 +52,9 @@ void cMainWindow::createConsoleDock() {
     consoleDock->setWidget(consoleText);
 
     consolePaintHold = new cPaintHold(consoleText);
+    consoleFlushTimer = new QTimer(this);
+    consoleFlushTimer->setSingleShot(true);
+    connect(consoleFlushTimer, &QTimer::timeout, this, &cMainWindow::flushConsole);
     retranslateConsoleDock();
     addDockWidget(Qt::BottomDockWidgetArea, consoleDock);
 }
@@ -67,30 +73,50 @@ void cMainWindow::printToConsole(const QString& text, bool asHtml, bool bold) {
     Console_Feed(line);
     if (!consoleText) return;
 
-    // A paint of the window costs milliseconds: lines in a burst are painted together. Pending
-    // events are still processed for every line.
+    // A paint of the window costs milliseconds: lines in a burst are painted together.
     consolePaintHold->open();
+    consolePending.append({text, asHtml, bold});
 
-    // Each call is its own paragraph at the end; appending keeps a long log linear. Plain text goes
+    // Behind the splash screen or a wait window (a precache prints a line a package) the console is
+    // not what the user watches: its lines are laid out, and pending events processed, at most
+    // every kHoldMs, the last of them when the event loop runs that long. Otherwise each line at once.
+    constexpr qint64 kHoldMs = 50;
+    if ((g_splashScreen || g_waitScope) && consoleFlushClock.isValid() &&
+        consoleFlushClock.elapsed() < kHoldMs) {
+        if (!consoleFlushTimer->isActive())
+            consoleFlushTimer->start(int(kHoldMs - consoleFlushClock.elapsed()));
+        return;
+    }
+    flushConsole();
+}
+
+void cMainWindow::flushConsole() {
+    if (!consoleText || consolePending.isEmpty()) return;
+    consoleFlushTimer->stop();
+    // Each line is its own paragraph at the end; appending keeps a long log linear. Plain text goes
     // in as it is, without a trip through the HTML reader.
     QTextDocument* document = consoleText->document();
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
-    // One edit: the document lays the new paragraph out once, not once for the break and once more
-    // for its text.
+    // One edit: the document lays the new paragraphs out once, not once for each break and once
+    // more for each text.
     cursor.beginEditBlock();
-    if (!document->isEmpty()) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    if (asHtml) {
-        cursor.insertHtml(line);
-    } else {
-        QTextCharFormat format;
-        if (bold) format.setFontWeight(QFont::Bold);
-        cursor.insertText(text, format);
+    for (const ConsoleLine& line : std::as_const(consolePending)) {
+        if (!document->isEmpty()) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        if (line.asHtml) {
+            cursor.insertHtml(line.bold ? QStringLiteral("<b>%1</b>").arg(line.text) : line.text);
+        } else {
+            QTextCharFormat format;
+            if (line.bold) format.setFontWeight(QFont::Bold);
+            cursor.insertText(line.text, format);
+        }
     }
+    consolePending.clear();
     cursor.endEditBlock();
     cursor.movePosition(QTextCursor::End);
     consoleText->setTextCursor(cursor);
+    consoleFlushClock.start();
 
-    // Show the line at once during long operations, but never re-enter a view that is painting.
+    // Show the lines at once during long operations, but never re-enter a view that is painting.
     if (!View_Painting) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <array>
@@ -108,6 +109,8 @@ public:
 
     // Appends one line to the console: plain text has "<" escaped, bold wraps it in <b>.
     void printToConsole(const QString& text, bool asHtml, bool bold);
+    // Lays out the console lines held back during a start or a wait (see printToConsole).
+    void flushConsole();
     // Repaints the views of every map window: 1 the 2D views, 2 the 3D views.
     void updateAllViews(int mask);
     // Re-checks the view-mode actions for the focus view (the actions come with the menus).
@@ -416,6 +419,15 @@ public:
     QTextEdit* consoleText = nullptr;
     // Lines in a burst are painted together.
     cPaintHold* consolePaintHold = nullptr;
+    // Lines not laid out yet, and when the console was last laid out.
+    struct ConsoleLine {
+        QString text;
+        bool asHtml = false;
+        bool bold = false;
+    };
+    QList<ConsoleLine> consolePending;
+    QElapsedTimer consoleFlushClock;
+    QTimer* consoleFlushTimer = nullptr;
     struct ObjectsDock {
         QDockWidget* dock = nullptr;
         QLabel* moveLabel = nullptr;

@@ -62,6 +62,7 @@ void cMainWindow::cmdWindowNew() {
 
 // Written whole or not at all; "\r\n" line ends for the tools that read such logs.
 void cMainWindow::cmdWindowExportMessages() {
+    flushConsole();
     QString text = consoleText ? consoleText->toPlainText() : QString();
     if (text.isEmpty()) return;
     text.replace(QLatin1String("\n"), QLatin1String("\r\n"));

@@ -172,6 +172,48 @@ TEST_F(ArchiveRegistryTest, UnopenedArchivesStayAndListingsHoldEachNameOnce) {
     EXPECT_TRUE(registry.open.isEmpty());
 }
 
+// Look-ups and folder listings go through one index of every member name: it must follow the
+// archives as they are added and released, and match names as the archives do.
+TEST_F(ArchiveRegistryTest, TheMemberIndexFollowsTheArchivesAddedAndReleased) {
+    cMemoryArchives memory;
+    memory.add(path("baseoa/a.zmem"), {{"textures/base/a.tga", "1"}, {"textures/base/deep/x.tga", "2"}});
+    memory.add(path("baseoa/b.zmem"), {{"textures/base/B.jpg", "3"}, {"textures/base/a.tga", "4"}});
+    memory.add(path("mod/m.zmem"), {{"textures/base/m.tga", "5"}});
+    memory.open(path("baseoa/a.zmem"), &config);
+    GameCfg_Manager()->makeCurrent(&config);
+    const QStringList filters{"*.tga", "*.jpg"};
+    EXPECT_TRUE(exists(path("baseoa/textures/base/a.tga")));
+    EXPECT_FALSE(exists(path("baseoa/textures/base/b.jpg")));
+    EXPECT_EQ(Archive_ListFolder(&registry, "textures/base", filters, false), QStringList({"a.tga"}));
+
+    // A map pack added after the first look-ups: its members are found and listed at once.
+    memory.open(path("baseoa/b.zmem"), &config);
+    memory.open(path("mod/m.zmem"), &config, true);
+    const struct {
+        const char* path;
+        bool found;
+    } cases[] = {
+        {"baseoa/textures/base/b.jpg", true},      {"baseoa/TEXTURES/Base/B.JPG", true},
+        {"baseoa/textures/base/deep/x.tga", true}, {"baseoa/textures/base/m.tga", false},
+        {"mod/textures/base/m.tga", true},         {"mod/textures/base/a.tga", false},
+        {"baseoa/textures/base/c.tga", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(exists(path(c.path)), c.found) << c.path;
+    QStringList listed = Archive_ListFolder(&registry, "Textures/BASE", filters, false);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"B.jpg", "a.tga"}))
+        << "each name once, only members directly in the folder";
+    EXPECT_EQ(Archive_ListFolder(&registry, "textures/base", {"*.jpg"}, false), QStringList({"B.jpg"}));
+    EXPECT_EQ(Archive_ListFolder(&registry, "textures/base", filters, true), QStringList({"m.tga"}));
+    EXPECT_TRUE(Archive_ListFolder(&registry, "textures", filters, false).isEmpty());
+
+    // Released: its members are gone from both.
+    Archive_ReleaseByOwner(&registry, &config);
+    EXPECT_FALSE(exists(path("baseoa/textures/base/a.tga")));
+    EXPECT_TRUE(Archive_ListFolder(&registry, "textures/base", filters, false).isEmpty());
+}
+
 // ---- The PK3 format of the Quake III plugin, through the host ----------------------------------
 
 class Pk3Registry : public ArchiveRegistryTest {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDockWidget>
 #include <QTextBlock>
 #include <QTextEdit>
 
 #include "PaintBurst.h"
+#include "core/WaitScope.h"
 #include "WindowFixture.h"
 #include "mainwindow/MainWindow.h"
 #include "views/ViewState.h"
@@ -95,4 +97,44 @@ TEST_F(ConsoleDockTest, ABurstOfLinesIsPaintedTogetherAndTheLastOneShows) {
     Paint_ExpectBurstPaintedTogether(window.consoleText, [&](int i) {
         window.printToConsole(QStringLiteral("line %1").arg(i), false, false);
     });
+}
+
+// Behind a wait window lines may be laid out together: each keeps its place, its paragraph and its
+// format, and the last ones show once the event loop runs.
+TEST_F(ConsoleDockTest, LinesHeldBehindAWaitWindowShowInOrderWithTheirFormats) {
+    cMainWindow window(WindowMode::Interactive);
+    QTextEdit* text = window.consoleText;
+    text->clear();
+    struct Line {
+        QString text;
+        bool asHtml;
+        bool bold;
+        QString shown;
+    };
+    const QList<Line> lines = {
+        {QStringLiteral("<b>a & b</b>"), false, false, QStringLiteral("<b>a & b</b>")},
+        {QStringLiteral("x &lt; y"), true, false, QStringLiteral("x < y")},
+        {QStringLiteral("name   size"), false, true, QStringLiteral("name   size")},
+        {QStringLiteral("<i>c</i>"), true, true, QStringLiteral("c")},
+    };
+    constexpr int kRounds = 50;
+    {
+        cWaitScope wait(QStringLiteral("Precaching game configuration..."));
+        for (int round = 0; round < kRounds; ++round)
+            for (const Line& line : lines)
+                window.printToConsole(line.text, line.asHtml, line.bold);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (text->document()->blockCount() < kRounds * lines.size() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(text->document()->blockCount(), kRounds * lines.size());
+    QTextBlock block = text->document()->firstBlock();
+    for (int round = 0; round < kRounds; ++round)
+        for (const Line& line : lines) {
+            EXPECT_EQ(block.text(), line.shown) << round;
+            EXPECT_EQ(block.begin().fragment().charFormat().font().bold(), line.bold) << round;
+            block = block.next();
+        }
+    EXPECT_EQ(text->textCursor().position(), text->document()->characterCount() - 1);
 }
