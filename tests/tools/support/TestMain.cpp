@@ -1,5 +1,6 @@
 // Test main for the editor's test programs: one QApplication for the whole run, numbers in the C locale.
 #include <QApplication>
+#include <QDBusConnection>
 #include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
     // test that ends while that thread is still starting leaks its start-up data.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
+    // Qt's D-Bus thread, which the widgets' accessibility bridge starts on the first widget, leaks
+    // its start-up data when the program ends while the thread is still starting (a short test).
+    // Asking for the session bus starts the thread here and waits until it runs.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) QDBusConnection::sessionBus();
     // Tests that answer real boxes and file dialogs meet them as the program shows them.
     Prompt_SetHost(&Prompt_WidgetHost());
     // Console captures see the window's console.
