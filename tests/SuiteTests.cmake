@@ -4,7 +4,8 @@
 # time. The list is made again whenever the program or these settings are newer than it.
 #
 # Set by the caller: ZARV_PROGRAM (the built program), ZARV_NAME (its name, also its label),
-# ZARV_LIST (the generated list), ZARV_TIMEOUT (seconds per suite), ZARV_WORKDIR.
+# ZARV_LIST (the generated list), ZARV_TIMEOUT (seconds per suite), ZARV_WORKDIR, ZARV_LAUNCHER
+# (runs each suite's process on an X display of its own).
 if(NOT EXISTS "${ZARV_PROGRAM}")
   # Not built: one test that fails by name, as for a missing program.
   add_test("${ZARV_NAME}_NOT_BUILT" "${ZARV_NAME}_NOT_BUILT")
@@ -33,7 +34,7 @@ if(NOT EXISTS "${ZARV_LIST}" OR "${ZARV_PROGRAM}" IS_NEWER_THAN "${ZARV_LIST}"
     if(line MATCHES "^([A-Za-z0-9_/]+)\\.( +#.*)?$")
       set(suite "${CMAKE_MATCH_1}")
       set(test "${ZARV_NAME}.${suite}")
-      string(APPEND script "add_test([==[${test}]==] [==[${ZARV_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      string(APPEND script "add_test([==[${test}]==] [==[${ZARV_LAUNCHER}]==] [==[${ZARV_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
              "set_tests_properties([==[${test}]==] PROPERTIES LABELS [==[${ZARV_NAME}]==] TIMEOUT ${ZARV_TIMEOUT}"
              " WORKING_DIRECTORY [==[${ZARV_WORKDIR}]==] SKIP_REGULAR_EXPRESSION [==[${skipped}]==])\n")
       math(EXPR count "${count} + 1")

@@ -81,10 +81,12 @@ public:
         for (size_t i = 0; i < n; ++i)
             printf("%02x", static_cast<const unsigned char*>(data)[i]);
     }
-    void color(ObjectColor c) {
+    // " color r,g,b,a", unless the dump leaves colours out.
+    void color(ObjectColor c, uint32_t dumpFlags) {
+        if (dumpFlags & WorldDumpFlag::NoColors) return;
         uint8_t b[4];
         Color_ToBytes(c, b);
-        printf(" %u,%u,%u,%u", b[0], b[1], b[2], b[3]);
+        printf(" color %u,%u,%u,%u", b[0], b[1], b[2], b[3]);
     }
 };
 
@@ -222,8 +224,7 @@ std::string dumpBrush(const BrushRecord* b, uint32_t flags) {
              groupSerial(b->group), groupSerial(b->outerGroup));
     if (flags & WorldDumpFlag::Serials) d.printf(" serial %d", b->serial);
     if (const cMapBrush* handle = b->handle) {
-        d.text += " color";
-        d.color(handle->baseColor);
+        d.color(handle->baseColor, flags);
         dumpVisGroupIds(d, handle->visGroups);
     }
     d.text += '\n';
@@ -274,8 +275,7 @@ std::string dumpEntity(const EntityRecord* e, uint32_t flags) {
              groupSerial(e->outerGroup));
     if (flags & WorldDumpFlag::Serials) d.printf(" serial %d", e->serial);
     if (const cMapEntity* handle = e->handle) {
-        d.text += " color";
-        d.color(handle->displayColor);
+        d.color(handle->displayColor, flags);
         dumpVisGroupIds(d, handle->visGroups);
     }
     d.text += "\n  origin";
@@ -337,10 +337,7 @@ std::string dumpCamera(const MapWorld* world, const CameraRecord* c, uint32_t fl
     d.printf("camera flags 0x%x", c->flags);
     if (flags & WorldDumpFlag::Serials) d.printf(" serial %d", c->serial);
     if (world->currentCamera == c) d.text += " current";
-    if (c->handle) {
-        d.text += " color";
-        d.color(c->handle->baseColor);
-    }
+    if (c->handle) d.color(c->handle->baseColor, flags);
     d.text += " eye";
     d.numbers(c->eye, 3);
     d.text += " target";
@@ -364,8 +361,9 @@ QByteArray Map_DumpWorld(const MapWorld* world, uint32_t flags) {
         for (const auto& [id, set] : *world->visGroups) {
             d.printf("visgroup %d", id);
             d.string(set->name);
-            d.printf(" color %u,%u,%u,%u visible %d members %d\n", set->color[0], set->color[1],
-                     set->color[2], set->color[3], set->visible, set->memberCount);
+            if (!(flags & WorldDumpFlag::NoColors))
+                d.printf(" color %u,%u,%u,%u", set->color[0], set->color[1], set->color[2], set->color[3]);
+            d.printf(" visible %d members %d\n", set->visible, set->memberCount);
         }
 
     std::vector<std::string> items;
@@ -373,10 +371,7 @@ QByteArray Map_DumpWorld(const MapWorld* world, uint32_t flags) {
         cDumpText gd;
         gd.printf("group %010d parent %d flags 0x%x members %d", g->serial, groupSerial(g->parent),
                   shownFlags(g->flags, kGroupTransient, flags), g->memberCount);
-        if (g->handle) {
-            gd.text += " color";
-            gd.color(g->handle->baseColor);
-        }
+        if (g->handle) gd.color(g->handle->baseColor, flags);
         gd.text += '\n';
         items.push_back(gd.text);
     }

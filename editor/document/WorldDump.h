@@ -21,6 +21,10 @@ constexpr uint32_t Serials = 0x1;
 // Leaves the selected bit out of every flag word: Undo brings back the selection an undo level
 // recorded, not the one of the moment before.
 constexpr uint32_t NoSelection = 0x2;
+// Leaves out the colours of brushes, entities, groups, cameras and visgroups: new ones get theirs at
+// random, so two worlds given the same objects apart differ there. Left out before the sort, so
+// the order of the objects does not depend on them either.
+constexpr uint32_t NoColors = 0x4;
 } // namespace WorldDumpFlag
 
 QByteArray Map_DumpWorld(const MapWorld* world, uint32_t flags = 0);

@@ -83,6 +83,11 @@ protected:
     // empty with the reason.
     static QString buildCompiler(QString* why) {
         const QString tools = qEnvironmentVariable("ZARV_Q3MAP2_TOOLS", QStringLiteral(ZARV_Q3MAP2_TOOLS));
+        if (tools.isEmpty()) {
+            *why = QStringLiteral("the map compiler's sources are not beside the repository "
+                                  "(../shared/tools/q3map2); name their folder with ZARV_Q3MAP2_TOOLS");
+            return QString();
+        }
         const QString script = tools + QStringLiteral("/build.sh");
         if (!QFileInfo::exists(script)) {
             *why = QStringLiteral("no map compiler sources (%1; set ZARV_Q3MAP2_TOOLS)").arg(script);

@@ -82,6 +82,21 @@ TEST_F(WorldDumpTest, CanLeaveTheSelectionOut) {
     EXPECT_NE(Map_DumpWorld(&w.world), Map_DumpWorld(&w.world, WorldDumpFlag::NoSelection));
 }
 
+// Two worlds that made the same brushes apart hold them in colours picked at random; their order
+// in the dump must not follow the colours.
+TEST_F(WorldDumpTest, CanLeaveTheColoursOutOfTheOrderToo) {
+    cDumpWorld a, b;
+    Brush_SetColor(a.box(0, 64, "base/wall"), 245, 178, 26, 255);
+    Brush_SetColor(a.box(64, 128, "base/wall"), 33, 68, 26, 255);
+    Brush_SetColor(b.box(0, 64, "base/wall"), 4, 19, 97, 255);
+    Brush_SetColor(b.box(64, 128, "base/wall"), 33, 68, 26, 255);
+
+    EXPECT_NE(Map_DumpWorld(&a.world), Map_DumpWorld(&b.world));
+    const QByteArray dump = Map_DumpWorld(&a.world, WorldDumpFlag::NoColors);
+    EXPECT_EQ(dump.toStdString(), Map_DumpWorld(&b.world, WorldDumpFlag::NoColors).toStdString());
+    EXPECT_FALSE(dump.contains(" color ")) << dump.toStdString();
+}
+
 struct Change {
     const char* name;
     std::function<void(cDumpWorld&)> apply;

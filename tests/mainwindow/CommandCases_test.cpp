@@ -155,12 +155,6 @@ void useCamera(cMainWindow* w) {
     w->lastInputCanvas = view;
 }
 
-// New brushes and groups get colours picked at random.
-QByteArray withoutColours(const QByteArray& dump) {
-    static const QRegularExpression colour(QStringLiteral(" color [0-9]+,[0-9]+,[0-9]+,[0-9]+"));
-    return QString::fromUtf8(dump).remove(colour).toUtf8();
-}
-
 // Vertices picked by the vertex tool carry flags: the tool's state, not the map's.
 QByteArray withoutPicks(const QByteArray& dump) {
     static const QRegularExpression picked(QStringLiteral(" flags [0-9]+ \\)"));
@@ -291,8 +285,10 @@ protected:
                 EXPECT_TRUE(said) << c.refusal;
             }
         }
-        EXPECT_EQ(firstDifference(withoutPicks(withoutColours(Map_DumpWorld(document->world))),
-                                  withoutColours(Map_DumpWorld(twin->world))),
+        // New brushes and groups get colours picked at random; the dump sorts the brushes by
+        // their text, so the colours go before the sort.
+        EXPECT_EQ(firstDifference(withoutPicks(Map_DumpWorld(document->world, WorldDumpFlag::NoColors)),
+                                  Map_DumpWorld(twin->world, WorldDumpFlag::NoColors)),
                   "");
         const QStringList after = undoNames();
         if (c.level) {

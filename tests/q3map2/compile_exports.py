@@ -3,7 +3,8 @@
 
 usage: compile_exports.py --mapconv PROGRAM --tools DIR --work DIR MAP...
 
-DIR of --tools holds the compiler's source and scripts (build.sh, compile.sh, bspcmp.py). Each MAP
+DIR of --tools holds the compiler's source and scripts (build.sh, compile.sh, bspcmp.py); the
+environment's ZARV_Q3MAP2_TOOLS, when set, names it instead, and an empty DIR means none. Each MAP
 is compiled as it is and after two routes through the editor: imported and exported (.map to
 .map), and imported, saved as a project and exported (.map to .zmf to .map). Every compile of an
 export must agree with the original's (bspcmp.py), the export must keep every entity key (the
@@ -212,10 +213,14 @@ class Check:
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--mapconv", required=True)
-    ap.add_argument("--tools", required=True)
+    ap.add_argument("--tools", default="")
     ap.add_argument("--work", required=True)
     ap.add_argument("maps", nargs="+")
     opts = ap.parse_args()
+    opts.tools = os.environ.get("ZARV_Q3MAP2_TOOLS") or opts.tools
+    if not opts.tools:
+        skip("the map compiler's sources are not beside the repository (../shared/tools/q3map2); "
+             "name their folder with ZARV_Q3MAP2_TOOLS (cmake -D or the environment)")
     # The compile script works in the map's folder: every path absolute.
     opts.mapconv, opts.tools, opts.work = (os.path.abspath(p) for p in (opts.mapconv, opts.tools, opts.work))
     opts.maps = [os.path.abspath(p) for p in opts.maps]

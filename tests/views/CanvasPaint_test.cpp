@@ -1,5 +1,6 @@
 // Views drawn in a real GL context under the test display, checked by reading pixels back.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -360,8 +361,11 @@ TEST_F(CanvasPaint, CoveredWindowPaintsOnceUncovered) {
     EXPECT_EQ(top->context.frameStamp, stamp);
 
     overFrame->showNormal();
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
+    // The paint comes with the display's expose and the next update request: wait for it, a busy
+    // machine's display may take a while.
+    QDeadlineTimer deadline(10000);
+    while (top->context.frameStamp == stamp && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(under->isCovered());
     EXPECT_NE(top->context.frameStamp, stamp);
     EXPECT_FLOAT_EQ(top->context.invZoom, 1.0f);
