@@ -64,24 +64,15 @@ bool cArchiveHeadPrefetch::take(const ArchiveHandle* archive, const QByteArray& 
         state = entry.state;
     }
     if (state != kRead) return false;
-    entry.state = kTaken;
-    void* block = entry.block;
+    // The head stays for the next ask (an image may be asked for again): each ask gets a copy.
     const auto length = uint32_t(entry.length);
-    entry.block = nullptr;
-    // A head shorter than was asked for is the whole member; otherwise it must hold what is asked.
-    if (length >= m_headBytes && maxBytes > length) {
-        Sys_Free(block);
-        return false;
-    }
+    // A head shorter than was read is the whole member; otherwise it must hold what is asked.
+    if (length >= m_headBytes && maxBytes > length) return false;
     const uint32_t given = std::min(maxBytes, length);
-    if (given < length) {
-        auto* part = static_cast<char*>(Sys_Alloc(uint64_t(given) + 1));
-        if (part) std::memcpy(part, block, given);
-        Sys_Free(block);
-        if (!part) return false;
-        block = part;
-    }
-    static_cast<char*>(block)[given] = 0;
+    auto* block = static_cast<char*>(Sys_Alloc(uint64_t(given) + 1));
+    if (!block) return false;
+    std::memcpy(block, entry.block, given);
+    block[given] = 0;
     *data = block;
     if (size) *size = given;
     return true;

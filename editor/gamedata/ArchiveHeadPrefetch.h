@@ -35,9 +35,9 @@ public:
     cArchiveHeadPrefetch& operator=(const cArchiveHeadPrefetch&) = delete;
 
     // The first maxBytes bytes of the member keyed key in archive (all of a shorter one) in a new
-    // Sys_Alloc block with a zero after them, when read ahead: waits while a worker is reading it.
-    // False when the caller is to read it itself: not among the members, asked before a worker took
-    // it, refused, asked before, or asked for more than was read. One caller thread only.
+    // Sys_Alloc block with a zero after them, when read ahead (as often as asked): waits while a
+    // worker is reading it. False when the caller is to read it itself: not among the members, asked
+    // before a worker took it, refused, or asked for more than was read. One caller thread only.
     bool take(const ArchiveHandle* archive, const QByteArray& key, uint32_t maxBytes, void** data,
               uint32_t* size);
     // How many heads workers have read so far (refused ones too).

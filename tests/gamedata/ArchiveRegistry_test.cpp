@@ -2,7 +2,10 @@
 // Quake III plugin's PK3 format loaded through the real host.
 #include <QDir>
 #include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
@@ -452,9 +455,64 @@ TEST_F(HeadPrefetchTest, AnArchiveAddedOrReleasedWhileHeadsAreReadAhead) {
     EXPECT_TRUE(head("textures/b/7.jpg", 100).isEmpty());
 }
 
+// A precache of a game folder of archives: sizes come from the heads read ahead as they would from
+// the archives (a TGA, a JPEG whose frame lies past the first 4 KiB, an image a script names again),
+// a damaged image is told of where it was, and the workers are gone when the precache returns.
+TEST_F(HeadPrefetchTest, APrecacheSizesItsImagesFromTheHeadsReadAhead) {
+    auto tga = [](int w, int h) {
+        QByteArray b(18, '\0');
+        b[2] = 2;
+        b[12] = char(w), b[14] = char(h), b[16] = 24;
+        return b + QByteArray(w * h * 3, char(0x80));
+    };
+    QImage image(24, 40, QImage::Format_RGB32);
+    image.fill(0xFF336699u);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    jpeg.insert(2, QByteArray("\xFF\xE1\x27\x10", 4) + QByteArray(9998, 'x')); // 10 KB of metadata first
+    Pk3Layout layout;
+    QByteArray pak = Pk3Build({{"textures/lazy/broken.tga", tga(4, 4), 8},
+                               {"textures/lazy/wide.tga", tga(64, 16), 8},
+                               {"textures/lazy/tall.tga", tga(8, 32), 0},
+                               {"textures/lazy/far.jpg", jpeg, 8},
+                               {"scripts/lazy.shader",
+                                "textures/lazy/fx\n{\n{\nmap textures/lazy/far.jpg\n}\n}\n"
+                                "textures/lazy/again\n{\n{\nmap textures/lazy/wide.tga\n}\n}\n",
+                                8}},
+                              &layout);
+    pak[layout.local[0]] = 'X';
+    write("baseoa/pak0.pk3", pak);
+    GameConfigManager manager;
+    GameConfig* oa = GameCfg_AddConfig(&manager, "OA");
+    oa->MapProfile = "kpQuake3";
+    oa->GameBasedir = path("baseoa");
+    GameCfg_Precache(&manager, oa);
+    EXPECT_EQ(registry.headPrefetch, nullptr);
+    TextureManager* m = GameData_Textures();
+    const struct {
+        const char* name;
+        int width, height;
+    } sizes[] = {{"lazy/wide", 64, 16},
+                 {"lazy/tall", 8, 32},
+                 {"lazy/far", 24, 40},
+                 {"lazy/fx", 24, 40},
+                 {"lazy/again", 64, 16}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.name);
+        const ShaderRecord* shader = Tex_FindShader(m, size.name);
+        ASSERT_NE(shader, nullptr);
+        EXPECT_EQ(std::pair(shader->width, shader->height), std::pair(size.width, size.height));
+    }
+    // Told by the head read and by the whole read that follows it, as without reading ahead.
+    EXPECT_EQ(console.lines.filter(QRegularExpression("lazy/broken\\.tga.{1,6} refused")).size(), 2)
+        << console.lines.join('\n').toStdString();
+}
+
 // The hand-over between the workers and the one caller, with a reader that holds its first read
 // until the caller has asked: a head being read is waited for, one not taken yet is the caller's to
-// read (no worker reads it then), and every other is read once.
+// read (no worker reads it then), and every other is read once and given as often as asked.
 TEST(ArchiveHeadPrefetch, EachHeadIsReadOnceByAWorkerOrByTheCaller) {
     static std::mutex mutex;
     static QStringList reads;
@@ -505,7 +563,8 @@ TEST(ArchiveHeadPrefetch, EachHeadIsReadOnceByAWorkerOrByTheCaller) {
         std::this_thread::yield();
     EXPECT_EQ(take("refused", 10), "(caller reads)");
     EXPECT_EQ(take("last", 2000), "(caller reads)") << "more than was read";
-    EXPECT_EQ(take("last", 8), "(caller reads)") << "asked before";
+    EXPECT_EQ(take("last", 8), "lastlast") << "asked again";
+    EXPECT_EQ(take("last", 6), "lastla");
     EXPECT_EQ(take("other", 8), "(caller reads)");
     std::lock_guard lock(mutex);
     EXPECT_EQ(reads, QStringList({"first", "refused", "last"}));
