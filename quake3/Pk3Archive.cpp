@@ -372,10 +372,17 @@ const Pk3Member* Pk3_Find(const Pk3Index* index, const char* name) {
     return nullptr;
 }
 
-uint32_t Pk3_LoadMember(Pk3Index* index, const char* name, void** out, uint32_t limit) {
+uint32_t Pk3_LoadMember(Pk3Index* index, const char* name, void** out, uint32_t limit, const char** refusal) {
+    if (refusal) *refusal = nullptr;
     const Pk3Member* member = Pk3_Find(index, name);
     if (!member || member->size == 0 || !out) return 0;
     const Pk3Reader* reader = index->reader;
+    auto refuse = [&](const char* why) {
+        if (refusal)
+            *refusal = why;
+        else
+            memberWarning(reader, member->name, why);
+    };
 
     CentralRecord r;
     const char* cause = readCentral(reader, reader->cdStart + member->position, &r);
@@ -402,7 +409,7 @@ uint32_t Pk3_LoadMember(Pk3Index* index, const char* name, void** out, uint32_t 
         }
     }
     if (cause) {
-        memberWarning(reader, member->name, cause);
+        refuse(cause);
         return 0;
     }
 
@@ -411,7 +418,7 @@ uint32_t Pk3_LoadMember(Pk3Index* index, const char* name, void** out, uint32_t 
     const uint32_t size = head ? limit : r.size;
     auto* data = static_cast<uint8_t*>(Eng_Alloc(static_cast<uint64_t>(size) + 1));
     if (!data) {
-        memberWarning(reader, member->name, "out of memory");
+        refuse("out of memory");
         return 0;
     }
     if (r.method == 0)
@@ -420,7 +427,7 @@ uint32_t Pk3_LoadMember(Pk3Index* index, const char* name, void** out, uint32_t 
         cause = inflateMember(reader, dataPosition, r.compressedSize, data, size, head);
     if (!cause && !head && crc32(0L, data, r.size) != r.crc) cause = "CRC-32 mismatch";
     if (cause) {
-        memberWarning(reader, member->name, cause);
+        refuse(cause);
         Eng_Free(data);
         return 0;
     }
@@ -499,6 +506,16 @@ PK3_EXPORT int32_t kpLoadArchiveFileHead(int32_t fmt, ArchiveHandle* handle, con
                                          uint32_t maxBytes, void** out) {
     if (fmt != kPk3FormatId || !handle || maxBytes == 0) return 0;
     return static_cast<int32_t>(Pk3_LoadMember(static_cast<Pk3Index*>(handle->data), name, out, maxBytes));
+}
+
+// As kpLoadArchiveFileHead, from any thread while the archive stays loaded, and without a warning:
+// a refused member gives 0, and the editor's own read of it later tells why.
+PK3_EXPORT int32_t kpLoadArchiveFileHeadQuiet(int32_t fmt, ArchiveHandle* handle, const char* name,
+                                              uint32_t maxBytes, void** out) {
+    if (fmt != kPk3FormatId || !handle || maxBytes == 0) return 0;
+    const char* refusal = nullptr;
+    return static_cast<int32_t>(
+        Pk3_LoadMember(static_cast<Pk3Index*>(handle->data), name, out, maxBytes, &refusal));
 }
 
 PK3_EXPORT int64_t kpGetArchiveFileSize(int32_t fmt, ArchiveHandle* handle, const char* name) {

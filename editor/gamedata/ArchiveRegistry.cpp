@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "core/BaseDirectory.h"
 #include "core/FileLookup.h"
 #include "core/System.h"
+#include "gamedata/ArchiveHeadPrefetch.h"
 #include "gamedata/GameConfig.h"
 #include "gamedata/MapProfile.h"
 #include "kstdlib/kstring.h"
@@ -153,6 +156,8 @@ void openFolder(ArchiveRegistry* registry, const QString& dir, const QStringList
 
 } // namespace
 
+ArchiveRegistry::ArchiveRegistry() = default;
+
 ArchiveRegistry::~ArchiveRegistry() {
     Archive_DestroyRegistry(this);
 }
@@ -221,6 +226,8 @@ void Archive_LoadForConfig(ArchiveRegistry* registry, GameConfig* config) {
 }
 
 void Archive_ReleaseByOwner(ArchiveRegistry* registry, GameConfig* owner) {
+    // Its workers may be reading the archives about to go.
+    Archive_StopHeadPrefetch(registry);
     for (auto it = registry->open.begin(); it != registry->open.end();) {
         ArchiveHandle* handle = it.value();
         if (!holdsOwner(handle, owner)) {
@@ -335,6 +342,14 @@ bool Archive_LoadFileHead(ArchiveRegistry* registry, const char* path, uint32_t 
             for (const ArchiveFormatEntry& format : std::as_const(registry->formats))
                 if (format.id == h->formatId && format.loadFile == h->loadFile) head = format.loadFileHead;
             void* block = nullptr;
+            uint32_t taken = 0;
+            QByteArray key;
+            if (registry->headPrefetch && indexKey(name, &key) &&
+                registry->headPrefetch->take(h, key, maxBytes, &block, &taken)) {
+                *data = block;
+                if (size) *size = taken;
+                return true;
+            }
             const int32_t length = head ? head(h->formatId, h, name, maxBytes, &block)
                                         : (h->loadFile ? h->loadFile(h->formatId, h, name, &block) : 0);
             if (length > 0 && block) {
@@ -345,6 +360,42 @@ bool Archive_LoadFileHead(ArchiveRegistry* registry, const char* path, uint32_t 
         }
         return false;
     });
+}
+
+void Archive_StartHeadPrefetch(ArchiveRegistry* registry, const QList<QByteArray>& suffixes,
+                               uint32_t headBytes, int threads) {
+    if (!registry) return;
+    Archive_StopHeadPrefetch(registry);
+    QHash<const ArchiveHandle*, kpLoadArchiveFileHeadQuietFn> readers;
+    for (ArchiveHandle* h : std::as_const(registry->open)) {
+        if (!h->loaded) continue;
+        for (const ArchiveFormatEntry& format : std::as_const(registry->formats))
+            if (format.id == h->formatId && format.loadFile == h->loadFile && format.loadFileHeadQuiet)
+                readers.insert(h, format.loadFileHeadQuiet);
+    }
+    if (readers.isEmpty() || headBytes == 0) return;
+    std::vector<cArchiveHeadPrefetch::Member> members;
+    const ArchiveMemberIndex& index = memberIndex(registry);
+    for (auto it = index.byName.constBegin(); it != index.byName.constEnd(); ++it) {
+        const QByteArray& key = it.key();
+        if (!std::any_of(suffixes.begin(), suffixes.end(),
+                         [&](const QByteArray& s) { return key.endsWith(s); }))
+            continue;
+        for (const ArchiveHandle* h : it.value())
+            if (const kpLoadArchiveFileHeadQuietFn read = readers.value(h, nullptr))
+                // The index keeps names lower-cased: the formats that read ahead match names so.
+                members.push_back({const_cast<ArchiveHandle*>(h), read, key, key});
+    }
+    // Members of one archive together, in name order: the reads walk each file mostly forward.
+    std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) {
+        return a.archive != b.archive ? std::less<>()(a.archive, b.archive) : a.key < b.key;
+    });
+    if (threads <= 0) threads = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
+    registry->headPrefetch = std::make_unique<cArchiveHeadPrefetch>(std::move(members), headBytes, threads);
+}
+
+void Archive_StopHeadPrefetch(ArchiveRegistry* registry) {
+    if (registry) registry->headPrefetch.reset();
 }
 
 int64_t Archive_FileSize(ArchiveRegistry* registry, const char* path) {
@@ -403,6 +454,7 @@ QStringList Archive_ListFolder(ArchiveRegistry* registry, const QString& folder,
 }
 
 void Archive_FreeAll(ArchiveRegistry* registry) {
+    Archive_StopHeadPrefetch(registry);
     for (ArchiveHandle* handle : std::as_const(registry->open))
         unloadAndFree(handle);
     registry->open.clear();

@@ -12,10 +12,12 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 #include "core/FileArchives.h"
 #include "gamedata/PluginFormats.h"
 
+class cArchiveHeadPrefetch;
 struct GameConfig;
 struct GameFolders;
 
@@ -45,7 +47,7 @@ struct ArchiveLookupFolders {
 
 class ArchiveRegistry : public FileArchives {
 public:
-    ArchiveRegistry() = default;
+    ArchiveRegistry();
     ~ArchiveRegistry() override;
     ArchiveRegistry(const ArchiveRegistry&) = delete;
     ArchiveRegistry& operator=(const ArchiveRegistry&) = delete;
@@ -65,6 +67,8 @@ public:
     // Rebuilt on first use after the generation changes.
     ArchiveMemberIndex index;
     ArchiveLookupFolders lookupFolders;
+    // Member heads being read ahead, between Archive_StartHeadPrefetch and Archive_StopHeadPrefetch.
+    std::unique_ptr<cArchiveHeadPrefetch> headPrefetch;
 
     // The system layer's look-ups: Archive_FileExists, Archive_LoadFile and the generation.
     bool holdsFile(const char* path) override;
@@ -93,6 +97,13 @@ bool Archive_LoadFile(ArchiveRegistry* registry, const char* path, void** data, 
 // formats that cannot read a part give the whole file.
 bool Archive_LoadFileHead(ArchiveRegistry* registry, const char* path, uint32_t maxBytes, void** data,
                           uint32_t* size);
+// Reads ahead, on threads workers (<= 0: a few, by the cores), the first headBytes bytes of every
+// member of the loaded archives whose name ends with one of the suffixes (lower case), for the
+// file-head look-ups that follow: Archive_LoadFileHead gives each from there, once. Until
+// Archive_StopHeadPrefetch, or any archive released; a prefetch already running is stopped first.
+void Archive_StartHeadPrefetch(ArchiveRegistry* registry, const QList<QByteArray>& suffixes,
+                               uint32_t headBytes, int threads = 0);
+void Archive_StopHeadPrefetch(ArchiveRegistry* registry);
 // The file's size from the first archive that holds it and whose format can tell without reading
 // it, searched as Archive_LoadFile searches; -1 when none can.
 int64_t Archive_FileSize(ArchiveRegistry* registry, const char* path);

@@ -400,6 +400,20 @@ void GameCfg_Precache(GameConfigManager* manager, GameConfig* config) {
         if (!config->Parcel.isEmpty())
             Sys_Printf("Found %i texture packages in the game folders", int(config->Parcel.size()));
     }
+    // The packages' and models' images are sized from their first bytes, thousands of them in the
+    // archives, each inflated from its start: workers read those ahead while the scripts are read
+    // here. Stopped before this returns (or when an archive goes).
+    struct HeadPrefetch {
+        ArchiveRegistry* registry;
+        explicit HeadPrefetch(ArchiveRegistry* archives) : registry(archives) {
+            if (registry)
+                Archive_StartHeadPrefetch(registry, Tex_HeadSizedExtensions(GameData_Textures()),
+                                          kTexHeadBytes);
+        }
+        ~HeadPrefetch() { Archive_StopHeadPrefetch(registry); }
+        HeadPrefetch(const HeadPrefetch&) = delete;
+        HeadPrefetch& operator=(const HeadPrefetch&) = delete;
+    } headPrefetch(settingOn(&MainSettings::LoadFromArchives) ? archives() : nullptr);
     for (const QString& path : std::as_const(config->Parcel))
         if (TexturePackage* package = Tex_FindPackage(path))
             Tex_LoadPackage(package, profile, config->GameBasedir, config->PaletteFile);

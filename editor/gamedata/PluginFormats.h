@@ -63,8 +63,9 @@ struct ArchiveFormatEntry {
     kpLoadArchiveFn load = nullptr;
     kpUnloadArchiveFn unload = nullptr;
     kpListArchiveFilesFn listFiles = nullptr;
-    kpLoadArchiveFileHeadFn loadFileHead = nullptr; // optional
-    kpGetArchiveFileSizeFn fileSize = nullptr;      // optional
+    kpLoadArchiveFileHeadFn loadFileHead = nullptr;           // optional
+    kpLoadArchiveFileHeadQuietFn loadFileHeadQuiet = nullptr; // optional, any thread
+    kpGetArchiveFileSizeFn fileSize = nullptr;                // optional
 };
 
 struct SkyFormatEntry {

@@ -452,6 +452,11 @@ typedef int32_t (*kpLoadArchiveFileFn)(int32_t id, ArchiveHandle* archive, const
  * a whole file; <= 0 when not found. */
 typedef int32_t (*kpLoadArchiveFileHeadFn)(int32_t id, ArchiveHandle* archive, const char* name,
                                            uint32_t maxBytes, void** data);
+/* Optional: as kpLoadArchiveFileHead, callable from any thread while the archive stays loaded and
+ * is only read, and silent: a refusal gives <= 0 without a message (the editor reads the file again
+ * through kpLoadArchiveFileHead for it). */
+typedef int32_t (*kpLoadArchiveFileHeadQuietFn)(int32_t id, ArchiveHandle* archive, const char* name,
+                                                uint32_t maxBytes, void** data);
 typedef int32_t (*kpListArchiveFilesFn)(int32_t id, ArchiveHandle* archive, const char* pattern,
                                         char*** names);
 /* Optional: the file's size in bytes as kpLoadArchiveFile would give it, without reading it; < 0

@@ -327,6 +327,17 @@ bool Tex_LoadPackage(TextureManager* m, TexturePackage* package, const void* plu
     return package->loaded;
 }
 
+QList<QByteArray> Tex_HeadSizedExtensions(const TextureManager* m) {
+    QList<QByteArray> extensions;
+    if (!m) return extensions;
+    for (const TextureFormatEntry& format : m->textureFormats)
+        if (format.decodeTexture && !format.extension.isEmpty()) {
+            const QByteArray extension = format.extension.toLower().toUtf8();
+            if (!extensions.contains(extension)) extensions << extension;
+        }
+    return extensions;
+}
+
 bool Tex_TextureNameAccepted(const TextureManager* m, const QString& path) {
     if (!m) return true;
     const QString suffix = suffixOf(path);
@@ -351,9 +362,8 @@ bool Tex_LoadTextureFile(TextureManager* m, const QString& path, const void* plu
     uint32_t size = 0;
     // An image's header lies in its first bytes: reading (and inflating) the rest waits for its first
     // show; the format asks for more where its header lies further in.
-    constexpr uint32_t kHeadBytes = 4096;
     char* data = m->deferringDecode && decodesLater(m, path)
-                     ? Tex_LoadFileHead(native.constData(), kHeadBytes, &size)
+                     ? Tex_LoadFileHead(native.constData(), kTexHeadBytes, &size)
                      : nullptr;
     if (!data) data = Sys_LoadFile(native.constData(), &size);
     if (!data) return false;

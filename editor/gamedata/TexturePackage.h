@@ -60,6 +60,12 @@ bool Tex_LoadPackage(TexturePackage* package, const MapProfileRecord* profile, c
                      const QString& paletteName);
 bool Tex_LoadPackage(TextureManager* manager, TexturePackage* package, const void* plugin,
                      const QString& gameDir, const QString& paletteName);
+// How many first bytes of an image a package load reads for its size, when its format decodes it
+// on its first show; the formats ask for more where an image's header lies further in.
+inline constexpr uint32_t kTexHeadBytes = 4096;
+// The extensions (lower case, with their dot) of the image formats that decode images on their
+// first show, whose images a package load sizes from their first bytes.
+QList<QByteArray> Tex_HeadSizedExtensions(const TextureManager* manager);
 // The file's first maxBytes bytes (fewer when it ends first) from the disk or the archives, in a
 // zero-terminated Sys_Alloc block; null when neither has the file.
 char* Tex_LoadFileHead(const char* path, uint32_t maxBytes, uint32_t* size);

@@ -2,8 +2,16 @@
 // Quake III plugin's PK3 format loaded through the real host.
 #include <QDir>
 #include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "ConsoleCapture.h"
@@ -11,6 +19,7 @@
 #include "Pk3Writer.h"
 #include "core/FileLookup.h"
 #include "core/System.h"
+#include "gamedata/ArchiveHeadPrefetch.h"
 #include "gamedata/ArchiveRegistry.h"
 #include "gamedata/GameConfig.h"
 #include "gamedata/GameDataHost.h"
@@ -336,6 +345,229 @@ TEST_F(Pk3Registry, ATextureFolderInsideArchivesHasTheSizeOfItsMembers) {
               -1);
     Tex_ReleasePackage(key);
     Archive_ReleaseByOwner(&registry, &config);
+}
+
+// ---- Heads read ahead ---------------------------------------------------------------------------
+
+QByteArray pattern(int size, char seed = 'a') {
+    QByteArray b;
+    for (int i = 0; i < size; ++i)
+        b.append(char(seed + (i * 7 + i / 13) % 23));
+    return b;
+}
+
+class HeadPrefetchTest : public Pk3Registry {
+protected:
+    QByteArray head(const char* name, uint32_t maxBytes) {
+        void* data = nullptr;
+        uint32_t size = 0;
+        const QByteArray native = QFile::encodeName(path("baseoa/") + name);
+        if (!Archive_LoadFileHead(&registry, native.constData(), maxBytes, &data, &size)) return {};
+        EXPECT_EQ(static_cast<const char*>(data)[size], 0);
+        QByteArray bytes(static_cast<const char*>(data), size);
+        Sys_Free(data);
+        return bytes;
+    }
+    // Starts reading ahead and waits until the workers have read count heads.
+    void prefetchAll(int count) {
+        Archive_StartHeadPrefetch(&registry, {".tga", ".jpg"}, 4096, 2);
+        ASSERT_NE(registry.headPrefetch, nullptr);
+        for (int i = 0; i < 1000 && registry.headPrefetch->readCount() < count; ++i)
+            QThread::msleep(5);
+        ASSERT_EQ(registry.headPrefetch->readCount(), count);
+    }
+    int refusals() const { return int(console.lines.filter("refused").size()); }
+};
+
+// Each head as the archive gives it when asked directly, whatever is asked for: less or more than
+// was read ahead, a member shorter than that, one the workers' reader refused (whose warning comes
+// once, when it is asked for), a second time, or a name that was not read ahead.
+TEST_F(HeadPrefetchTest, HeadsReadAheadAreTheHeadsTheArchivesGive) {
+    const QByteArray big = pattern(70000);
+    Pk3Layout layout;
+    QByteArray pak = Pk3Build({{"textures/a/Big.JPG", big, 8},
+                               {"textures/a/exact.tga", pattern(4096, 'b'), 8},
+                               {"textures/a/small.tga", "tiny", 0},
+                               {"textures/a/stored.jpg", pattern(9000, 'c'), 0},
+                               {"textures/a/broken.tga", pattern(5000, 'd'), 8},
+                               {"scripts/a.shader", "textures/a/x {}", 0}},
+                              &layout);
+    pak[layout.local[4]] = 'X';
+    write("baseoa/pak0.pk3", pak);
+    Archive_LoadForConfig(&registry, &config);
+    GameCfg_Manager()->makeCurrent(&config);
+    const struct {
+        const char* name;
+        uint32_t maxBytes;
+    } asks[] = {
+        {"textures/a/big.jpg", 64},     {"textures/a/big.jpg", 4096},    {"textures/A/Big.jpg", 65536},
+        {"textures/a/exact.tga", 4096}, {"textures/a/exact.tga", 5000},  {"textures/a/small.tga", 4096},
+        {"textures/a/small.tga", 2},    {"textures/a/stored.jpg", 4095}, {"textures/a/broken.tga", 64},
+        {"scripts/a.shader", 8},
+    };
+    for (const auto& ask : asks) {
+        SCOPED_TRACE(QString("%1, %2 bytes").arg(ask.name).arg(ask.maxBytes).toStdString());
+        console.clear();
+        const QByteArray direct = head(ask.name, ask.maxBytes);
+        const int directRefusals = refusals();
+        EXPECT_EQ(directRefusals, QByteArray(ask.name).contains("broken") ? 1 : 0);
+
+        console.clear();
+        prefetchAll(5);
+        EXPECT_EQ(refusals(), 0) << "the workers tell nothing";
+        EXPECT_EQ(head(ask.name, ask.maxBytes), direct);
+        EXPECT_EQ(refusals(), directRefusals);
+        EXPECT_EQ(head(ask.name, ask.maxBytes), direct) << "asked again";
+        EXPECT_EQ(refusals(), 2 * directRefusals);
+        Archive_StopHeadPrefetch(&registry);
+    }
+    EXPECT_EQ(big.left(64), head("textures/a/big.jpg", 64));
+    Archive_ReleaseByOwner(&registry, &config);
+}
+
+// A map pack added while heads are read ahead: its members win as they would (the latest archive
+// first), not the heads read from the older one; releasing the archives stops the workers first.
+TEST_F(HeadPrefetchTest, AnArchiveAddedOrReleasedWhileHeadsAreReadAhead) {
+    QList<Pk3Entry> many = {{"textures/a/wall.tga", "old wall", 0}};
+    for (int i = 0; i < 300; ++i)
+        many.append({QString("textures/b/%1.jpg").arg(i).toUtf8(), pattern(20000, char('a' + i % 20)), 8});
+    write("baseoa/pak0.pk3", Pk3Build(many));
+    write("baseoa/pak1.pk3", Pk3Build({{"textures/a/wall.tga", "new wall", 0}}));
+    ArchiveHandle* old = Archive_Open(&registry, path("baseoa/pak0.pk3"), &config);
+    ASSERT_TRUE(old->loaded);
+    registry.baseArchives.insert(&config, old);
+    ++registry.generation;
+    GameCfg_Manager()->makeCurrent(&config);
+    prefetchAll(301);
+
+    ArchiveHandle* added = Archive_Open(&registry, path("baseoa/pak1.pk3"), &config);
+    ASSERT_TRUE(added->loaded);
+    registry.baseArchives.insert(&config, added);
+    ++registry.generation;
+    EXPECT_EQ(head("textures/a/wall.tga", 4096), "new wall");
+    EXPECT_EQ(head("textures/b/7.jpg", 100), pattern(20000, char('a' + 7)).left(100));
+
+    // Released in the middle of the reads: nothing is read from a closed archive (the sanitizers
+    // tell), and the heads come from the archives again once they are back.
+    Archive_StartHeadPrefetch(&registry, {".jpg"}, 4096, 2);
+    Archive_ReleaseByOwner(&registry, &config);
+    EXPECT_EQ(registry.headPrefetch, nullptr);
+    EXPECT_TRUE(head("textures/b/7.jpg", 100).isEmpty());
+}
+
+// A precache of a game folder of archives: sizes come from the heads read ahead as they would from
+// the archives (a TGA, a JPEG whose frame lies past the first 4 KiB, an image a script names again),
+// a damaged image is told of where it was, and the workers are gone when the precache returns.
+TEST_F(HeadPrefetchTest, APrecacheSizesItsImagesFromTheHeadsReadAhead) {
+    auto tga = [](int w, int h) {
+        QByteArray b(18, '\0');
+        b[2] = 2;
+        b[12] = char(w), b[14] = char(h), b[16] = 24;
+        return b + QByteArray(w * h * 3, char(0x80));
+    };
+    QImage image(24, 40, QImage::Format_RGB32);
+    image.fill(0xFF336699u);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    jpeg.insert(2, QByteArray("\xFF\xE1\x27\x10", 4) + QByteArray(9998, 'x')); // 10 KB of metadata first
+    Pk3Layout layout;
+    QByteArray pak = Pk3Build({{"textures/lazy/broken.tga", tga(4, 4), 8},
+                               {"textures/lazy/wide.tga", tga(64, 16), 8},
+                               {"textures/lazy/tall.tga", tga(8, 32), 0},
+                               {"textures/lazy/far.jpg", jpeg, 8},
+                               {"scripts/lazy.shader",
+                                "textures/lazy/fx\n{\n{\nmap textures/lazy/far.jpg\n}\n}\n"
+                                "textures/lazy/again\n{\n{\nmap textures/lazy/wide.tga\n}\n}\n",
+                                8}},
+                              &layout);
+    pak[layout.local[0]] = 'X';
+    write("baseoa/pak0.pk3", pak);
+    GameConfigManager manager;
+    GameConfig* oa = GameCfg_AddConfig(&manager, "OA");
+    oa->MapProfile = "kpQuake3";
+    oa->GameBasedir = path("baseoa");
+    GameCfg_Precache(&manager, oa);
+    EXPECT_EQ(registry.headPrefetch, nullptr);
+    TextureManager* m = GameData_Textures();
+    const struct {
+        const char* name;
+        int width, height;
+    } sizes[] = {{"lazy/wide", 64, 16},
+                 {"lazy/tall", 8, 32},
+                 {"lazy/far", 24, 40},
+                 {"lazy/fx", 24, 40},
+                 {"lazy/again", 64, 16}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.name);
+        const ShaderRecord* shader = Tex_FindShader(m, size.name);
+        ASSERT_NE(shader, nullptr);
+        EXPECT_EQ(std::pair(shader->width, shader->height), std::pair(size.width, size.height));
+    }
+    // Told by the head read and by the whole read that follows it, as without reading ahead.
+    EXPECT_EQ(console.lines.filter(QRegularExpression("lazy/broken\\.tga.{1,6} refused")).size(), 2)
+        << console.lines.join('\n').toStdString();
+}
+
+// The hand-over between the workers and the one caller, with a reader that holds its first read
+// until the caller has asked: a head being read is waited for, one not taken yet is the caller's to
+// read (no worker reads it then), and every other is read once and given as often as asked.
+TEST(ArchiveHeadPrefetch, EachHeadIsReadOnceByAWorkerOrByTheCaller) {
+    static std::mutex mutex;
+    static QStringList reads;
+    static std::atomic<bool> holding{false}, release{false};
+    reads.clear();
+    const kpLoadArchiveFileHeadQuietFn read = [](int32_t, ArchiveHandle*, const char* name, uint32_t maxBytes,
+                                                 void** data) -> int32_t {
+        if (std::strcmp(name, "first") == 0) {
+            holding = true;
+            while (!release)
+                std::this_thread::yield();
+        }
+        {
+            std::lock_guard lock(mutex);
+            reads << name;
+        }
+        if (std::strcmp(name, "refused") == 0) return 0;
+        const QByteArray bytes = QByteArray(name).repeated(400).left(int(maxBytes));
+        auto* block = static_cast<char*>(Sys_Alloc(uint64_t(bytes.size()) + 1));
+        std::memcpy(block, bytes.constData(), size_t(bytes.size()));
+        *data = block;
+        return int32_t(bytes.size());
+    };
+    ArchiveHandle archive{};
+    std::vector<cArchiveHeadPrefetch::Member> members;
+    for (const char* name : {"first", "second", "refused", "last"})
+        members.push_back({&archive, read, name, name});
+    cArchiveHeadPrefetch prefetch(std::move(members), 1000, 1);
+    auto take = [&](const char* name, uint32_t maxBytes) {
+        void* data = nullptr;
+        uint32_t size = 0;
+        if (!prefetch.take(&archive, name, maxBytes, &data, &size)) return QByteArray("(caller reads)");
+        QByteArray bytes(static_cast<const char*>(data), size);
+        Sys_Free(data);
+        return bytes;
+    };
+    // The one worker holds "first": "second" is not taken yet.
+    while (!holding)
+        std::this_thread::yield();
+    EXPECT_EQ(take("second", 10), "(caller reads)");
+    std::thread releaser([] {
+        QThread::msleep(50);
+        release = true;
+    });
+    EXPECT_EQ(take("first", 10), "firstfirst") << "waited for";
+    releaser.join();
+    while (prefetch.readCount() < 3)
+        std::this_thread::yield();
+    EXPECT_EQ(take("refused", 10), "(caller reads)");
+    EXPECT_EQ(take("last", 2000), "(caller reads)") << "more than was read";
+    EXPECT_EQ(take("last", 8), "lastlast") << "asked again";
+    EXPECT_EQ(take("last", 6), "lastla");
+    EXPECT_EQ(take("other", 8), "(caller reads)");
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(reads, QStringList({"first", "refused", "last"}));
 }
 
 // A configuration naming only its game folder needs its precache, which finds the packages; the

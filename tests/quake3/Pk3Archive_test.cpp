@@ -238,6 +238,13 @@ TEST_F(Pk3Archive, RefusesDamagedArchivesWithTheirCause) {
         ASSERT_NE(index, nullptr);
         EXPECT_EQ(load(index, "scripts/b.shader"), "b {}");
         if (c.stage == Load) {
+            // A read that collects the cause leaves the console alone; the plain read then warns.
+            void* data = nullptr;
+            const char* refusal = nullptr;
+            EXPECT_EQ(Pk3_LoadMember(index, "textures/a.tga", &data, 0, &refusal), 0u);
+            EXPECT_EQ(data, nullptr);
+            EXPECT_STREQ(refusal, c.cause);
+            EXPECT_FALSE(console.contains("refused")) << console.lines.join('\n').toStdString();
             EXPECT_EQ(load(index, "textures/a.tga"), QByteArray());
         }
         EXPECT_EQ(c.stage == Index, Pk3_Find(index, "textures/a.tga") == nullptr);

@@ -1,0 +1,79 @@
+#include "gamedata/ArchiveHeadPrefetch.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/System.h"
+
+cArchiveHeadPrefetch::cArchiveHeadPrefetch(std::vector<Member> members, uint32_t headBytes, int threads)
+    : m_members(std::move(members)), m_entries(new Entry[m_members.size()]), m_headBytes(headBytes) {
+    m_byKey.reserve(qsizetype(m_members.size()));
+    for (size_t i = 0; i < m_members.size(); ++i)
+        m_byKey.insert({m_members[i].archive, m_members[i].key}, int(i));
+    if (m_members.empty() || headBytes == 0) return;
+    const int count = std::clamp(threads, 1, int(m_members.size()));
+    for (int i = 0; i < count; ++i)
+        m_threads.emplace_back(&cArchiveHeadPrefetch::work, this);
+}
+
+cArchiveHeadPrefetch::~cArchiveHeadPrefetch() {
+    m_stopping = true;
+    for (std::thread& thread : m_threads)
+        thread.join();
+    for (size_t i = 0; i < m_members.size(); ++i)
+        if (m_entries[i].block) Sys_Free(m_entries[i].block);
+}
+
+void cArchiveHeadPrefetch::work() {
+    const int count = int(m_members.size());
+    while (!m_stopping) {
+        const int i = m_next++;
+        if (i >= count) return;
+        Entry& entry = m_entries[i];
+        int waiting = kWaiting;
+        if (!entry.state.compare_exchange_strong(waiting, kReading)) continue;
+        const Member& member = m_members[size_t(i)];
+        void* block = nullptr;
+        const int32_t length = member.read(member.archive->formatId, member.archive, member.name.constData(),
+                                           m_headBytes, &block);
+        const bool read = length > 0 && block;
+        if (!read && block) Sys_Free(block);
+        {
+            // Under the lock: a caller waiting for this entry cannot miss the change.
+            std::lock_guard lock(m_mutex);
+            entry.block = read ? block : nullptr;
+            entry.length = read ? length : 0;
+            entry.state = read ? kRead : kRefused;
+        }
+        ++m_readCount;
+        m_read.notify_all();
+    }
+}
+
+bool cArchiveHeadPrefetch::take(const ArchiveHandle* archive, const QByteArray& key, uint32_t maxBytes,
+                                void** data, uint32_t* size) {
+    const auto found = m_byKey.constFind({archive, key});
+    if (found == m_byKey.constEnd() || maxBytes == 0) return false;
+    Entry& entry = m_entries[*found];
+    int state = kWaiting;
+    // Not taken by a worker yet: the caller reads it now, and no worker will.
+    if (entry.state.compare_exchange_strong(state, kTaken)) return false;
+    if (state == kReading) {
+        std::unique_lock lock(m_mutex);
+        m_read.wait(lock, [&] { return entry.state != kReading; });
+        state = entry.state;
+    }
+    if (state != kRead) return false;
+    // The head stays for the next ask (an image may be asked for again): each ask gets a copy.
+    const auto length = uint32_t(entry.length);
+    // A head shorter than was read is the whole member; otherwise it must hold what is asked.
+    if (length >= m_headBytes && maxBytes > length) return false;
+    const uint32_t given = std::min(maxBytes, length);
+    auto* block = static_cast<char*>(Sys_Alloc(uint64_t(given) + 1));
+    if (!block) return false;
+    std::memcpy(block, entry.block, given);
+    block[given] = 0;
+    *data = block;
+    if (size) *size = given;
+    return true;
+}

@@ -1,0 +1,66 @@
+// The first bytes of many archive members read ahead on worker threads while the caller goes on
+// with other work: a precache asks for the heads of thousands of images (their sizes) one at a
+// time, each inflated from its start. A head is read once, by a worker or, when the caller asks
+// before any worker took it, by the caller itself. Workers read through the format's quiet reader:
+// a member it refuses is left to the caller's own read, which tells why where it always did.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QPair>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "gamedata/PluginInterface.h"
+
+class cArchiveHeadPrefetch {
+public:
+    struct Member {
+        ArchiveHandle* archive = nullptr;
+        kpLoadArchiveFileHeadQuietFn read = nullptr;
+        QByteArray name; // as the archive lists it
+        QByteArray key;  // as the caller's look-ups are keyed
+    };
+
+    // Starts reading the first headBytes bytes of each member, in order, on threads workers.
+    // The archives must stay loaded until the prefetch is stopped or destroyed.
+    cArchiveHeadPrefetch(std::vector<Member> members, uint32_t headBytes, int threads);
+    ~cArchiveHeadPrefetch();
+    cArchiveHeadPrefetch(const cArchiveHeadPrefetch&) = delete;
+    cArchiveHeadPrefetch& operator=(const cArchiveHeadPrefetch&) = delete;
+
+    // The first maxBytes bytes of the member keyed key in archive (all of a shorter one) in a new
+    // Sys_Alloc block with a zero after them, when read ahead (as often as asked): waits while a
+    // worker is reading it. False when the caller is to read it itself: not among the members, asked
+    // before a worker took it, refused, or asked for more than was read. One caller thread only.
+    bool take(const ArchiveHandle* archive, const QByteArray& key, uint32_t maxBytes, void** data,
+              uint32_t* size);
+    // How many heads workers have read so far (refused ones too).
+    int readCount() const { return m_readCount.load(); }
+
+private:
+    enum State : int { kWaiting, kReading, kRead, kRefused, kTaken };
+    struct Entry {
+        std::atomic<int> state{kWaiting};
+        void* block = nullptr;
+        int32_t length = 0;
+    };
+    void work();
+
+    std::vector<Member> m_members;
+    std::unique_ptr<Entry[]> m_entries;
+    // Built before the workers start and only read afterwards.
+    QHash<QPair<const ArchiveHandle*, QByteArray>, int> m_byKey;
+    uint32_t m_headBytes;
+    std::atomic<int> m_next{0};
+    std::atomic<int> m_readCount{0};
+    std::atomic<bool> m_stopping{false};
+    std::mutex m_mutex;
+    std::condition_variable m_read;
+    std::vector<std::thread> m_threads;
+};
