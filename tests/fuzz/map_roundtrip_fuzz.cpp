@@ -4,41 +4,23 @@
 // the same entities, brushes and patches. A violation aborts with what broke. The plugin's map
 // sources are compiled into the harness (so they are instrumented) and started with the editor's
 // engine-function table, as the plugin host does.
-#include <QApplication>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "../quake3/MapRoundTrip.h"
 #include "FuzzSupport.h"
-#include "document/EngineTable.h"
-#include "document/MapWorld.h"
-#include "gamedata/PluginInterface.h"
-#include "gamedata/PluginManager.h"
-#include "kstdlib/kstdlib.h"
-
-extern "C" int32_t kpMain(const EngineFuncs* table, int32_t version);
-extern "C" int32_t kpImport(int32_t id, const char* path, MapWorld** map);
-extern "C" int32_t kpExport(int32_t id, const char* path, MapWorld** map);
+#include "PluginFuzzSupport.h"
 
 namespace {
 
 QString g_folder;
 
 void startOnce() {
-    static int argc = 1;
-    static char name[] = "map_roundtrip_fuzz";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    K_MathLib_Initialize(0);
-    Plugin_FillEngineFuncs(Plugin_EngineFuncs());
-    if (kpMain(Plugin_EngineFuncs(), KP_INTERFACE_VERSION) != 0) std::abort();
+    Fuzz_StartMapPlugin("map_roundtrip_fuzz");
     g_folder = Fuzz_MakeFolder("map_roundtrip_fuzz");
 }
 
