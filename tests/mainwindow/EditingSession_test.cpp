@@ -194,9 +194,6 @@ protected:
         for (int i = 0; i < rounds; ++i)
             QApplication::processEvents();
     }
-    // A key as the user types it: to the focus widget, through the shortcuts. Shortcuts reach only
-    // the active window, which tests sharing the display may hold for a while: then the command
-    // the key is bound to runs as the shortcut would run it.
     // Answers the file dialog that opening brings up: what it showed (the names it lists once its
     // folder is read, expectListed of them at least), its picture when named, and the name entered
     // (empty: its proposal kept). False when no dialog came.
