@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
+#include <thread>
 
 #include "kstdlib/kstdlib.h"
 #include "mainwindow/MainWindow.h"
@@ -57,8 +58,12 @@ int main(int argc, char** argv) {
     // Shared GL contexts and the default surface format must precede the application object.
     View_InitGLDefaults();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    K_MathLib_Initialize(0);
+    // The maths library measures the clock for 1/32 s of busy waiting; the application object spends
+    // longer loading the GL driver, and neither touches the other, so the two run side by side. Nothing
+    // uses the library's maths before the join.
+    std::thread mathInit([] { K_MathLib_Initialize(0); });
     QApplication app(argc, argv);
+    mathInit.join();
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Z.A.R.V.: Kelvane Development Kit"));
     QApplication::setApplicationVersion(QStringLiteral("1.1"));
