@@ -1,4 +1,4 @@
-// The dialog's form, page modes, loading, the key/value table, the yaw box and the raw key edits.
+// The dialog's form, page modes, loading, the key/value table and the yaw box.
 #include "dialogs/editing/ObjectPropertiesDialog.h"
 
 #include <QApplication>
@@ -37,19 +37,6 @@
 #include "ui_ObjectPropertiesDialog.h"
 
 namespace {
-
-// Map text of a table cell or edit field.
-QByteArray bytes(const QString& text) {
-    return Text_ToWindows1251(text);
-}
-
-QString text(const char* bytes) {
-    return Text_FromWindows1251(bytes ? bytes : "");
-}
-
-bool sameKey(const char* a, const QByteArray& b) {
-    return a && qstricmp(a, b.constData()) == 0;
-}
 
 // The yaw code of an entity: -1 straight up, -2 straight down, else the yaw in 0..359 when negative.
 int angleCode(const EntityRecord* e) {
@@ -315,7 +302,7 @@ void cObjectPropertiesDialog::refreshKey(EntityRecord* e, const QByteArray& key)
 void cObjectPropertiesDialog::setAnglesFromValue(EntityRecord* e, const QByteArray& key,
                                                  const QByteArray& value) {
     float angles[3] = {e->angles[0], e->angles[1], e->angles[2]};
-    if (sameKey(e->handle->keyName(KEY_ANGLES), key)) {
+    if (sameKeyName(e->handle->keyName(KEY_ANGLES), key)) {
         Key_ParseFloats(value.constData(), angles, 3);
     } else if (key.compare("angle", Qt::CaseInsensitive) == 0) {
         const float v = Key_ToFloat(value.constData());
@@ -353,7 +340,7 @@ void cObjectPropertiesDialog::loadObject(EntityRecord* entity) {
             const QSignalBlocker blocker(ui->cbClassList);
             ui->cbClassList->setEnabled(false);
             ui->cbClassList->clear();
-            ui->cbClassList->addItem(text(entity->classname));
+            ui->cbClassList->addItem(mapText(entity->classname));
         } else {
             fillClassList(entity->firstBrush != nullptr,
                           QByteArray(entity->classname ? entity->classname : ""));
@@ -480,7 +467,7 @@ void cObjectPropertiesDialog::fillKeyValueTable() {
             const char* originKey = e->handle->keyName(KEY_ORIGIN);
             for (EPair* p = e->epairs; p; p = p->next) {
                 if (!p->key || qstricmp(p->key, flagsKey) == 0 || qstricmp(p->key, originKey) == 0) continue;
-                const QString key = text(p->key), value = text(p->value);
+                const QString key = mapText(p->key), value = mapText(p->value);
                 int row = 0;
                 for (; row < table->rowCount(); ++row)
                     if (table->item(row, 0)->text() == key) break;
@@ -537,7 +524,7 @@ void cObjectPropertiesDialog::exec_on_selectKeyValue(int row, int column, int pr
     } else {
         ui->txtKey->setText(table->item(row, 0)->text());
         ui->txtValue->setText(table->item(row, 1) ? table->item(row, 1)->text() : QString());
-        m_lastKey = bytes(ui->txtKey->text());
+        m_lastKey = mapBytes(ui->txtKey->text());
         m_keyBeforeEdit = m_lastKey;
     }
 }
@@ -618,247 +605,9 @@ void cObjectPropertiesDialog::applyAngle(int code) {
     m_lastKey = keep;
 }
 
-// ---- Raw key edits ---------------------------------------------------------------------------------
-
-void cObjectPropertiesDialog::exec_on_addKeyValue() {
-    if (!m_head) return;
-    // A new key typed in the fields is the one to add; the box asks only when there is none.
-    if (newKeyTyped()) {
-        exec_on_commitKey();
-        return;
-    }
-    m_newKeyvalue->prepare();
-    if (m_newKeyvalue->exec() != QDialog::Accepted) return;
-    const QByteArray key = bytes(m_newKeyvalue->key().trimmed());
-    const QByteArray value = bytes(m_newKeyvalue->value());
-    if (key.isEmpty()) return;
-    beginEdit("Add Keyvalue");
-    for (EntityRecord* e : edited()) {
-        QByteArray candidate = key;
-        for (int n = 1; e->handle->findKey(candidate.constData()); ++n)
-            candidate = key + '#' + QByteArray::number(n);
-        if (e == m_head) m_lastKey = candidate;
-        markModified();
-        e->handle->appendKeyValue(candidate.constData(), value.constData());
-        setAnglesFromValue(e, candidate, value);
-        refreshKey(e, candidate);
-    }
-    fillKeyValueTable();
-    loadAngles();
-}
-
-void cObjectPropertiesDialog::exec_on_deleteKeyValue() {
-    QTableWidget* table = ui->epairTable;
-    const int row = table->currentRow();
-    if (row < 0 || !table->item(row, 0) || !m_head) return;
-    const QByteArray key = smartMode() ? table->item(row, 0)->data(Qt::UserRole).toByteArray()
-                                       : bytes(table->item(row, 0)->text());
-    beginEdit("Delete Keyvalue");
-    bool anglesRemoved = false;
-    for (EntityRecord* e : edited()) {
-        cMapEntity* m = e->handle;
-        m->removeKey(key.constData());
-        if (sameKey(m->keyName(KEY_ANGLES), key)) {
-            std::fill(e->angles, e->angles + 3, 0.0f);
-            anglesRemoved = true;
-        }
-        refreshKey(e, key);
-        const bool modelOrSprite =
-            e->modelKind == EntityModelKind::Model || e->modelKind == EntityModelKind::Sprite;
-        if ((e->modelKind == EntityModelKind::Model && key == "sequence") ||
-            (modelOrSprite && sameKey(m->keyName(KEY_SCALE), key)))
-            m->updateModelBounds(true);
-    }
-    markModified();
-    {
-        const QSignalBlocker blocker(table);
-        table->removeRow(row);
-    }
-    const int next = table->rowCount() ? std::max(0, row - 1) : -1;
-    table->setCurrentCell(-1, -1);
-    if (next >= 0) table->setCurrentCell(next, 0);
-    if (next < 0) exec_on_selectKeyValue(-1, -1, row, 0);
-    if (anglesRemoved) loadAngles();
-}
-
-int cObjectPropertiesDialog::rowOfKey(const QString& key) const {
-    const QTableWidget* table = ui->epairTable;
-    if (key.isEmpty() || smartMode()) return -1;
-    for (int row = 0; row < table->rowCount(); ++row)
-        if (table->item(row, 0) && table->item(row, 0)->text().compare(key, Qt::CaseInsensitive) == 0)
-            return row;
-    return -1;
-}
-
-// A typed key name is looked up, not renamed: a key the entities have becomes the current row
-// (its value shown, value edits change it); a new name leaves no row current until Return adds
-// it. A blank field changes nothing.
-void cObjectPropertiesDialog::exec_on_modifyKey(const QString& typed) {
-    if (!m_head || smartMode() || typed.trimmed().isEmpty()) return;
-    QTableWidget* table = ui->epairTable;
-    const int row = rowOfKey(typed.trimmed());
-    if (row == table->currentRow()) return;
-    endEdit();
-    const QSignalBlocker blocker(table);
-    if (row >= 0) {
-        table->setCurrentCell(row, 0);
-        ui->txtValue->setText(table->item(row, 1)->text());
-        m_lastKey = table->item(row, 0)->data(Qt::UserRole).toByteArray();
-    } else {
-        table->setCurrentCell(-1, -1);
-        table->clearSelection();
-        ui->txtValue->clear();
-    }
-}
-
-bool cObjectPropertiesDialog::newKeyTyped() const {
-    if (!m_head || smartMode() || ui->epairTable->currentRow() >= 0) return false;
-    const QString typed = ui->txtKey->text().trimmed();
-    return !typed.isEmpty() && rowOfKey(typed) < 0;
-}
-
-// Return in the key or value field: a key no edited entity has is added with the typed value.
-void cObjectPropertiesDialog::exec_on_commitKey() {
-    if (!newKeyTyped()) return;
-    const QByteArray key = bytes(ui->txtKey->text().trimmed());
-    // The flags and the origin have their own editors and no row.
-    if (sameKey(m_head->handle->keyName(KEY_SPAWNFLAGS), key) ||
-        sameKey(m_head->handle->keyName(KEY_ORIGIN), key))
-        return;
-    QString one = ui->txtValue->text();
-    one.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    const QByteArray value = bytes(one);
-    if (!placementAccepted(key, value)) return;
-    beginEdit("Add Keyvalue");
-    for (EntityRecord* e : edited()) {
-        e->handle->appendKeyValue(key.constData(), value.constData());
-        setAnglesFromValue(e, key, value);
-        refreshKey(e, key);
-    }
-    markModified();
-    m_lastKey = key;
-    fillKeyValueTable();
-    loadAngles();
-}
-
-// A key cell edited in the table renames that key in every edited entity.
-void cObjectPropertiesDialog::exec_on_renameKey(QTableWidgetItem* item) {
-    if (m_renaming || !item || item->column() != 0 || smartMode() || !m_head) return;
-    QTableWidget* table = ui->epairTable;
-    const int row = item->row();
-    const QByteArray oldKey = item->data(Qt::UserRole).toByteArray();
-    const QString typed = item->text().trimmed();
-    m_renaming = true;
-    if (typed.isEmpty() || oldKey.isEmpty() || bytes(typed) == oldKey || oldKey == bytes(tr("(no change)"))) {
-        // A blank name names nothing, and a row of differing names no one key: the row stays.
-        item->setText(text(oldKey.constData()));
-        m_renaming = false;
-        return;
-    }
-    const QByteArray newKey = bytes(typed);
-    endEdit();
-    beginEdit("Rename Key");
-    QByteArray firstUnique;
-    bool differ = false;
-    for (EntityRecord* e : edited()) {
-        cMapEntity* m = e->handle;
-        EPair* pair = m->findKey(oldKey.constData());
-        if (!pair) continue;
-        QByteArray candidate = newKey;
-        for (int n = 1;; ++n) {
-            bool taken = false;
-            for (EPair* p = e->epairs; p && !taken; p = p->next)
-                taken = p != pair && p->key && qstricmp(p->key, candidate.constData()) == 0;
-            if (!taken) break;
-            candidate = newKey + '#' + QByteArray::number(n);
-        }
-        if (candidate != newKey) {
-            if (firstUnique.isEmpty())
-                firstUnique = candidate;
-            else if (firstUnique != candidate)
-                differ = true;
-        }
-        if (qstrcmp(pair->key, candidate.constData()) != 0) {
-            Sys_Free(pair->key);
-            pair->key = Sys_StrDup(candidate.constData());
-        }
-        refreshKey(e, oldKey);
-        refreshKey(e, candidate);
-    }
-    endEdit();
-    const QString shown = differ                   ? tr("(no change)")
-                          : !firstUnique.isEmpty() ? text(firstUnique.constData())
-                                                   : typed;
-    item->setText(shown);
-    item->setData(Qt::UserRole, bytes(shown));
-    m_renaming = false;
-    if (row == table->currentRow()) ui->txtKey->setText(shown);
-    m_lastKey = bytes(shown);
-    markModified();
-}
-
-// Leaving a blank key field shows the row's name again; leaving both fields with a new key typed
-// adds it, as Return would. The add button adds it itself when it is pressed.
-void cObjectPropertiesDialog::exec_on_keyEditFinished() {
-    QTableWidget* table = ui->epairTable;
-    const int row = table->currentRow();
-    if (row >= 0 && table->item(row, 0) && ui->txtKey->text().trimmed().isEmpty())
-        ui->txtKey->setText(table->item(row, 0)->text());
-    QWidget* focus = QApplication::focusWidget();
-    if (focus != ui->txtKey && focus != ui->txtValue && focus != ui->btnAdd) exec_on_commitKey();
-}
-
-// The keys that place an entity take only finite numbers, the origin only points inside the world:
-// anything else is refused with a console message and the entities keep their values.
-bool cObjectPropertiesDialog::placementAccepted(const QByteArray& key, const QByteArray& value) const {
-    if (!m_head) return true;
-    const cMapEntity* m = m_head->handle;
-    const bool origin = sameKey(m->keyName(KEY_ORIGIN), key);
-    if (!origin && !sameKey(m->keyName(KEY_ANGLES), key) && key.compare("angle", Qt::CaseInsensitive) != 0)
-        return true;
-    float numbers[3] = {0, 0, 0};
-    const int32_t read = Key_ParseFloats(value.constData(), numbers, 3);
-    const float limit = origin ? Select_HalfWorldSize() : float(kNumberKeyLimit);
-    for (int32_t i = 0; i < read; ++i)
-        if (!std::isfinite(numbers[i]) || std::fabs(numbers[i]) > limit) {
-            Sys_Warning("'%s' is no value for the key %s", value.constData(), key.constData());
-            return false;
-        }
-    return true;
-}
-
-void cObjectPropertiesDialog::exec_on_modifyValue(const QString& typed) {
-    QTableWidget* table = ui->epairTable;
-    const int row = table->currentRow();
-    if (row < 0 || !table->item(row, 0) || !m_head) return;
-    const QByteArray key = bytes(table->item(row, 0)->text());
-    QString one = typed;
-    one.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    const QByteArray value = bytes(one);
-    if (!placementAccepted(key, value)) return;
-    beginEdit("Change Value", QStringLiteral("value"));
-    bool angles = false;
-    for (EntityRecord* e : edited()) {
-        cMapEntity* m = e->handle;
-        for (EPair* p = e->epairs; p; p = p->next) {
-            if (!p->key || qstricmp(p->key, key.constData()) != 0) continue;
-            if (sameKey(m->keyName(KEY_ANGLES), key) || key.compare("angle", Qt::CaseInsensitive) == 0) {
-                setAnglesFromValue(e, key, value);
-                angles = true;
-            }
-            if (qstrcmp(p->value ? p->value : "", value.constData()) != 0)
-                EPair_SetValue(p, value.constData());
-        }
-        refreshKey(e, key);
-    }
-    if (angles) loadAngles();
-    table->item(row, 1)->setText(one);
-    markModified();
-}
-
 void cObjectPropertiesDialog::exec_on_toggleSmartMode(bool on) {
     if (on) {
-        const QByteArray name = bytes(ui->cbClassList->currentText());
+        const QByteArray name = mapBytes(ui->cbClassList->currentText());
         bool known = m_config && Fgd_FindClassInConfig(m_config, name.constData(), ClassSelector::Any);
         bool classed = false;
         for (EntityRecord* e : edited())

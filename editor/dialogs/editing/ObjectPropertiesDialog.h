@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/TextEncoding.h"
 #include "dialogs/editing/NewKeyvalueDialog.h"
 
 class MapDocument;
@@ -154,6 +155,9 @@ private:
     void writeSmartValue(const QByteArray& key, const QByteArray& value);
     void beginLoad();
     static bool sameKeyName(const char* a, const QByteArray& b);
+    // Map text of a table cell or edit field, and back.
+    static QByteArray mapBytes(const QString& text) { return Text_ToWindows1251(text); }
+    static QString mapText(const char* bytes) { return Text_FromWindows1251(bytes ? bytes : ""); }
     void layoutFlagBoxes();
 
     int m_mode = 0;

@@ -46,10 +46,6 @@
 
 namespace {
 
-QString text(const char* bytes) {
-    return Text_FromWindows1251(bytes ? bytes : "");
-}
-
 const char* kNoChange = "(no change)";
 
 // How many numbers a typed value of the type must hold: {min, max}; {0, 0} takes any text.
@@ -615,7 +611,7 @@ void cObjectPropertiesDialog::updateVisGroups() {
     QList<QListWidgetItem*> items;
     if (world && world->visGroups)
         for (const auto& [id, set] : *world->visGroups) {
-            auto* item = new QListWidgetItem(text(set->name));
+            auto* item = new QListWidgetItem(mapText(set->name));
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
             item->setData(Qt::UserRole, uint32_t(id));

@@ -1,0 +1,250 @@
+// The dialog's raw key edits: add, delete, rename and retype keys and values in the table.
+#include "dialogs/editing/ObjectPropertiesDialog.h"
+
+#include <QTableWidget>
+
+#include "core/NumberText.h"
+#include "core/System.h"
+#include "document/SelectionBox.h"
+#include "gamedata/EntityClass.h"
+#include "map/EPair.h"
+#include "map/MapEntity.h"
+#include "ui_ObjectPropertiesDialog.h"
+
+void cObjectPropertiesDialog::exec_on_addKeyValue() {
+    if (!m_head) return;
+    // A new key typed in the fields is the one to add; the box asks only when there is none.
+    if (newKeyTyped()) {
+        exec_on_commitKey();
+        return;
+    }
+    m_newKeyvalue->prepare();
+    if (m_newKeyvalue->exec() != QDialog::Accepted) return;
+    const QByteArray key = mapBytes(m_newKeyvalue->key().trimmed());
+    const QByteArray value = mapBytes(m_newKeyvalue->value());
+    if (key.isEmpty()) return;
+    beginEdit("Add Keyvalue");
+    for (EntityRecord* e : edited()) {
+        QByteArray candidate = key;
+        for (int n = 1; e->handle->findKey(candidate.constData()); ++n)
+            candidate = key + '#' + QByteArray::number(n);
+        if (e == m_head) m_lastKey = candidate;
+        markModified();
+        e->handle->appendKeyValue(candidate.constData(), value.constData());
+        setAnglesFromValue(e, candidate, value);
+        refreshKey(e, candidate);
+    }
+    fillKeyValueTable();
+    loadAngles();
+}
+
+void cObjectPropertiesDialog::exec_on_deleteKeyValue() {
+    QTableWidget* table = ui->epairTable;
+    const int row = table->currentRow();
+    if (row < 0 || !table->item(row, 0) || !m_head) return;
+    const QByteArray key = smartMode() ? table->item(row, 0)->data(Qt::UserRole).toByteArray()
+                                       : mapBytes(table->item(row, 0)->text());
+    beginEdit("Delete Keyvalue");
+    bool anglesRemoved = false;
+    for (EntityRecord* e : edited()) {
+        cMapEntity* m = e->handle;
+        m->removeKey(key.constData());
+        if (sameKeyName(m->keyName(KEY_ANGLES), key)) {
+            std::fill(e->angles, e->angles + 3, 0.0f);
+            anglesRemoved = true;
+        }
+        refreshKey(e, key);
+        const bool modelOrSprite =
+            e->modelKind == EntityModelKind::Model || e->modelKind == EntityModelKind::Sprite;
+        if ((e->modelKind == EntityModelKind::Model && key == "sequence") ||
+            (modelOrSprite && sameKeyName(m->keyName(KEY_SCALE), key)))
+            m->updateModelBounds(true);
+    }
+    markModified();
+    {
+        const QSignalBlocker blocker(table);
+        table->removeRow(row);
+    }
+    const int next = table->rowCount() ? std::max(0, row - 1) : -1;
+    table->setCurrentCell(-1, -1);
+    if (next >= 0) table->setCurrentCell(next, 0);
+    if (next < 0) exec_on_selectKeyValue(-1, -1, row, 0);
+    if (anglesRemoved) loadAngles();
+}
+
+int cObjectPropertiesDialog::rowOfKey(const QString& key) const {
+    const QTableWidget* table = ui->epairTable;
+    if (key.isEmpty() || smartMode()) return -1;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, 0) && table->item(row, 0)->text().compare(key, Qt::CaseInsensitive) == 0)
+            return row;
+    return -1;
+}
+
+// A typed key name is looked up, not renamed: a key the entities have becomes the current row
+// (its value shown, value edits change it); a new name leaves no row current until Return adds
+// it. A blank field changes nothing.
+void cObjectPropertiesDialog::exec_on_modifyKey(const QString& typed) {
+    if (!m_head || smartMode() || typed.trimmed().isEmpty()) return;
+    QTableWidget* table = ui->epairTable;
+    const int row = rowOfKey(typed.trimmed());
+    if (row == table->currentRow()) return;
+    endEdit();
+    const QSignalBlocker blocker(table);
+    if (row >= 0) {
+        table->setCurrentCell(row, 0);
+        ui->txtValue->setText(table->item(row, 1)->text());
+        m_lastKey = table->item(row, 0)->data(Qt::UserRole).toByteArray();
+    } else {
+        table->setCurrentCell(-1, -1);
+        table->clearSelection();
+        ui->txtValue->clear();
+    }
+}
+
+bool cObjectPropertiesDialog::newKeyTyped() const {
+    if (!m_head || smartMode() || ui->epairTable->currentRow() >= 0) return false;
+    const QString typed = ui->txtKey->text().trimmed();
+    return !typed.isEmpty() && rowOfKey(typed) < 0;
+}
+
+// Return in the key or value field: a key no edited entity has is added with the typed value.
+void cObjectPropertiesDialog::exec_on_commitKey() {
+    if (!newKeyTyped()) return;
+    const QByteArray key = mapBytes(ui->txtKey->text().trimmed());
+    // The flags and the origin have their own editors and no row.
+    if (sameKeyName(m_head->handle->keyName(KEY_SPAWNFLAGS), key) ||
+        sameKeyName(m_head->handle->keyName(KEY_ORIGIN), key))
+        return;
+    QString one = ui->txtValue->text();
+    one.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    const QByteArray value = mapBytes(one);
+    if (!placementAccepted(key, value)) return;
+    beginEdit("Add Keyvalue");
+    for (EntityRecord* e : edited()) {
+        e->handle->appendKeyValue(key.constData(), value.constData());
+        setAnglesFromValue(e, key, value);
+        refreshKey(e, key);
+    }
+    markModified();
+    m_lastKey = key;
+    fillKeyValueTable();
+    loadAngles();
+}
+
+// A key cell edited in the table renames that key in every edited entity.
+void cObjectPropertiesDialog::exec_on_renameKey(QTableWidgetItem* item) {
+    if (m_renaming || !item || item->column() != 0 || smartMode() || !m_head) return;
+    QTableWidget* table = ui->epairTable;
+    const int row = item->row();
+    const QByteArray oldKey = item->data(Qt::UserRole).toByteArray();
+    const QString typed = item->text().trimmed();
+    m_renaming = true;
+    if (typed.isEmpty() || oldKey.isEmpty() || mapBytes(typed) == oldKey ||
+        oldKey == mapBytes(tr("(no change)"))) {
+        // A blank name names nothing, and a row of differing names no one key: the row stays.
+        item->setText(mapText(oldKey.constData()));
+        m_renaming = false;
+        return;
+    }
+    const QByteArray newKey = mapBytes(typed);
+    endEdit();
+    beginEdit("Rename Key");
+    QByteArray firstUnique;
+    bool differ = false;
+    for (EntityRecord* e : edited()) {
+        cMapEntity* m = e->handle;
+        EPair* pair = m->findKey(oldKey.constData());
+        if (!pair) continue;
+        QByteArray candidate = newKey;
+        for (int n = 1;; ++n) {
+            bool taken = false;
+            for (EPair* p = e->epairs; p && !taken; p = p->next)
+                taken = p != pair && p->key && qstricmp(p->key, candidate.constData()) == 0;
+            if (!taken) break;
+            candidate = newKey + '#' + QByteArray::number(n);
+        }
+        if (candidate != newKey) {
+            if (firstUnique.isEmpty())
+                firstUnique = candidate;
+            else if (firstUnique != candidate)
+                differ = true;
+        }
+        if (qstrcmp(pair->key, candidate.constData()) != 0) {
+            Sys_Free(pair->key);
+            pair->key = Sys_StrDup(candidate.constData());
+        }
+        refreshKey(e, oldKey);
+        refreshKey(e, candidate);
+    }
+    endEdit();
+    const QString shown = differ                   ? tr("(no change)")
+                          : !firstUnique.isEmpty() ? mapText(firstUnique.constData())
+                                                   : typed;
+    item->setText(shown);
+    item->setData(Qt::UserRole, mapBytes(shown));
+    m_renaming = false;
+    if (row == table->currentRow()) ui->txtKey->setText(shown);
+    m_lastKey = mapBytes(shown);
+    markModified();
+}
+
+// Leaving a blank key field shows the row's name again; leaving both fields with a new key typed
+// adds it, as Return would. The add button adds it itself when it is pressed.
+void cObjectPropertiesDialog::exec_on_keyEditFinished() {
+    QTableWidget* table = ui->epairTable;
+    const int row = table->currentRow();
+    if (row >= 0 && table->item(row, 0) && ui->txtKey->text().trimmed().isEmpty())
+        ui->txtKey->setText(table->item(row, 0)->text());
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != ui->txtKey && focus != ui->txtValue && focus != ui->btnAdd) exec_on_commitKey();
+}
+
+// The keys that place an entity take only finite numbers, the origin only points inside the world:
+// anything else is refused with a console message and the entities keep their values.
+bool cObjectPropertiesDialog::placementAccepted(const QByteArray& key, const QByteArray& value) const {
+    if (!m_head) return true;
+    const cMapEntity* m = m_head->handle;
+    const bool origin = sameKeyName(m->keyName(KEY_ORIGIN), key);
+    if (!origin && !sameKeyName(m->keyName(KEY_ANGLES), key) &&
+        key.compare("angle", Qt::CaseInsensitive) != 0)
+        return true;
+    float numbers[3] = {0, 0, 0};
+    const int32_t read = Key_ParseFloats(value.constData(), numbers, 3);
+    const float limit = origin ? Select_HalfWorldSize() : float(kNumberKeyLimit);
+    for (int32_t i = 0; i < read; ++i)
+        if (!std::isfinite(numbers[i]) || std::fabs(numbers[i]) > limit) {
+            Sys_Warning("'%s' is no value for the key %s", value.constData(), key.constData());
+            return false;
+        }
+    return true;
+}
+
+void cObjectPropertiesDialog::exec_on_modifyValue(const QString& typed) {
+    QTableWidget* table = ui->epairTable;
+    const int row = table->currentRow();
+    if (row < 0 || !table->item(row, 0) || !m_head) return;
+    const QByteArray key = mapBytes(table->item(row, 0)->text());
+    QString one = typed;
+    one.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    const QByteArray value = mapBytes(one);
+    if (!placementAccepted(key, value)) return;
+    beginEdit("Change Value", QStringLiteral("value"));
+    bool angles = false;
+    for (EntityRecord* e : edited()) {
+        cMapEntity* m = e->handle;
+        for (EPair* p = e->epairs; p; p = p->next) {
+            if (!p->key || qstricmp(p->key, key.constData()) != 0) continue;
+            if (sameKeyName(m->keyName(KEY_ANGLES), key) || key.compare("angle", Qt::CaseInsensitive) == 0) {
+                setAnglesFromValue(e, key, value);
+                angles = true;
+            }
+            if (qstrcmp(p->value ? p->value : "", value.constData()) != 0)
+                EPair_SetValue(p, value.constData());
+        }
+        refreshKey(e, key);
+    }
+    if (angles) loadAngles();
+    table->item(row, 1)->setText(one);
+    markModified();
+}
