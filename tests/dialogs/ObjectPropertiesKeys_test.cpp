@@ -1,0 +1,259 @@
+// The dialog's raw key table: adding, deleting, renaming and retyping keys and values.
+#include "ObjectPropertiesFixture.h"
+
+using namespace objectprops;
+
+namespace {
+
+TEST_F(ObjectPropertiesTest, RawTableMergesAndEditsAsOneLevel) {
+    open({1, 2});
+    EXPECT_EQ(cell("target"), "(no change)");
+    EXPECT_EQ(cell("light"), "200");
+    EXPECT_EQ(cell("_color"), "255 255 255"); // only one of them has it
+    EXPECT_EQ(rowOf("spawnflags"), -1);
+    EXPECT_EQ(rowOf("origin"), -1);
+
+    // A value typed key by key is one level.
+    QByteArray before = dump();
+    int n = levels();
+    clickRow("light");
+    typeInto(ctl<QLineEdit>(dialog, "txtValue"), "450");
+    EXPECT_EQ(key(1, "light"), "450");
+    EXPECT_EQ(key(2, "light"), "450");
+    expectOneLevel(before, n, "Change Value");
+    refresh();
+
+    // A cleared key field renames nothing; leaving it blank shows the name again.
+    open({1});
+    clickRow("target");
+    before = dump();
+    n = levels();
+    typeInto(ctl<QLineEdit>(dialog, "txtKey"), "");
+    EXPECT_EQ(key(1, "target"), "a");
+    EXPECT_EQ(levels(), n);
+    keyClick(ctl<QLineEdit>(dialog, "txtKey"), Qt::Key_Tab);
+    EXPECT_EQ(ctl<QLineEdit>(dialog, "txtKey")->text(), "target");
+    // A rename is made in the table, on the key's own cell (F2, the name, Return).
+    QTableWidget* table = ctl<QTableWidget>(dialog, "epairTable");
+    clickRow("target");
+    keyClick(table, Qt::Key_F2);
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    typeInto(editor, "goal");
+    keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(key(1, "goal"), "a");
+    EXPECT_EQ(key(1, "target"), "<none>");
+    EXPECT_EQ(cell("goal"), "a");
+    expectOneLevel(before, n, "Rename Key");
+}
+
+// The key field names a key, it does not rename the selected one: a name typed over the selected
+// row's is added with the value typed (Return), the row keeps its key and value; a name the
+// entity has shows that key's row.
+TEST_F(ObjectPropertiesTest, ATypedKeyIsAddedAndTheSelectedKeyKept) {
+    open({1});
+    auto* keyField = ctl<QLineEdit>(dialog, "txtKey");
+    auto* valueField = ctl<QLineEdit>(dialog, "txtValue");
+    QTableWidget* table = ctl<QTableWidget>(dialog, "epairTable");
+    clickRow("_color");
+    const QByteArray before = dump();
+    const int n = levels();
+    typeInto(keyField, "_colour");
+    EXPECT_EQ(key(1, "_color"), "255 255 255");
+    EXPECT_EQ(key(1, "_colour"), "<none>");
+    EXPECT_EQ(table->currentRow(), -1);
+    EXPECT_EQ(levels(), n);
+    typeInto(valueField, "1 0 0");
+    EXPECT_EQ(key(1, "_color"), "255 255 255");
+    keyClick(valueField, Qt::Key_Return);
+    EXPECT_EQ(key(1, "_color"), "255 255 255");
+    EXPECT_EQ(key(1, "_colour"), "1 0 0");
+    EXPECT_EQ(table->currentRow(), rowOf("_colour"));
+    expectOneLevel(before, n, "Add Keyvalue");
+    refresh();
+
+    // A known name (any case) shows its row; a value typed then changes that key.
+    clickRow("light");
+    typeInto(keyField, "TARGET");
+    EXPECT_EQ(table->currentRow(), rowOf("target"));
+    EXPECT_EQ(valueField->text(), "a");
+    typeInto(valueField, "c");
+    EXPECT_EQ(key(1, "target"), "c");
+    EXPECT_EQ(key(1, "light"), "200");
+    keyClick(valueField, Qt::Key_Return);
+    EXPECT_EQ(key(1, "TARGET"), "c");
+    int targets = 0;
+    for (EPair* p = entities[1]->epairs; p; p = p->next)
+        targets += qstricmp(p->key, "target") == 0;
+    EXPECT_EQ(targets, 1);
+}
+
+// A new key typed in the Key field (with its value) is what "add" adds: no "New keyvalue" box asks
+// for another one, whether the click or the Tab key took the focus to the button.
+TEST_F(ObjectPropertiesTest, AddTakesTheKeyTypedInTheKeyField) {
+    open({1});
+    auto* keyField = ctl<QLineEdit>(dialog, "txtKey");
+    auto* valueField = ctl<QLineEdit>(dialog, "txtValue");
+    auto* add = ctl<QPushButton>(dialog, "btnAdd");
+    QApplication::setActiveWindow(dialog);
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"click", [&] { QTest::mouseClick(add, Qt::LeftButton); }},
+        {"tab and space",
+         [&] {
+             QTest::keyClick(valueField, Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), add);
+             QTest::keyClick(add, Qt::Key_Space);
+         }},
+        // No click: the key is added when the focus leaves the button.
+        {"press released off the button, then tab",
+         [&] {
+             QTest::mousePress(add, Qt::LeftButton);
+             QTest::mouseRelease(add, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+             ASSERT_EQ(QApplication::focusWidget(), add);
+             QTest::keyClick(add, Qt::Key_Tab);
+         }},
+    };
+    int serial = 0;
+    for (const auto& [how, press] : presses) {
+        SCOPED_TRACE(how);
+        const QByteArray name = "delay" + QByteArray::number(++serial);
+        const QByteArray before = dump();
+        const int n = levels();
+        typeInto(keyField, QString::fromLatin1(name));
+        typeInto(valueField, "2");
+        cDialogAnswer box({}, false);
+        press();
+        QApplication::processEvents();
+        EXPECT_FALSE(box.answered) << "a New keyvalue box opened";
+        EXPECT_EQ(key(1, name.constData()), "2");
+        EXPECT_EQ(ctl<QTableWidget>(dialog, "epairTable")->currentRow(), rowOf(QString::fromLatin1(name)));
+        expectOneLevel(before, n, "Add Keyvalue");
+        refresh();
+    }
+    // With no new key typed, "add" asks for one.
+    clickRow("light");
+    cDialogAnswer box({}, false);
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_TRUE(box.answered);
+}
+
+TEST_F(ObjectPropertiesTest, AddAndDeleteKeys) {
+    open({1});
+    entities[1]->handle->appendKeyValue("target#1", "c");
+    window->cmdEditProperties();
+    // newkey1, then newkey2; the key "target" becomes target#2 beside target and target#1. The
+    // levels are checked after both adds: an undo reloads the shown dialog, which starts its
+    // proposals afresh.
+    QStringList proposed;
+    const QByteArray beforeAdds = dump();
+    const int levelsBefore = levels();
+    for (const char* typed : {"", "target"}) {
+        cDialogAnswer answer([&](QDialog* d) {
+            auto* key = Widget_Find<QLineEdit>(d, "txtKey");
+            proposed << key->text();
+            if (*typed) {
+                key->setText(typed);
+                Widget_Find<QPlainTextEdit>(d, "txtValue")->setPlainText("x");
+            }
+        });
+        mouseClick(ctl<QPushButton>(dialog, "btnAdd"));
+        ASSERT_TRUE(answer.answered);
+        EXPECT_STREQ(newest(), "Add Keyvalue");
+    }
+    EXPECT_EQ(proposed, QStringList({"newkey1", "newkey2"}));
+    // One level each: two undos give the world before, two redos the world after.
+    const QByteArray afterAdds = dump();
+    EXPECT_NE(afterAdds, beforeAdds);
+    EXPECT_EQ(levels(), levelsBefore + 2);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(Undo_StepUndo(child->document->undo));
+    EXPECT_EQ(dump().toStdString(), beforeAdds.toStdString());
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(Undo_StepRedo(child->document->undo));
+    EXPECT_EQ(dump().toStdString(), afterAdds.toStdString());
+    EXPECT_EQ(key(1, "newkey1"), "value");
+    EXPECT_EQ(key(1, "target#2"), "x");
+
+    // Deleting a row selects the one above it.
+    clickRow("target#1");
+    const int row = ctl<QTableWidget>(dialog, "epairTable")->currentRow();
+    const QByteArray before = dump();
+    const int n = levels();
+    mouseClick(ctl<QPushButton>(dialog, "btnDel"));
+    EXPECT_EQ(key(1, "target#1"), "<none>");
+    EXPECT_EQ(ctl<QTableWidget>(dialog, "epairTable")->currentRow(), row - 1);
+    expectOneLevel(before, n, "Delete Keyvalue");
+}
+
+TEST_F(ObjectPropertiesTest, NewKeyvalueLimits) {
+    cNewKeyvalueDialog* nk = dialog->newKeyvalueDialog();
+    auto* ok = ctl<QDialogButtonBox>(nk, "buttonBox")->button(QDialogButtonBox::Ok);
+    ctl<QLineEdit>(nk, "txtKey")->setText("   ");
+    EXPECT_FALSE(ok->isEnabled());
+    ctl<QLineEdit>(nk, "txtKey")->setText("k");
+    EXPECT_TRUE(ok->isEnabled());
+    // A paste of 100,000 characters with line breaks is cut in one step to one line of 512.
+    QString big(100000, QLatin1Char('v'));
+    big[10] = QLatin1Char('\n');
+    QApplication::clipboard()->setText(big);
+    ctl<QPlainTextEdit>(nk, "txtValue")->clear();
+    ctl<QPlainTextEdit>(nk, "txtValue")->setFocus();
+    keyClick(ctl<QPlainTextEdit>(nk, "txtValue"), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(nk->value().size(), kNewValueLimit);
+    EXPECT_FALSE(nk->value().contains(QLatin1Char('\n')));
+    // Return in the value is swallowed.
+    open({1});
+    nk->show();
+    ASSERT_TRUE(nk->isVisible());
+    ctl<QPlainTextEdit>(nk, "txtValue")->setFocus();
+    int finished = -1;
+    QObject::connect(nk, &QDialog::finished, [&](int r) { finished = r; });
+    keyClick(ctl<QPlainTextEdit>(nk, "txtValue"), Qt::Key_Return);
+    EXPECT_EQ(finished, -1);
+    EXPECT_TRUE(nk->isVisible());
+    nk->hide();
+}
+
+TEST_F(ObjectPropertiesTest, NumbersRefuseNonFiniteAndOutOfWorldValues) {
+    const struct {
+        int entity;
+        bool smart;
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {3, true, "offset", "0 inf 0"},
+        {3, true, "offset", "-1e39 0 0"},
+        {3, true, "_light", "0 0 0 1e39"},
+        {1, false, "angle", "4e38"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        open({c.entity}, c.smart);
+        clickRow(QString::fromLatin1(c.key));
+        const QByteArray before = dump();
+        const QByteArray value = key(c.entity, c.key);
+        const int n = levels();
+        console.clear();
+        QLineEdit* field = ctl<QLineEdit>(dialog, c.smart ? "txtParm" : "txtValue");
+        typeInto(field, QString::fromLatin1(c.text));
+        if (c.smart) {
+            keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(key(c.entity, c.key), value);
+            EXPECT_EQ(levels(), n);
+            EXPECT_EQ(dump(), before);
+        } else {
+            EXPECT_NE(key(c.entity, c.key), QByteArray(c.text));
+        }
+        EXPECT_TRUE(console.contains(QString::fromLatin1(c.text).left(4)))
+            << console.lines.join("\n").toStdString();
+        const float half = window->settings.MaxWorldSize * 0.5f;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_TRUE(std::isfinite(entities[c.entity]->origin[k]));
+            EXPECT_LE(std::fabs(entities[c.entity]->origin[k]), half);
+            EXPECT_TRUE(std::isfinite(entities[c.entity]->angles[k]));
+        }
+    }
+}
+
+} // namespace
