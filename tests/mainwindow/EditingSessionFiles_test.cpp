@@ -1,0 +1,197 @@
+// A new user's editing session: saving, the file dialogs and reopening what was saved.
+#include "EditingSessionFixture.h"
+
+using namespace editingsession;
+
+TEST_F(EditingSessionTest, SavingInTheVertexToolWritesTheMapNotTheToolsMarks) {
+    ASSERT_NE(newMap(), nullptr);
+    drawBlock({0, 0}, {64, 64});
+    BrushRecord* block = lastBrush(world());
+    ASSERT_NE(block, nullptr);
+    Map_SelectObject(world(), block);
+    type(Qt::Key_V, Qt::ShiftModifier);
+    ASSERT_EQ(Tool_Id(window->activeTool), ToolId::Vertex);
+    useView(ViewType::Top);
+    driver.drag(driver.at(64, 64), driver.at(80, 64));
+    settle();
+    // The tool's marks are there while it runs.
+    int marked = 0;
+    for (const FaceRecord* f = block->firstFace; f; f = f->next)
+        for (int i = 0; i < f->vertexCount; ++i)
+            marked += f->vertices[i].flags != 0;
+    ASSERT_TRUE((block->flags & BrushFlags::Morphed) || marked > 0);
+
+    const QString file = path("maps/morphed.zmf");
+    {
+        cPromptScript prompts;
+        prompts.answerText(file);
+        type(Qt::Key_S, Qt::ControlModifier);
+    }
+    ASSERT_TRUE(QFileInfo::exists(file));
+    MapDocument reopened;
+    Project_Construct(&reopened);
+    ASSERT_TRUE(Project_Load(&reopened, file, nullptr));
+    int brushes = 0;
+    for (const BrushRecord* b = reopened.world->entities->firstBrush; b; b = b->next) {
+        ++brushes;
+        EXPECT_EQ(b->flags & (BrushFlags::Morphed | BrushFlags::Dragged), 0u);
+        for (const FaceRecord* f = b->firstFace; f; f = f->next)
+            for (int i = 0; i < f->vertexCount; ++i)
+                EXPECT_EQ(f->vertices[i].flags, 0) << i;
+    }
+    EXPECT_EQ(brushes, 1);
+    Project_Destroy(&reopened);
+}
+
+// New map, a texture picked, a block, a light from the Create menu, a second map opened, a camera
+// fly, save, reopen: the file holds the texture and the light, both windows keep their size and
+// the top view its whole grid.
+TEST_F(EditingSessionTest, FromANewMapToReopeningWhatWasSaved) {
+    window->settings.EnableGrid2D = true;
+    MapDocument* first = newMap();
+    ASSERT_NE(first, nullptr);
+    QMdiSubWindow* firstFrame = window->mdiArea->currentSubWindow();
+    pickTexture(QStringLiteral("sample/glass"));
+    drawBlock({0, 0}, {128, 128});
+
+    type(Qt::Key_E, Qt::ShiftModifier);
+    useView(ViewType::Top);
+    driver.click(driver.at(64, 256));
+    {
+        cMenuPicker picker({QStringLiteral("Lights"), QStringLiteral("light")});
+        driver.click(driver.at(64, 256), Qt::RightButton);
+        settle();
+    }
+    ASSERT_NE(findEntity(first->world, "light"), nullptr);
+
+    // A second map through File > Open.
+    QFile::copy(kSampleMap, path("maps/second.map"));
+    {
+        cPromptScript prompts;
+        prompts.answerText(path("maps/second.map"));
+        type(Qt::Key_O, Qt::ControlModifier);
+    }
+    ASSERT_EQ(window->documents.size(), 2);
+    activate(window.get());
+    QWidget* area = window->mdiArea->viewport();
+    for (QMdiSubWindow* frame : window->mdiArea->subWindowList()) {
+        window->mdiArea->setActiveSubWindow(frame);
+        settle();
+        EXPECT_TRUE(frame->isMaximized());
+        EXPECT_GE(frame->width(), area->width() - 2);
+        EXPECT_GE(frame->height(), area->height() - 2);
+    }
+
+    // Back in the first map, the wheel turned over its camera view.
+    window->mdiArea->setActiveSubWindow(firstFrame);
+    settle();
+    cCanvas* top = view(ViewType::Top);
+    useView(ViewType::Top);
+    View_WaitForPaint(top);
+    const int grid = View_GridPixels(View_ShownFrame(top));
+    ASSERT_GT(grid, 1000);
+    cCanvas* camera = view(ViewType::Camera);
+    driver.setView(camera);
+    const QPoint middle(camera->viewWidth / 2, camera->viewHeight / 2);
+    driver.click(middle);
+    const std::vector<float> eye(camera->eye, camera->eye + 3);
+    for (int step = 0; step < 5; ++step) {
+        driver.wheel(middle, 120);
+        settle(5);
+    }
+    ASSERT_NE(std::vector<float>(camera->eye, camera->eye + 3), eye) << "the camera did not move";
+    View_WaitForPaint(top);
+    EXPECT_GT(View_GridPixels(View_ShownFrame(top)), grid * 95 / 100);
+
+    const QString file = path("maps/session.zmf");
+    {
+        cPromptScript prompts;
+        prompts.answerText(file);
+        type(Qt::Key_S, Qt::ControlModifier);
+    }
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(firstFrame->isMaximized());
+
+    MapDocument reopened;
+    Project_Construct(&reopened);
+    ASSERT_TRUE(Project_Load(&reopened, file, nullptr));
+    const BrushRecord* block = lastBrush(reopened.world);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(faceTextures(block), QStringList{"sample/glass"});
+    const EntityRecord* light = findEntity(reopened.world, "light");
+    ASSERT_NE(light, nullptr);
+    EXPECT_FLOAT_EQ(light->origin[0], 64.0f);
+    EXPECT_FLOAT_EQ(light->origin[1], 256.0f);
+    Project_Destroy(&reopened);
+}
+
+// The file dialogs start beside the map, list every map the program reads, offer a map read from
+// another format under its own name as a project, and name the export for what it does.
+TEST_F(EditingSessionTest, FileDialogsStartAtTheMapAndListEveryFormat) {
+    ASSERT_TRUE(QFile::copy(kSampleMap, path("maps/castle.map")));
+    writeFile("maps/notes.txt", "not a map");
+    const QString maps = QFileInfo(path("maps")).canonicalFilePath();
+    window->settings.RecentMapDirectory = maps;
+    SeenFileDialog open;
+    ASSERT_TRUE(answerFileDialog(open, 1, "open-dialog", QStringLiteral("castle.map"),
+                                 [&] { type(Qt::Key_O, Qt::ControlModifier); }));
+    EXPECT_EQ(open.folder, maps);
+    EXPECT_TRUE(open.filters.value(0).startsWith(QStringLiteral("All supported formats (")))
+        << open.filters.value(0).toStdString();
+    EXPECT_EQ(open.filter, open.filters.value(0));
+    EXPECT_TRUE(open.listed.contains(QStringLiteral("castle.map"))) << open.listed.join(' ').toStdString();
+    EXPECT_FALSE(open.listed.contains(QStringLiteral("notes.txt")));
+    ASSERT_NE(child(), nullptr);
+    EXPECT_EQ(QFileInfo(child()->document->filePath).fileName(), QStringLiteral("castle.map"));
+
+    SeenFileDialog save; // no project there yet: nothing listed
+    ASSERT_TRUE(
+        answerFileDialog(save, 0, "save-dialog", QString(), [&] { type(Qt::Key_S, Qt::ControlModifier); }));
+    EXPECT_EQ(save.folder, maps);
+    EXPECT_EQ(save.name, QStringLiteral("castle.zmf"));
+    EXPECT_TRUE(QFileInfo::exists(path("maps/castle.zmf")));
+
+    SeenFileDialog exported;
+    ASSERT_TRUE(answerFileDialog(exported, 1, "export-dialog", QStringLiteral("castle_game.map"),
+                                 [&] { Window_Action(*window, "FileExport")->trigger(); }));
+    EXPECT_EQ(exported.title, QStringLiteral("Export Map"));
+    EXPECT_TRUE(QFileInfo::exists(path("maps/castle_game.map")));
+}
+
+// A new map's first Save As starts in the game's maps folder, not in the folder the last file
+// dialog showed: after the entity definitions were browsed for in Options, the program's own.
+TEST_F(EditingSessionTest, ANewMapIsFirstSavedInTheGamesMapsFolder) {
+    {
+        cDialogAnswer cancel({}, false);
+        Prompt_GetOpenFileName(window.get(), QString(), App_GetBaseDirectory(),
+                               QStringLiteral("Entity definitions (*.fgd *.def)"));
+        ASSERT_TRUE(cancel.answered);
+    }
+    MapDocument* document = newMap();
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->gameConfig, nullptr);
+    const QString maps = QFileInfo(document->gameConfig->GameBasedir + "/maps").canonicalFilePath();
+    ASSERT_FALSE(maps.isEmpty());
+    SeenFileDialog save;
+    ASSERT_TRUE(answerFileDialog(save, 0, nullptr, path("maps/first.zmf"),
+                                 [&] { type(Qt::Key_S, Qt::ControlModifier); }));
+    EXPECT_EQ(save.folder, maps);
+    EXPECT_TRUE(QFileInfo::exists(path("maps/first.zmf")));
+}
+
+// A map whose name holds quotes is offered under its own name as a project, and saved under it.
+TEST_F(EditingSessionTest, AProposedNameWithQuotesIsSavedUnderIt) {
+    const QString name = QStringLiteral("my \"quoted\" map's room");
+    ASSERT_TRUE(QFile::copy(kSampleMap, path("maps/" + name + ".map")));
+    ASSERT_NE(window->openFile(path("maps/" + name + ".map")), nullptr);
+    SeenFileDialog save;
+    ASSERT_TRUE(answerFileDialog(save, 0, nullptr, QString(), [&] { type(Qt::Key_S, Qt::ControlModifier); }));
+    EXPECT_EQ(save.name, name + ".zmf");
+    EXPECT_EQ(QDir(path("maps")).entryList({QStringLiteral("*.zmf")}), QStringList{name + ".zmf"});
+    ASSERT_NE(child(), nullptr);
+    EXPECT_EQ(QFileInfo(child()->document->filePath).fileName(), name + ".zmf");
+}
+
+// The first hour of a new user: a new map, a texture, a block and a patch from the dock, a light
+// from the Create menu, a key added in the object properties, a look at the effect editor, the map
+// exported through its dialog and opened again.
