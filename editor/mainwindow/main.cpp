@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <clocale>
+#include <malloc.h>
 #include <cstdio>
 
 #include "kstdlib/kstdlib.h"
@@ -54,6 +55,11 @@ void exitAfterFirstFrame(cMainWindow* window, const QString& value, const QElaps
 int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    // One malloc arena for every thread: glibc otherwise gives each thread that meets a locked
+    // arena one of its own (llvmpipe's rasterizers, the decoding pool), each holding freed memory
+    // apart, and the resident peak grows by about ten megabytes on a large map. Set before any
+    // thread starts.
+    mallopt(M_ARENA_MAX, 1);
     // Shared GL contexts and the default surface format must precede the application object.
     View_InitGLDefaults();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
