@@ -55,11 +55,11 @@ void exitAfterFirstFrame(cMainWindow* window, const QString& value, const QElaps
 int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
-    // One malloc arena for every thread: glibc otherwise gives each thread that meets a locked
-    // arena one of its own (llvmpipe's rasterizers, the decoding pool), each holding freed memory
-    // apart, and the resident peak grows by about ten megabytes on a large map. Set before any
-    // thread starts.
-    mallopt(M_ARENA_MAX, 1);
+    // Blocks of 128 KiB and more (decoded images, llvmpipe's buffers) in mappings of their own,
+    // given back when freed. glibc would raise this threshold each time such a block is freed,
+    // after which they come from the threads' arenas, which keep them apart once freed: about
+    // five megabytes more at the peak of a large map. Set before any thread starts.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // Shared GL contexts and the default surface format must precede the application object.
     View_InitGLDefaults();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
