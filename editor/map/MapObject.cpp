@@ -45,14 +45,14 @@ void freePaged(void* p, size_t bytes) {
 
 } // namespace
 
-cMapObject::cMapObject(MapObjectKind kind, size_t recordSize) : m_kind(kind) {
+cMapObject::cMapObject(MapObjectKind kind, size_t recordSize) : m_record(nullptr), m_kind(kind) {
     const size_t bytes = recordSize < sizeof(void*) ? sizeof(void*) : recordSize;
-    if (bytes >= kPagedRecordBytes) {
-        m_record = allocPaged(bytes);
+    // Past the process's limit of mappings (tens of thousands of patches whose mappings the
+    // kernel could not merge) the heap takes over.
+    if (bytes >= kPagedRecordBytes && (m_record = allocPaged(bytes)))
         m_pagedBytes = uint32_t(bytes);
-    } else {
+    else
         m_record = std::calloc(1, bytes);
-    }
     if (!m_record) qFatal("out of memory allocating a map record of %zu bytes", recordSize);
     cMapObject* self = this;
     std::memcpy(m_record, &self, sizeof(self));
