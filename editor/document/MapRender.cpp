@@ -104,6 +104,21 @@ float boxDistance2(const float eye[3], const float mins[3], const float maxs[3])
     return d2;
 }
 
+// llvmpipe keeps every primitive of a frame binned in its scene until GL is flushed; a 2D view of
+// a whole map (every edge of every brush, patch and model) grows one scene by tens of megabytes.
+// A flush every so many objects hands the scene over to be rasterized and frees it; the pixels
+// are the same, since a flush changes no state.
+constexpr int32_t kObjectsPerFlush = 32;
+struct FlushBudget {
+    int32_t drawn = 0;
+    void count() {
+        if (++drawn >= kObjectsPerFlush) {
+            glFlush();
+            drawn = 0;
+        }
+    }
+};
+
 // One entity other than the world entity in one pass; entities draw themselves, with states of
 // their own: the queued faces go out before, and the entity's own queued faces right after.
 bool drawEntity(RenderContext* context, RenderCounters* counters, EntityRecord* entity, uint32_t passFlags) {
@@ -132,12 +147,16 @@ public:
         return result == 1 ? CullResult::Inside : CullResult::Partial;
     }
     bool drawEntity(EntityRecord* entity, uint32_t passFlags) override {
-        return ::drawEntity(context, counters, entity, passFlags);
+        const bool drawn = ::drawEntity(context, counters, entity, passFlags);
+        if (drawn) budget.count();
+        return drawn;
     }
     bool drawBrush(BrushRecord* brush, uint32_t passFlags) override {
         cMapBrush* handle = brush->handle;
-        return handle && handle->isVisible(context, counters, 0) &&
-               handle->draw(context, counters, passFlags);
+        const bool drawn =
+            handle && handle->isVisible(context, counters, 0) && handle->draw(context, counters, passFlags);
+        if (drawn) budget.count();
+        return drawn;
     }
     void drawNodeBox(const CullNode* node) override {
         DrawQueue_Flush(context->queue, context);
@@ -146,6 +165,7 @@ public:
     MapWorld* world;
     RenderContext* context;
     RenderCounters* counters;
+    FlushBudget budget;
 };
 
 bool useTree(const MapWorld* world, const RenderContext* context) {
@@ -409,15 +429,18 @@ static void drawObjects(MapWorld* world, RenderContext* context, RenderCounters*
         walkTree(world, context, counters, passFlags);
         return;
     }
+    FlushBudget budget;
     for (EntityRecord* e = world->entities; e; e = e->next) {
         if (!isWorld(e)) continue;
         for (BrushRecord* brush = e->firstBrush; brush; brush = brush->next) {
             cMapBrush* handle = brush->handle;
-            if (handle && handle->isVisible(context, counters, 0)) handle->draw(context, counters, passFlags);
+            if (handle && handle->isVisible(context, counters, 0) &&
+                handle->draw(context, counters, passFlags))
+                budget.count();
         }
     }
     for (EntityRecord* e = world->entities; e; e = e->next)
-        if (!isWorld(e)) drawEntity(context, counters, e, passFlags);
+        if (!isWorld(e) && drawEntity(context, counters, e, passFlags)) budget.count();
 }
 
 void Map_DrawObjectsPass(MapWorld* world, RenderContext* context, RenderCounters* counters,

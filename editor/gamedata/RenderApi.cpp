@@ -42,7 +42,10 @@ struct BatchState {
     uint32_t timeBase = 0;
     bool active = false;
     bool warnedOutside = false;
+    int32_t sinceFlush = 0; // vertices drawn since GL was last flushed
 };
+
+constexpr int32_t kVerticesPerFlush = 16384;
 
 BatchState& state() {
     static BatchState s;
@@ -317,6 +320,13 @@ void Render_FlushBatch() {
                     std::memcpy(s.vertices[i].st, s.vertices[i].baseST, sizeof(float[2]));
                 }
             glDrawArrays(static_cast<GLenum>(b.primitive), 0, b.count);
+        }
+        // llvmpipe keeps what it was given binned until GL is flushed; a 2D view's models, line
+        // by line, would otherwise hold megabytes of it. A flush changes no state and no pixel.
+        s.sinceFlush += b.count;
+        if (s.sinceFlush >= kVerticesPerFlush) {
+            glFlush();
+            s.sinceFlush = 0;
         }
     }
     b.count = 0;

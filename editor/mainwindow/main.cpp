@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <clocale>
+#include <malloc.h>
 #include <cstdio>
 #include <thread>
 
@@ -55,6 +56,11 @@ void exitAfterFirstFrame(cMainWindow* window, const QString& value, const QElaps
 int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    // Blocks of 128 KiB and more (decoded images, llvmpipe's buffers) in mappings of their own,
+    // given back when freed. glibc would raise this threshold each time such a block is freed,
+    // after which they come from the threads' arenas, which keep them apart once freed: about
+    // five megabytes more at the peak of a large map. Set before any thread starts.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // Shared GL contexts and the default surface format must precede the application object.
     View_InitGLDefaults();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -118,6 +118,7 @@ protected:
 private:
     void* m_record;
     MapObjectKind m_kind;
+    uint32_t m_pagedBytes = 0; // a record mapped page by page: its size; 0 for one from the heap
 };
 
 // The handle a record points back to; null for a null record or a detached copy.

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "BrushFixture.h"
 #include "ConsoleCapture.h"
@@ -74,6 +76,36 @@ TEST(PatchRecordTest, CountsWrittenOutOfRangeAreClampedWhenRead) {
     EXPECT_EQ(patch->record->rows, 3);
     EXPECT_EQ(patch->record->vertexCount, 15 * 36);
     delete patch;
+}
+
+TEST(PatchRecordTest, EveryNewRecordIsZeroAcrossTheWholeGrid) {
+    // Plugins read any point of the 32 x 32 grid and the mesh fields by offset and count on zero
+    // where nothing was written, also in a record made where an earlier one was freed.
+    auto zeroAfterHeader = [](const PatchRecord* rec) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(rec);
+        for (size_t i = offsetof(PatchRecord, points); i < sizeof(PatchRecord); ++i)
+            if (bytes[i] != 0) return i;
+        return size_t(0);
+    };
+    const int counts[][2] = {{3, 3}, {31, 31}, {9, 3}};
+    for (int round = 0; round < 2; ++round) {
+        std::vector<cMapPatch*> patches;
+        for (const auto& c : counts) {
+            cMapPatch* patch = Patch_Alloc(c[0], c[1])->handle;
+            EXPECT_EQ(zeroAfterHeader(patch->record), 0u) << c[0] << " x " << c[1] << ", round " << round;
+            EXPECT_EQ(patch->record->texture, nullptr);
+            // Every byte of the record is the patch's to write.
+            patch->record->points[kPatchGridLines - 1][kPatchGridLines - 1].flags = -1;
+            patch->record->reserved = -1;
+            patch->tessellate();
+            patches.push_back(patch);
+        }
+        for (cMapPatch* patch : patches) {
+            EXPECT_EQ(patch->record->points[kPatchGridLines - 1][kPatchGridLines - 1].flags, -1);
+            EXPECT_EQ(patch->record->reserved, -1);
+            delete patch;
+        }
+    }
 }
 
 class PatchOnBrushTest : public BrushFixture {};
