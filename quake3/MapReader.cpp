@@ -204,12 +204,15 @@ void convertMatrix(FaceRecord* face, const float m[2][3]) {
 // The numbers of the lines changed, in order.
 std::vector<int32_t> markEscapedQuotes(std::string& text, char mark) {
     std::vector<int32_t> lines;
+    if (text.find("\\\"") == std::string::npos) return lines; // most files: nothing to look at
     int32_t line = 1;
     size_t start = 0;
     while (start < text.size()) {
-        // "\r\n", "\r" and "\n" each end a line.
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
+        // "\r\n", "\r" and "\n" each end a line (scanned by hand: find_first_of looks every
+        // character up in the set).
+        size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
         size_t first = start;
         while (first < end && (text[first] == ' ' || text[first] == '\t'))
             ++first;
