@@ -18,6 +18,7 @@
 #include "MapPlane.h"
 #include "MapOwnedKeys.h"
 #include "MapPlaneSet.h"
+#include "MapQuotes.h"
 #include "MapSerializer.h"
 #include "NumberText.h"
 #include "gamedata/TextureRecords.h"
@@ -37,16 +38,6 @@ namespace {
 constexpr int32_t kAlignAxes = 2; // faces with explicit texture axes (every face, once read)
 // Corners this far out belong to a brush whose planes do not close it.
 constexpr float kUnboundedExtent = 131072.0f;
-// Stands for an escaped quote (\") inside a quoted value while the tokenizer reads the text: a
-// control character the file does not hold itself, else it would turn into a quote too.
-char escapedQuoteMark(const std::string& text) {
-    bool present[32] = {};
-    for (unsigned char c : text)
-        if (c < 32) present[c] = true;
-    for (char c = 1; c < 32; ++c)
-        if (c != '\t' && c != '\n' && c != '\r' && !present[int(c)]) return c;
-    return '\x01'; // every control character in one file: a value holding \x01 reads as a quote
-}
 
 // An entity while its block is read: the pairs in file order until the record exists.
 struct PendingEntity {
@@ -195,55 +186,6 @@ void convertMatrix(FaceRecord* face, const float m[2][3]) {
         source->width = width;
         source->height = height;
     }
-}
-
-// Some editors write a quote inside a value as \" ("he said \"hi\" there"); the tokenizer
-// would end the value at it. On a key/value line (one starting with a quote), a \" with a
-// further quote after it on the line is such a quote: it becomes the mark, which the value
-// turns back into a quote. A \" with no quote after it closes its value (a path ending in \).
-// The numbers of the lines changed, in order.
-std::vector<int32_t> markEscapedQuotes(std::string& text, char mark) {
-    std::vector<int32_t> lines;
-    int32_t line = 1;
-    size_t start = 0;
-    while (start < text.size()) {
-        // "\r\n", "\r" and "\n" each end a line.
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        size_t first = start;
-        while (first < end && (text[first] == ' ' || text[first] == '\t'))
-            ++first;
-        if (first < end && text[first] == '"') {
-            std::string out;
-            bool inside = false, changed = false;
-            for (size_t i = start; i < end; ++i) {
-                const char c = text[i];
-                if (inside && c == '\\' && i + 1 < end && text[i + 1] == '"' && text.find('"', i + 2) < end) {
-                    out += mark;
-                    ++i;
-                    changed = true;
-                    continue;
-                }
-                if (c == '"') inside = !inside;
-                out += c;
-            }
-            if (changed) {
-                text.replace(start, end - start, out);
-                end = start + out.size();
-                lines.push_back(line);
-            }
-        }
-        start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
-        ++line;
-    }
-    return lines;
-}
-
-std::string withQuotes(const char* text, char mark) {
-    std::string out = text;
-    for (char& c : out)
-        if (c == mark) c = '"';
-    return out;
 }
 
 // Whether the built brush is the solid its planes make: it has faces, and every plane read that
@@ -398,8 +340,8 @@ int32_t MapReader::run(const char* path) {
         Engine::Error("can't read \"%s\" (%s)", path, std::strerror(errno));
         return 0;
     }
-    escapedQuote = escapedQuoteMark(text);
-    for (int32_t line : markEscapedQuotes(text, escapedQuote))
+    escapedQuote = MapQuotes_FreeMark(text);
+    for (int32_t line : MapQuotes_MarkEscaped(text, escapedQuote))
         Engine::Warning("\"%s\" line %i: a value with escaped quotes (\\\") read as one value", path, line);
     if (text.size() >= UINT32_MAX || !Engine::ScriptLoadMemory(text.c_str(), uint32_t(text.size() + 1), 0)) {
         Engine::Error("can't read \"%s\" (%s)", path, std::strerror(EFBIG));
@@ -468,9 +410,9 @@ bool MapReader::readEntity() {
             return abandon();
         }
         std::string key;
-        appendTruncated(key, withQuotes(tok(), escapedQuote).c_str(), kMapKeyMax);
+        appendTruncated(key, MapQuotes_Restore(tok(), escapedQuote).c_str(), kMapKeyMax);
         if (!nextText(false)) return abandon();
-        readKeyValue(e, key.c_str(), withQuotes(tok(), escapedQuote).c_str());
+        readKeyValue(e, key.c_str(), MapQuotes_Restore(tok(), escapedQuote).c_str());
     }
 
     if (!e.record && !createEntity(e, true)) {

@@ -50,6 +50,48 @@ inline void AppendInt(std::string& out, int64_t value) {
     out.append(buf, result.ptr);
 }
 
+// A plain decimal ("-12", "0.5", up to 15 digits, no exponent) read exactly as from_chars reads
+// it, without it: the digits as a whole number and the power of ten it is divided by are both
+// exact in the type, so the one division rounds correctly. False (nothing read) for any other
+// spelling, or when the digits or the power are too long for that: from_chars reads those.
+// Map text is nearly all such numbers.
+template <class Real> bool ParsePlainDecimal(const char* first, const char* last, Real* out) {
+    // Largest whole number and power of ten held exactly: 2^24 and 10^10 in a float, 2^53 and
+    // 10^22 in a double.
+    constexpr uint64_t kExactWhole = sizeof(Real) == 4 ? (uint64_t(1) << 24) : (uint64_t(1) << 53);
+    constexpr int kExactPower = sizeof(Real) == 4 ? 10 : 22;
+    const char* p = first;
+    const bool negative = p < last && *p == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false, before = false;
+    for (; p < last; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++count > 15) return false;
+            digits = digits * 10 + uint64_t(*p - '0');
+            if (point)
+                ++decimals;
+            else
+                before = true;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!before || (point && !decimals) || digits > kExactWhole || decimals > kExactPower) return false;
+    Real value = Real(digits);
+    if (decimals) {
+        Real power = 1;
+        for (int i = 0; i < decimals; ++i)
+            power *= 10;
+        value /= power;
+    }
+    *out = negative ? -value : value;
+    return true;
+}
+
 // The whole token as a float ("+" allowed in front, as strtod takes it). False for anything
 // else, also for text after the number.
 inline bool ParseFloat(const char* text, float* out) {
@@ -58,6 +100,7 @@ inline bool ParseFloat(const char* text, float* out) {
     const char* last = first;
     while (*last)
         ++last;
+    if (ParsePlainDecimal(first, last, out)) return true;
     float value = 0;
     const auto result = std::from_chars(first, last, value);
     if (result.ec != std::errc() || result.ptr != last || first == last) return false;
@@ -72,6 +115,7 @@ inline bool ParseDouble(const char* text, double* out) {
     const char* last = first;
     while (*last)
         ++last;
+    if (ParsePlainDecimal(first, last, out)) return true;
     double value = 0;
     const auto result = std::from_chars(first, last, value);
     if (result.ec != std::errc() || result.ptr != last || first == last) return false;

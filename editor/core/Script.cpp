@@ -3,6 +3,7 @@
 #include "core/Script.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdarg>
@@ -98,8 +99,7 @@ void reportTokenTooLarge() {
     s_error = true;
 }
 
-bool Script_IsSingleCharToken(char c) {
-    const int32_t flags = s_current ? s_current->flags : 0;
+inline bool singleCharToken(char c, int32_t flags) {
     if (flags & SCRIPT_FLAG_NO_SINGLE_CHARS) return false;
     switch (c) {
     case '\'':
@@ -121,6 +121,10 @@ bool Script_IsSingleCharToken(char c) {
     default:
         return false;
     }
+}
+
+bool Script_IsSingleCharToken(char c) {
+    return singleCharToken(c, s_current ? s_current->flags : 0);
 }
 
 // Reads the whole file into the frame; its length, or -1 (with a console error) on failure.
@@ -266,14 +270,24 @@ bool Script_ReadToken(bool crossLines, bool optional) {
         if (frame->cursor < frame->end) ++frame->cursor;
         return true;
     }
-    if (Script_IsSingleCharToken(*frame->cursor)) {
+    const int32_t flags = s_current ? s_current->flags : 0;
+    if (singleCharToken(*frame->cursor, flags)) {
         s_token[0] = *frame->cursor++;
         s_token[1] = '\0';
         return true;
     }
-    while (frame->cursor < frame->end && uc(*frame->cursor) >= '!' &&
-           !Script_IsSingleCharToken(*frame->cursor))
-        if (!appendTokenChar(length, *frame->cursor++)) return false;
+    // A bare word: its extent first, then copied at once (the bulk of every map and script).
+    const char* stop = frame->cursor;
+    while (stop < frame->end && uc(*stop) >= '!' && !singleCharToken(*stop, flags))
+        ++stop;
+    length = int32_t(std::min<ptrdiff_t>(stop - frame->cursor, SCRIPT_MAX_TOKEN - 1));
+    std::memcpy(s_token, frame->cursor, size_t(length));
+    s_token[length] = '\0';
+    frame->cursor += length;
+    if (frame->cursor < stop) {
+        reportTokenTooLarge();
+        return false;
+    }
     return true;
 }
 

@@ -56,6 +56,13 @@ QString Text_FromWindows1251(const QByteArray& bytes) {
 }
 
 QByteArray Text_ToWindows1251(const QString& text) {
+    // ASCII is the same in the code page: the usual names skip the converter, which costs more
+    // than the rest of a look-up.
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    bool ascii = true;
+    for (qsizetype i = 0; i < text.size() && ascii; ++i)
+        ascii = chars[i] < 0x80;
+    if (ascii) return text.toLatin1();
     return windows1251()->fromUnicode(text);
 }
 

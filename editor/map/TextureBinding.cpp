@@ -41,7 +41,17 @@ void take(ShaderRecord** texture, ShaderRecord* next, uint32_t* flags) {
 
 ShaderRecord* Texture_Find(const char* name) {
     if (!name) return nullptr;
-    return GameCfg_FindShader(nameOf(name).toUpper());
+    // Every face of a map is bound through here: ASCII names (nearly all) are upper-cased on the
+    // way in, without the general conversions.
+    const size_t length = strnlen(name, sizeof(TextureInfo::name) - 1);
+    QString key(qsizetype(length), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= 0x80) return GameCfg_FindShader(nameOf(name).toUpper());
+        out[i] = c >= 'a' && c <= 'z' ? char16_t(c - 'a' + 'A') : char16_t(c);
+    }
+    return GameCfg_FindShader(key);
 }
 
 void Texture_Release(ShaderRecord** texture) {
