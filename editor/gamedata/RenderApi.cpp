@@ -42,8 +42,6 @@ struct BatchState {
     uint32_t timeBase = 0;
     bool active = false;
     bool warnedOutside = false;
-    std::vector<float>* kept = nullptr; // Render_KeepTriangles
-    bool spilled = false;
 };
 
 BatchState& state() {
@@ -61,20 +59,6 @@ bool inBatch(const char* slot) {
         Sys_Warning("%s: called outside a render batch, ignored", slot);
     }
     return false;
-}
-
-// Draws what was kept, in the state it was kept in, before a slot changes that state.
-void spillKept() {
-    BatchState& s = state();
-    if (!s.kept) return;
-    std::vector<float>* kept = s.kept;
-    s.kept = nullptr;
-    s.spilled = true;
-    if (kept->empty()) return;
-    Render_VertexPointer(s.cache, 0, kept->data());
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(kept->size() / 3));
-    Render_BatchPointers(s.cache, s.vertices, s.animate);
-    kept->clear();
 }
 
 void setTexturing(bool on) {
@@ -124,7 +108,6 @@ int32_t cachedFilterWord(const RenderContext* context) {
 
 void Render_PointSize(float size) {
     if (!inBatch("Render_PointSize")) return;
-    spillKept();
     Render_FlushBatch();
     state().changed |= Changed::PointSize;
     glPointSize(size);
@@ -132,7 +115,6 @@ void Render_PointSize(float size) {
 
 void Render_LineWidth(float width) {
     if (!inBatch("Render_LineWidth")) return;
-    spillKept();
     Render_FlushBatch();
     state().changed |= Changed::LineWidth;
     glLineWidth(width);
@@ -140,7 +122,6 @@ void Render_LineWidth(float width) {
 
 void Render_BindShader(ShaderRecord* shader) {
     if (!inBatch("Render_BindShader")) return;
-    spillKept();
     // A model's skin or effect decodes the first time it is bound, as faces' textures do.
     if (shader && Tex_AnyWaiting()) Tex_RealizeShader(shader);
     BatchState& s = state();
@@ -156,7 +137,6 @@ void Render_BindShader(ShaderRecord* shader) {
 
 void Render_BindImage(TextureImage* image) {
     if (!inBatch("Render_BindImage")) return;
-    spillKept();
     if (image && Tex_AnyWaiting()) Tex_RealizeImage(image);
     BatchState& s = state();
     Render_FlushBatch();
@@ -180,7 +160,6 @@ uint32_t Render_Color4ub(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     uint32_t packed;
     std::memcpy(&packed, bytes, sizeof packed);
     if (!inBatch("Render_Color4ub")) return packed;
-    spillKept();
     BatchState& s = state();
     s.color = packed;
     if (!(s.changed & Changed::ColorArray)) {
@@ -192,7 +171,6 @@ uint32_t Render_Color4ub(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 
 void Render_ColorPacked(const uint32_t* rgba) {
     if (!inBatch("Render_ColorPacked")) return;
-    spillKept();
     BatchState& s = state();
     if (!rgba) {
         if (s.changed & Changed::ColorArray) glDisableClientState(GL_COLOR_ARRAY);
@@ -236,7 +214,6 @@ uint32_t Render_GetStateBits(void) {
 
 void Render_SetStateBits(uint32_t bits) {
     if (!inBatch("Render_SetStateBits")) return;
-    spillKept();
     BatchState& s = state();
     Render_FlushBatch();
     s.changed |= Changed::StateWord;
@@ -317,18 +294,13 @@ void Render_EndBatch() {
     glFrontFace(GL_CCW);
     s.changed = 0;
     s.active = false;
-    s.kept = nullptr;
 }
 
 void Render_FlushBatch() {
     BatchState& s = state();
     EffectBatch& b = s.batch;
     if (!s.active || b.count == 0) return;
-    if (s.kept && b.primitive != GL_TRIANGLES) spillKept();
-    if (s.kept && b.primitive == GL_TRIANGLES) {
-        for (int32_t i = 0; i < b.count; ++i)
-            s.kept->insert(s.kept->end(), s.vertices[i].xyz, s.vertices[i].xyz + 3);
-    } else if (b.primitive != GL_POINTS) {
+    if (b.primitive != GL_POINTS) {
         if (b.shader) {
             Shader_ApplyDeforms(&b);
             for (ShaderStage* stage = b.shader->stages; stage; stage = stage->next) {
@@ -372,16 +344,6 @@ void Render_BatchPointers(GLStateCache* cache, const EffectVertex* vertices, boo
     Render_TexCoordPointer(cache, stride, stageFields ? vertices->st : vertices->baseST);
     Render_ColorPointer(cache, stride, stageFields ? vertices->color : vertices->vertexColor);
     Render_VertexPointer(cache, stride, vertices->xyz);
-}
-
-void Render_KeepTriangles(std::vector<float>* kept) {
-    BatchState& s = state();
-    s.kept = s.active ? kept : nullptr;
-    s.spilled = false;
-}
-
-bool Render_AllKept() {
-    return !state().spilled;
 }
 
 bool Render_BatchActive() {

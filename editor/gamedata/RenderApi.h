@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 struct EffectBatch;
 struct EffectVertex;
@@ -71,13 +70,6 @@ void Render_DrawBatchStage(EffectBatch* batch, GLStateCache* cache, int32_t filt
 // Points the colour, texture-coordinate and vertex arrays at a vertex buffer (stride 56): the
 // stage fields (offsets 0 and 8) or the supplied ones (36 and 52). Only what differs is set.
 void Render_BatchPointers(GLStateCache* cache, const EffectVertex* vertices, bool stageFields);
-// Inside a batch: the triangles the batch draws untextured in the state it opened with (xyz, 9
-// floats each) are appended to `kept` in place of being drawn, so that the caller can draw them
-// later with others. The first slot that would change that state first draws what was kept, and
-// the batch draws as usual from then on. Null stops keeping.
-void Render_KeepTriangles(std::vector<float>* kept);
-// Whether everything the batch drew since Render_KeepTriangles was kept.
-bool Render_AllKept();
 // True between Render_BeginBatch and Render_EndBatch.
 bool Render_BatchActive();
 // The program-wide batch (for inspection; drawn only through the functions above).

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "core/MainSettings.h"
 #include "core/SysHost.h"
@@ -719,14 +718,6 @@ bool cMapEntity::drawModel(RenderContext* context, const TransformPreview* previ
         model->animTime += context->frameTime * record->framerate * 0.1f;
 
     const bool selected = selectedOf(record);
-    // The 2D views' models (one colour, plain line mode) go out with the pass's other boxes and
-    // models: a draw of its own costs llvmpipe a state validation after the guard, for every
-    // surface of every model in every view.
-    const bool keep = !picking && !context->is3D && !preview && !(record->flags & 0x100) &&
-                      DrawQueue_IsOpen(context->queue);
-    static std::vector<float> kept; // shared draw buffer
-    kept.clear();
-    bool allKept = false;
     int32_t answer = 0;
     {
         cPluginGuard guard(context);
@@ -785,43 +776,12 @@ bool cMapEntity::drawModel(RenderContext* context, const TransformPreview* previ
             }
         }
         if (guard.open()) {
-            if (keep) Render_KeepTriangles(&kept);
             answer = entry->render(entry->formatId, mode, entry, record);
             if (auto* second = static_cast<ModelCacheEntry*>(model->entry2);
                 second && second->render && answer)
                 second->render(second->formatId, mode, second, record);
-            allKept = keep && Render_AllKept();
-            Render_KeepTriangles(nullptr);
-            if (keep && !allKept) kept.clear();
         }
         if (preview) glPopMatrix();
-    }
-    if (allKept && !kept.empty()) {
-        // What the plugin drew, in the colour the guard gave it. A triangle in line mode is its
-        // three edges, from the last corner round; as plain lines llvmpipe takes them by its fast
-        // path, where unfilled triangles go one by one through its slow one.
-        uint8_t rgba[4];
-        Color_ToBytes(selected ? schemeColor(COLOR_SELECTED_FILL) : drawColor(context), rgba);
-        static std::vector<float> ends; // shared draw buffer
-        static std::vector<uint8_t> colours;
-        ends.clear();
-        for (size_t t = 0; t + 9 <= kept.size(); t += 9) {
-            const float* corner = &kept[t];
-            for (int edge = 0; edge < 3; ++edge) {
-                const int from = (edge + 2) % 3, to = (from + 1) % 3;
-                const float* a = corner + 3 * from;
-                const float* b = corner + 3 * to;
-                ends.insert(ends.end(), a, a + 3);
-                ends.insert(ends.end(), b, b + 3);
-            }
-        }
-        const size_t count = ends.size() / 3;
-        colours.resize(4 * count);
-        for (size_t i = 0; i < count; ++i)
-            std::memcpy(&colours[4 * i], rgba, 4);
-        DrawQueue_Box(context->queue, context, GL_LINES, reinterpret_cast<const float(*)[3]>(ends.data()),
-                      reinterpret_cast<const uint8_t(*)[4]>(colours.data()), int32_t(count));
-        if (!answer) DrawQueue_Flush(context->queue, context); // under the box drawn in its place
     }
     if (!answer) return false;
     if (!picking && selected && context->is3D) {

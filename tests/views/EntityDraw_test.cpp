@@ -8,7 +8,6 @@
 #include "document/VisGroup.h"
 #include "gamedata/EntityClass.h"
 #include "gamedata/ModelCache.h"
-#include "gamedata/RenderApi.h"
 #include "map/MapGroup.h"
 #include "map/ObjectDraw.h"
 #include "map/PointDraw.h"
@@ -19,11 +18,9 @@ namespace {
 // ---- The test model format: a cross of two lines 64 units long, or a filled square -------------
 
 struct TestModelFormat {
-    static inline int32_t answer = 1;        // what the render function answers
-    static inline bool messUpState = false;  // leave GL state behind as a careless plugin would
-    static inline bool filled = false;       // a filled square in place of the cross
-    static inline bool throughSlots = false; // triangles through the engine's drawing slots
-    static inline bool widerHalf = false;    // ... the second half of them in wider lines
+    static inline int32_t answer = 1;       // what the render function answers
+    static inline bool messUpState = false; // leave GL state behind as a careless plugin would
+    static inline bool filled = false;      // a filled square in place of the cross
     static inline int32_t calls = 0;
     static inline int32_t lastFlags = 0;
     static inline GLuint junkTexture = 0;
@@ -35,46 +32,10 @@ struct TestModelFormat {
         }
         return 1;
     }
-    // A bumpy sheet of triangles sharing edges and a row of upright ones (edge-on in the top view), drawn
-    // surface by surface as a model format draws a wireframe.
-    static void drawThroughSlots(const float o[3]) {
-        auto point = [&](int i, int j, float out[3]) {
-            out[0] = o[0] - 20.0f + 8.25f * float(i);
-            out[1] = o[1] - 20.0f + 7.5f * float(j % 4) + (j >= 4 ? 0.5f : 0.0f);
-            out[2] = o[2] + float((i * j * 7) % 13) + (j >= 4 ? 6.0f * float(j - 3) : 0.0f) + 0.3f * float(i);
-        };
-        for (int surface = 0; surface < 2; ++surface) {
-            if (widerHalf && surface == 1) Render_LineWidth(3.0f);
-            Render_SetPrimitive(RenderPrimitive::Triangles);
-            for (int i = 0; i < 5; ++i)
-                for (int j = surface * 3; j < surface * 3 + 3; ++j) {
-                    float a[3], b[3], c[3], d[3];
-                    point(i, j, a);
-                    point(i + 1, j, b);
-                    point(i + 1, j + 1, c);
-                    point(i, j + 1, d);
-                    for (const float* v : {a, b, c, a, c, d})
-                        Render_Vertex3fv(v);
-                }
-            // Upright triangles: lines in the top view, some with an edge seen end-on.
-            for (int k = 0; surface == 1 && k < 4; ++k) {
-                const float x = o[0] - 15.0f + 9.0f * float(k), y = o[1] + 25.0f + float(k);
-                const float a[3] = {x, y, o[2]}, b[3] = {x + 8.0f, y, o[2]},
-                            c[3] = {x + (k % 2 ? 4.0f : 0.0f), y, o[2] + 15.0f};
-                for (const float* v : {a, b, c})
-                    Render_Vertex3fv(v);
-            }
-            Render_Flush();
-        }
-    }
     static int32_t render(int32_t, int32_t flags, ModelCacheEntry*, EntityRecord* e) {
         ++calls;
         lastFlags = flags;
         const float* o = e->origin;
-        if (throughSlots) {
-            drawThroughSlots(o);
-            return answer;
-        }
         if (filled) {
             glBegin(GL_QUADS);
             glVertex3f(o[0] - 32, o[1] - 32, o[2]);
@@ -115,8 +76,6 @@ protected:
         TestModelFormat::answer = 1;
         TestModelFormat::messUpState = false;
         TestModelFormat::filled = false;
-        TestModelFormat::throughSlots = false;
-        TestModelFormat::widerHalf = false;
         TestModelFormat::calls = 0;
         ModelFormatEntry format;
         format.id = 77;
@@ -454,71 +413,6 @@ TEST_F(EntityDraw, QueuedBoxesDrawTheSamePixelsAsBoxesDrawnOneByOne) {
         EXPECT_EQ(differing, 0) << c.name;
         hook(nullptr);
         EXPECT_TRUE(queued != c.view->grabFramebuffer()) << c.name; // the entities showed at all
-    }
-    hook(nullptr);
-}
-
-// The 2D views hand the triangles a model format draws through the drawing slots to the pass's
-// draw queue, which draws them with the boxes. Each model drawn on its own after the pass (the
-// queue closed), in the same order among the same brushes and boxes, must give the same pixels in
-// each 2D view, also when the format changes its state halfway through.
-TEST_F(EntityDraw, QueuedModelsDrawTheSamePixelsAsModelsDrawnOneByOne) {
-    open();
-    settings().HideMask = 0x10; // no titles: hidden entities have none
-    TestModelFormat::throughSlots = true;
-    const float wallLo[3] = {150, -40, 0}, wallHi[3] = {160, 10, 90};
-    Test_Box(map(), worldspawn, wallLo, wallHi);
-    std::vector<EntityRecord*> entities;
-    for (int i = 0; i < 9; ++i) {
-        const float x = 60.0f + 23.0f * float(i), y = -70.0f + 17.5f * float(i), z = float((i * 37) % 60);
-        EntityRecord* e = i % 3 == 2 ? boxEntity(x, y, z) : modelEntity(x, y, z);
-        const uint8_t colour[4] = {uint8_t(40 + 19 * i), uint8_t(250 - 17 * i), uint8_t(90 + 15 * i), 255};
-        Entity_SetColor(e, colour[0], colour[1], colour[2], 255);
-        entities.push_back(e);
-        if (i == 4) {
-            const float lo[3] = {150, 10, 20}, hi[3] = {200, 40, 60};
-            Test_Box(map(), worldspawn, lo, hi);
-        }
-    }
-    struct Case {
-        const char* name;
-        int viewType;
-        bool widerHalf; // the format changes the line width halfway through each model
-    } cases[] = {
-        {"top", ViewType::Top, false},
-        {"front", ViewType::Front, false},
-        {"side", ViewType::Side, false},
-        {"top, state changed", ViewType::Top, true},
-        {"side, state changed", ViewType::Side, true},
-    };
-    cCanvas* view = top();
-    for (const Case& c : cases) {
-        view->setViewType(c.viewType, view->renderMode);
-        TestModelFormat::widerHalf = c.widerHalf;
-        for (EntityRecord* e : entities)
-            e->flags &= ~EntityFlag::Hidden;
-        hook(nullptr);
-        const QImage queued = view->grabFramebuffer();
-        for (EntityRecord* e : entities)
-            e->flags |= EntityFlag::Hidden;
-        hook([&](cCanvas*, RenderContext* context, RenderCounters* counters) {
-            GL_State(context->stateCache, GLS::Opaque | 0x100000);
-            glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); // as the pass draws its objects
-            for (EntityRecord* e : entities) {
-                e->flags &= ~EntityFlag::Hidden;
-                e->handle->draw(context, counters, 0x1);
-                e->flags |= EntityFlag::Hidden;
-            }
-            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        });
-        const QImage oneByOne = view->grabFramebuffer();
-        int differing = 0;
-        for (int y = 0; y < queued.height(); ++y)
-            for (int x = 0; x < queued.width(); ++x)
-                differing += queued.pixel(x, y) != oneByOne.pixel(x, y);
-        EXPECT_EQ(differing, 0) << c.name;
-        hook(nullptr);
-        EXPECT_TRUE(queued != view->grabFramebuffer()) << c.name; // the entities showed at all
     }
     hook(nullptr);
 }
