@@ -14,6 +14,7 @@
 #include "EngineServices.h"
 #include "gamedata/PluginInterface.h"
 #include "gamedata/TextureRecords.h"
+#include "kstdlib/kimage.h"
 #include "kstdlib/kstring.h"
 
 namespace {
@@ -59,10 +60,8 @@ uint32_t be16(const uint8_t* p) {
 }
 
 // Size and component count from the file's header alone; false when the header is not one the
-// decoder takes (the decoder then tells why) or lies past size. reach, when given, receives how
-// many bytes the walk needed when it ran out of them (0 when it did not).
-bool readInfo(int32_t fmt, const uint8_t* data, uint32_t size, DecodedImage* out, uint32_t* reach = nullptr) {
-    if (reach) *reach = 0;
+// decoder takes (the decoder then tells why) or lies past size.
+bool readInfo(int32_t fmt, const uint8_t* data, uint32_t size, DecodedImage* out) {
     if (!data) return false;
     if (fmt == kTextureFormatTGA) {
         if (size < 18 || data[1] != 0) return false;
@@ -77,34 +76,13 @@ bool readInfo(int32_t fmt, const uint8_t* data, uint32_t size, DecodedImage* out
             return false;
         return out->width > 0 && out->height > 0;
     }
-    if (fmt != kTextureFormatJPG || size < 4 || data[0] != 0xFF || data[1] != 0xD8) return false;
-    for (uint32_t at = 2; at + 4 <= size;) {
-        if (data[at] != 0xFF) return false;
-        const uint8_t marker = data[at + 1];
-        if (marker == 0xFF) {
-            ++at;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            at += 2;
-            continue;
-        }
-        const uint32_t length = be16(data + at + 2);
-        const bool frame =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (at + 10 > size && reach) *reach = at + 10;
-            if (at + 10 > size || length < 8) return false;
-            out->height = int32_t(be16(data + at + 5));
-            out->width = int32_t(be16(data + at + 7));
-            out->components = data[at + 9];
-            return out->width > 0 && out->height > 0 && (out->components == 1 || out->components == 3);
-        }
-        if (marker == 0xDA || length < 2) return false;
-        at += 2 + length;
-        if (at + 4 > size && reach) *reach = at + 4;
-    }
-    return false;
+    if (fmt != kTextureFormatJPG) return false;
+    const uint32_t at = K_JpegFrameOffset(data, size, nullptr);
+    if (at == 0 || be16(data + at + 2) < 8) return false;
+    out->height = int32_t(be16(data + at + 5));
+    out->width = int32_t(be16(data + at + 7));
+    out->components = data[at + 9];
+    return out->width > 0 && out->height > 0 && (out->components == 1 || out->components == 3);
 }
 
 // The image named path with its size known and its pixels still in the file: the editor decodes
@@ -122,34 +100,24 @@ TextureImage* uploadDeferred(ShaderRecord* effect, const char* path, int32_t fmt
     return uploadSized(effect, path, info, mipmaps);
 }
 
-// Size and components from the file's first bytes through the editor's reader: a TGA's header is
-// its first 18 bytes, a JPEG's frame header mostly lies within 4 KiB and seldom past 64 KiB. When it
-// lies further in, the lengths of the segments before it tell where: the next read reaches that far
-// (with room for a few segments more), not straight to 64 KiB, since every read inflates the file
-// from its start. known holds the file's first knownBytes bytes, which the caller has already.
-// False when the first 64 KiB do not tell.
+// Size and components from the file's first bytes through the editor's reader, read as far as
+// K_ReadImageHead says (the editor's workers reading heads ahead go as far by the same rule).
+// known holds the file's first knownBytes bytes, which the caller has already. False when the
+// first 64 KiB do not tell.
 bool infoFromHead(const char* path, int32_t fmt, const uint8_t* known, uint32_t knownBytes,
                   DecodedImage* info) {
     if (!g_readHead) return false;
-    constexpr uint32_t kLastHead = 65536, kRoom = 4096;
-    uint32_t reach = 0;
-    if (known && knownBytes > 0 && readInfo(fmt, known, knownBytes, info, &reach)) return true;
-    uint32_t have = known ? knownBytes : 0;
-    uint32_t want = fmt == kTextureFormatTGA ? 64u : 4096u;
-    while (true) {
-        if (want > have) {
-            uint32_t size = 0;
-            char* head = g_readHead(path, want, &size);
-            if (!head) return false;
-            const bool told = readInfo(fmt, reinterpret_cast<const uint8_t*>(head), size, info, &reach);
-            Eng_Free(head);
-            if (told) return true;
-            if (size < want) return false; // the whole file was read: it does not tell
-            have = size;
-        }
-        if (want >= kLastHead || (have > 0 && reach == 0)) return false;
-        want = std::min(kLastHead, std::max(want + 1, reach + kRoom));
-    }
+    if (known && knownBytes > 0 && readInfo(fmt, known, knownBytes, info)) return true;
+    const KReadHeadFunc read = [](void* context, uint32_t maxBytes, uint32_t* size) -> void* {
+        return g_readHead(static_cast<const char*>(context), maxBytes, size);
+    };
+    const KFreeHeadFunc release = [](void*, void* block) { Eng_Free(block); };
+    uint32_t size = 0;
+    void* head = K_ReadImageHead(fmt == kTextureFormatJPG, known, knownBytes, read, release,
+                                 const_cast<char*>(path), &size, nullptr);
+    const bool told = head && readInfo(fmt, static_cast<const uint8_t*>(head), size, info);
+    Eng_Free(head);
+    return told;
 }
 
 // The image sized from the file's first bytes (see infoFromHead). Null when those bytes do not

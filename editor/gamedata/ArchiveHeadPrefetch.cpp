@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/System.h"
+#include "kstdlib/kimage.h"
 
 cArchiveHeadPrefetch::cArchiveHeadPrefetch(std::vector<Member> members, uint32_t headBytes, int threads)
     : m_members(std::move(members)), m_entries(new Entry[m_members.size()]), m_headBytes(headBytes) {
@@ -34,15 +35,45 @@ void cArchiveHeadPrefetch::work() {
         if (!entry.state.compare_exchange_strong(waiting, kReading)) continue;
         const Member& member = m_members[size_t(i)];
         void* block = nullptr;
-        const int32_t length = member.read(member.archive->formatId, member.archive, member.name.constData(),
-                                           m_headBytes, &block);
-        const bool read = length > 0 && block;
+        int32_t length = member.read(member.archive->formatId, member.archive, member.name.constData(),
+                                     m_headBytes, &block);
+        bool read = length > 0 && block;
+        uint32_t asked = m_headBytes;
+        // A shorter head is the whole member.
+        if (read && member.jpeg && uint32_t(length) >= m_headBytes) {
+            const KReadHeadFunc readMore = [](void* context, uint32_t maxBytes, uint32_t* size) -> void* {
+                const Member& m = *static_cast<const Member*>(context);
+                void* more = nullptr;
+                const int32_t got =
+                    m.read(m.archive->formatId, m.archive, m.name.constData(), maxBytes, &more);
+                if (got > 0 && more) {
+                    *size = uint32_t(got);
+                    return more;
+                }
+                if (more) Sys_Free(more);
+                return nullptr;
+            };
+            const KFreeHeadFunc release = [](void*, void* head) { Sys_Free(head); };
+            uint32_t size = 0, grownTo = 0;
+            void* grown = K_ReadImageHead(1, static_cast<const uint8_t*>(block), uint32_t(length), readMore,
+                                          release, const_cast<Member*>(&member), &size, &grownTo);
+            if (grown) {
+                Sys_Free(block);
+                block = grown;
+                length = int32_t(size);
+                asked = grownTo;
+            } else if (grownTo != 0) {
+                // A longer read was refused: the caller reads this one itself, and tells why.
+                read = false;
+            }
+        }
         if (!read && block) Sys_Free(block);
         {
             // Under the lock: a caller waiting for this entry cannot miss the change.
             std::lock_guard lock(m_mutex);
             entry.block = read ? block : nullptr;
             entry.length = read ? length : 0;
+            entry.asked = asked;
             entry.state = read ? kRead : kRefused;
         }
         ++m_readCount;
@@ -66,13 +97,24 @@ bool cArchiveHeadPrefetch::take(const ArchiveHandle* archive, const QByteArray& 
     if (state != kRead) return false;
     // The head stays for the next ask (an image may be asked for again): each ask gets a copy.
     const auto length = uint32_t(entry.length);
-    // A head shorter than was read is the whole member; otherwise it must hold what is asked.
-    if (length >= m_headBytes && maxBytes > length) return false;
+    // A head shorter than was asked for is the whole member; otherwise it must hold what is asked.
+    if (length >= entry.asked && maxBytes > length) return false;
     const uint32_t given = std::min(maxBytes, length);
     auto* block = static_cast<char*>(Sys_Alloc(uint64_t(given) + 1));
     if (!block) return false;
     std::memcpy(block, entry.block, given);
     block[given] = 0;
+    if (given == length && length > m_headBytes) {
+        // All of a grown head was given: the ask that sized the image. Only a first look at the
+        // image (as every image gets) is kept for asks to come.
+        if (void* first = Sys_Alloc(uint64_t(m_headBytes))) {
+            std::memcpy(first, entry.block, m_headBytes);
+            Sys_Free(entry.block);
+            entry.block = first;
+            entry.length = int32_t(m_headBytes);
+            entry.asked = m_headBytes;
+        }
+    }
     *data = block;
     if (size) *size = given;
     return true;

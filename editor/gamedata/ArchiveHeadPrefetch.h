@@ -1,8 +1,10 @@
 // The first bytes of many archive members read ahead on worker threads while the caller goes on
 // with other work: a precache asks for the heads of thousands of images (their sizes) one at a
 // time, each inflated from its start. A head is read once, by a worker or, when the caller asks
-// before any worker took it, by the caller itself. Workers read through the format's quiet reader:
-// a member it refuses is left to the caller's own read, which tells why where it always did.
+// before any worker took it, by the caller itself. A JPEG's head reaches as far as its frame
+// header needs (K_ReadImageHead, the rule the image reader follows), so that the caller's longer
+// asks are answered too. Workers read through the format's quiet reader: a member it refuses is
+// left to the caller's own read, which tells why where it always did.
 #pragma once
 
 #include <QByteArray>
@@ -23,8 +25,9 @@ public:
     struct Member {
         ArchiveHandle* archive = nullptr;
         kpLoadArchiveFileHeadQuietFn read = nullptr;
-        QByteArray name; // as the archive lists it
-        QByteArray key;  // as the caller's look-ups are keyed
+        QByteArray name;   // as the archive lists it
+        QByteArray key;    // as the caller's look-ups are keyed
+        bool jpeg = false; // read on as far as its frame header lies
     };
 
     // Starts reading the first headBytes bytes of each member, in order, on threads workers.
@@ -37,7 +40,9 @@ public:
     // The first maxBytes bytes of the member keyed key in archive (all of a shorter one) in a new
     // Sys_Alloc block with a zero after them, when read ahead (as often as asked): waits while a
     // worker is reading it. False when the caller is to read it itself: not among the members, asked
-    // before a worker took it, refused, or asked for more than was read. One caller thread only.
+    // before a worker took it, refused, or asked for more than was read. A JPEG's head grown past
+    // headBytes keeps only its first headBytes once all of it was given: the image is sized.
+    // One caller thread only.
     bool take(const ArchiveHandle* archive, const QByteArray& key, uint32_t maxBytes, void** data,
               uint32_t* size);
     // How many heads workers have read so far (refused ones too).
@@ -49,6 +54,7 @@ private:
         std::atomic<int> state{kWaiting};
         void* block = nullptr;
         int32_t length = 0;
+        uint32_t asked = 0; // a length below it is the whole member
     };
     void work();
 

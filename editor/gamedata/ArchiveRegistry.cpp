@@ -384,7 +384,7 @@ void Archive_StartHeadPrefetch(ArchiveRegistry* registry, const QList<QByteArray
         for (const ArchiveHandle* h : it.value())
             if (const kpLoadArchiveFileHeadQuietFn read = readers.value(h, nullptr))
                 // The index keeps names lower-cased: the formats that read ahead match names so.
-                members.push_back({const_cast<ArchiveHandle*>(h), read, key, key});
+                members.push_back({const_cast<ArchiveHandle*>(h), read, key, key, key.endsWith(".jpg")});
     }
     // Members of one archive together, in name order: the reads walk each file mostly forward.
     std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) {

@@ -386,6 +386,21 @@ void GameCfg_Precache(GameConfigManager* manager, GameConfig* config) {
     const cLookupPass lookupPass;
     if (ModelCache* cache = Model_Cache()) cache->displayBase = config->GameBasedir;
     if (settingOn(&MainSettings::LoadFromArchives) && archives()) Archive_LoadForConfig(archives(), config);
+    // The packages' and models' images are sized from their first bytes, thousands of them in the
+    // archives, each inflated from its start: workers read those ahead, from as soon as the archives
+    // are open, while the packages are found and the scripts read here. Stopped before this
+    // returns (or when an archive goes).
+    struct HeadPrefetch {
+        ArchiveRegistry* registry;
+        explicit HeadPrefetch(ArchiveRegistry* archives) : registry(archives) {
+            if (registry)
+                Archive_StartHeadPrefetch(registry, Tex_HeadSizedExtensions(GameData_Textures()),
+                                          kTexHeadBytes);
+        }
+        ~HeadPrefetch() { Archive_StopHeadPrefetch(registry); }
+        HeadPrefetch(const HeadPrefetch&) = delete;
+        HeadPrefetch& operator=(const HeadPrefetch&) = delete;
+    } headPrefetch(settingOn(&MainSettings::LoadFromArchives) ? archives() : nullptr);
     // The editor's package list is what the game folders hold now, listed as the configuration's
     // own so that the Game Profiles page shows it; an edit there makes it the user's.
     if (!config->ParcelEdited && !config->GameBasedir.isEmpty()) {
@@ -400,20 +415,6 @@ void GameCfg_Precache(GameConfigManager* manager, GameConfig* config) {
         if (!config->Parcel.isEmpty())
             Sys_Printf("Found %i texture packages in the game folders", int(config->Parcel.size()));
     }
-    // The packages' and models' images are sized from their first bytes, thousands of them in the
-    // archives, each inflated from its start: workers read those ahead while the scripts are read
-    // here. Stopped before this returns (or when an archive goes).
-    struct HeadPrefetch {
-        ArchiveRegistry* registry;
-        explicit HeadPrefetch(ArchiveRegistry* archives) : registry(archives) {
-            if (registry)
-                Archive_StartHeadPrefetch(registry, Tex_HeadSizedExtensions(GameData_Textures()),
-                                          kTexHeadBytes);
-        }
-        ~HeadPrefetch() { Archive_StopHeadPrefetch(registry); }
-        HeadPrefetch(const HeadPrefetch&) = delete;
-        HeadPrefetch& operator=(const HeadPrefetch&) = delete;
-    } headPrefetch(settingOn(&MainSettings::LoadFromArchives) ? archives() : nullptr);
     for (const QString& path : std::as_const(config->Parcel))
         if (TexturePackage* package = Tex_FindPackage(path))
             Tex_LoadPackage(package, profile, config->GameBasedir, config->PaletteFile);

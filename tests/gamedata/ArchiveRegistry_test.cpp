@@ -24,10 +24,12 @@
 #include "gamedata/GameConfig.h"
 #include "gamedata/GameDataHost.h"
 #include "gamedata/GamePackages.h"
+#include "gamedata/PluginFormats.h"
 #include "gamedata/MapProfile.h"
 #include "gamedata/PluginManager.h"
 #include "gamedata/TextureManager.h"
 #include "gamedata/TexturePackage.h"
+#include "kstdlib/kimage.h"
 #include "mainwindow/MainWindow.h"
 
 namespace {
@@ -510,6 +512,92 @@ TEST_F(HeadPrefetchTest, APrecacheSizesItsImagesFromTheHeadsReadAhead) {
         << console.lines.join('\n').toStdString();
 }
 
+// The caller's own head reads (through the format's reader that tells), counted on the way.
+int g_ownHeadReads = 0;
+kpLoadArchiveFileHeadFn g_formatHead = nullptr;
+int32_t countingHead(int32_t id, ArchiveHandle* archive, const char* name, uint32_t maxBytes, void** data) {
+    ++g_ownHeadReads;
+    return g_formatHead(id, archive, name, maxBytes, data);
+}
+
+// A JPEG's head read as the image reader reads it (as far as the segments before its frame tell,
+// past the first 4 KiB): read ahead, it comes with the same bytes and no read of the caller's own,
+// and again the first 4 KiB once it was given; a damaged one is told of once, by the caller's read,
+// as when nothing is read ahead.
+TEST_F(HeadPrefetchTest, AJpegHeadAsFarAsItsFrameIsReadAhead) {
+    QImage image(24, 40, QImage::Format_RGB32);
+    image.fill(0xFF336699u);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    QByteArray far = jpeg, farther = jpeg;
+    far.insert(2, QByteArray("\xFF\xE1\x27\x10", 4) + pattern(9998));
+    for (int i = 0; i < 2; ++i)
+        farther.insert(2, QByteArray("\xFF\xE1\x4E\x20", 4) + pattern(19998, char('f' + i)));
+    Pk3Layout layout;
+    QByteArray pak = Pk3Build({{"textures/j/far.jpg", far, 8},
+                               {"textures/j/farther.jpg", farther, 8},
+                               {"textures/j/stored.jpg", far, 0},
+                               {"textures/j/broken.jpg", far, 8}},
+                              &layout);
+    pak[layout.local[3]] = 'X';
+    write("baseoa/pak0.pk3", pak);
+    Archive_LoadForConfig(&registry, &config);
+    GameCfg_Manager()->makeCurrent(&config);
+    ArchiveFormatEntry* pk3 = nullptr;
+    for (ArchiveFormatEntry& format : registry.formats)
+        if (format.loadFileHead) pk3 = &format;
+    ASSERT_NE(pk3, nullptr);
+    g_formatHead = pk3->loadFileHead;
+    pk3->loadFileHead = &countingHead;
+    struct Reading {
+        ArchiveRegistry* registry;
+        QByteArray path;
+    };
+    // As the image reader asks, from the first 4 KiB on; the last head read.
+    auto imageHead = [&](const char* name) {
+        Reading reading{&registry, QFile::encodeName(path("baseoa/") + name)};
+        const KReadHeadFunc read = [](void* context, uint32_t maxBytes, uint32_t* size) -> void* {
+            const auto* r = static_cast<const Reading*>(context);
+            void* data = nullptr;
+            return Archive_LoadFileHead(r->registry, r->path.constData(), maxBytes, &data, size) ? data
+                                                                                                 : nullptr;
+        };
+        const KFreeHeadFunc release = [](void*, void* block) { Sys_Free(block); };
+        uint32_t size = 0;
+        void* block = K_ReadImageHead(1, nullptr, 0, read, release, &reading, &size, nullptr);
+        QByteArray bytes(static_cast<const char*>(block), block ? int(size) : 0);
+        Sys_Free(block);
+        return bytes;
+    };
+    for (const char* name :
+         {"textures/j/far.jpg", "textures/j/farther.jpg", "textures/j/stored.jpg", "textures/j/broken.jpg"}) {
+        SCOPED_TRACE(name);
+        const bool broken = QByteArray(name).contains("broken");
+        console.clear();
+        g_ownHeadReads = 0;
+        const QByteArray direct = imageHead(name);
+        const int directReads = g_ownHeadReads;
+        EXPECT_EQ(refusals(), broken ? 1 : 0);
+        EXPECT_GT(direct.size(), broken ? -1 : 4096);
+        EXPECT_LE(direct.size(), 65536);
+
+        console.clear();
+        prefetchAll(4);
+        g_ownHeadReads = 0;
+        EXPECT_EQ(imageHead(name), direct);
+        EXPECT_EQ(g_ownHeadReads, broken ? directReads : 0);
+        EXPECT_EQ(refusals(), broken ? 1 : 0);
+        g_ownHeadReads = 0;
+        EXPECT_EQ(head(name, 4096), direct.left(4096)) << "asked again";
+        EXPECT_EQ(g_ownHeadReads, broken ? 1 : 0);
+        Archive_StopHeadPrefetch(&registry);
+    }
+    pk3->loadFileHead = g_formatHead;
+    Archive_ReleaseByOwner(&registry, &config);
+}
+
 // The hand-over between the workers and the one caller, with a reader that holds its first read
 // until the caller has asked: a head being read is waited for, one not taken yet is the caller's to
 // read (no worker reads it then), and every other is read once and given as often as asked.
@@ -518,6 +606,7 @@ TEST(ArchiveHeadPrefetch, EachHeadIsReadOnceByAWorkerOrByTheCaller) {
     static QStringList reads;
     static std::atomic<bool> holding{false}, release{false};
     reads.clear();
+    holding = false, release = false; // a repeated run starts with the worker held again
     const kpLoadArchiveFileHeadQuietFn read = [](int32_t, ArchiveHandle*, const char* name, uint32_t maxBytes,
                                                  void** data) -> int32_t {
         if (std::strcmp(name, "first") == 0) {

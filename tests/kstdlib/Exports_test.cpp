@@ -60,6 +60,7 @@ const char* const kExpectedFunctions[] = {
     "K_InverseMatrixFull",
     "K_InverseStudioMatrix",
     "K_IsPowerOf2",
+    "K_JpegFrameOffset",
     "K_LerpAngle",
     "K_LerpAngles",
     "K_LoadPrivateProfile",
@@ -98,6 +99,7 @@ const char* const kExpectedFunctions[] = {
     "K_RandomFloat",
     "K_RandomGaussianFloat",
     "K_RandomLong",
+    "K_ReadImageHead",
     "K_Rint",
     "K_RotateAABB",
     "K_RotatePointAroundVector",
@@ -166,7 +168,7 @@ std::set<std::string> DefinedExports() {
 
 TEST(Exports, ExactlyTheLibraryFunctionsAndExceptionTypeInfo) {
     std::set<std::string> expected(std::begin(kExpectedFunctions), std::end(kExpectedFunctions));
-    ASSERT_EQ(expected.size(), 134u);
+    ASSERT_EQ(expected.size(), 136u);
     expected.insert("_ZTI10KException");
     expected.insert("_ZTS10KException");
 
