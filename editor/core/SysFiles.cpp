@@ -170,6 +170,9 @@ FoundFiles::PassAnswers* passAnswers() {
     answers.search = searchFolders();
     answers.found.clear();
     answers.exists.clear();
+    // A precache asks for thousands of names.
+    answers.found.reserve(8192);
+    answers.exists.reserve(2048);
     return &answers;
 }
 

@@ -83,20 +83,28 @@ const ArchiveMemberIndex& memberIndex(ArchiveRegistry* registry) {
     index = ArchiveMemberIndex();
     index.generation = registry->generation;
     QByteArray key;
+    // Members come folder by folder: the folder's entry is looked up again only when it changes.
+    QByteArray folder;
+    QList<QPair<const ArchiveHandle*, QString>>* inFolder = nullptr;
     for (const ArchiveHandle* h : std::as_const(registry->open)) {
         if (!h->loaded) continue;
         char** list = nullptr;
-        if (!h->listFiles || h->listFiles(h->formatId, const_cast<ArchiveHandle*>(h), "*", &list) <= 0 ||
-            !list) {
+        const int32_t count =
+            h->listFiles ? h->listFiles(h->formatId, const_cast<ArchiveHandle*>(h), "*", &list) : 0;
+        if (count <= 0 || !list) {
             index.unlisted.insert(h);
             continue;
         }
+        index.byName.reserve(index.byName.size() + count);
         for (char** name = list; *name; ++name) {
             if (indexKey(*name, &key)) index.byName[key].append(h);
-            const QString member = QString::fromUtf8(*name);
-            const qsizetype slash = member.lastIndexOf('/');
-            index.byFolder[slash < 0 ? QString() : member.left(slash).toCaseFolded()].append(
-                {h, member.mid(slash + 1)});
+            const char* slash = std::strrchr(*name, '/');
+            const QByteArrayView folderBytes(*name, slash ? slash - *name : 0);
+            if (!inFolder || folderBytes != folder) {
+                folder = folderBytes.toByteArray();
+                inFolder = &index.byFolder[slash ? QString::fromUtf8(folderBytes).toCaseFolded() : QString()];
+            }
+            inFolder->append({h, QString::fromUtf8(slash ? slash + 1 : *name)});
             Sys_Free(*name);
         }
         Sys_Free(list);
