@@ -54,7 +54,8 @@ struct FoundFiles {
     // Every answer of Sys_FindFile and Sys_FileExists, misses too, within one look-up pass
     // (Plat_LookupPass), which takes the folders on disk as unchanged: an image is asked for by
     // two extensions, then whether it exists, again and again. They hold while the pass, the
-    // current configuration and its folders, the program folder and the archives stay the same.
+    // current configuration and its folders and the archives stay the same, and the program folder
+    // is not set anew (App_SetBaseDirectory forgets them).
     struct PassAnswers {
         uint64_t pass = 0;
         const GameFolders* config = nullptr;

@@ -150,11 +150,11 @@ FoundFiles::PassAnswers* passAnswers() {
     if (!pass) return nullptr;
     FoundFiles::PassAnswers& answers = host->foundFiles().pass;
     const GameFolders* config = Sys_FileLookupConfig();
-    QString program = App_GetBaseDirectory();
     const uint64_t archives = host->archives().contentStamp();
     FoundFiles::Folders& folders = answers.folders;
+    // The program folder is not compared: it is the program's own, or one App_SetBaseDirectory
+    // sets, which forgets every answer.
     if (answers.pass == pass && answers.config == config && folders.archives == archives &&
-        folders.program == program &&
         (!config || (folders.mod == config->GameModdir && folders.game == config->GameBasedir)))
         return &answers;
     answers.pass = pass;
@@ -164,7 +164,7 @@ FoundFiles::PassAnswers* passAnswers() {
         folders.mod = config->GameModdir;
         folders.game = config->GameBasedir;
     }
-    folders.program = std::move(program);
+    folders.program = App_GetBaseDirectory();
     folders.archives = archives;
     ++answers.stamp;
     answers.search = searchFolders();

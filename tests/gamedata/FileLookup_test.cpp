@@ -9,6 +9,7 @@
 
 #include "ConsoleCapture.h"
 #include "Pk3Writer.h"
+#include "core/BaseDirectory.h"
 #include "core/FileLookup.h"
 #include "core/Platform.h"
 #include "core/System.h"
@@ -46,6 +47,7 @@ public: // the table rows change the fixture through lambdas
         working = QDir::currentPath();
     }
     void TearDown() override {
+        App_SetBaseDirectory(QString());
         QDir::setCurrent(working);
         GameCfg_Manager()->makeCurrent(nullptr);
         Archive_ReleaseByOwner(&registry(), &config);
@@ -206,6 +208,10 @@ TEST_F(FileLookupTest, APassRemembersItsAnswersNoLongerThanTheyHold) {
          },
          [](FileLookupTest& t) { GameCfg_Manager()->makeCurrent(&t.other); }, false,
          "third/models/third.md3"},
+        {"program folder set", "models/program.md3",
+         [](FileLookupTest& t) { t.write("program/models/program.md3", "program"); },
+         [](FileLookupTest& t) { App_SetBaseDirectory(t.path("program")); }, false,
+         "program/models/program.md3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
