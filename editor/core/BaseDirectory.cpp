@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "core/FileLookup.h"
+
 namespace {
 QString& baseDirectoryOverride() {
     static QString dir;
@@ -11,6 +13,8 @@ QString& baseDirectoryOverride() {
 
 void App_SetBaseDirectory(const QString& dir) {
     baseDirectoryOverride() = dir;
+    // Remembered look-ups searched the folder this replaces.
+    Sys_ForgetFoundFiles();
 }
 
 QString App_BaseDirectoryFor(const QString& programFolder) {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -49,6 +50,22 @@ struct FoundFiles {
         QHash<QByteArray, QByteArray> found; // name as asked -> resolved path
     };
     QHash<const GameFolders*, Answers> byConfig; // null: no folders current
+
+    // Every answer of Sys_FindFile and Sys_FileExists, misses too, within one look-up pass
+    // (Plat_LookupPass), which takes the folders on disk as unchanged: an image is asked for by
+    // two extensions, then whether it exists, again and again. They hold while the pass, the
+    // current configuration and its folders and the archives stay the same, and the program folder
+    // is not set anew (App_SetBaseDirectory forgets them).
+    struct PassAnswers {
+        uint64_t pass = 0;
+        const GameFolders* config = nullptr;
+        Folders folders;          // working unused: within a pass relative names keep their first answer
+        uint64_t stamp = 0;       // raised whenever the answers are dropped
+        QList<QByteArray> search; // native folders searched after the name itself, in order
+        QHash<QByteArray, QByteArray> found; // name as asked -> resolved path, empty for a miss
+        QHash<QByteArray, bool> exists;
+    };
+    PassAnswers pass;
 };
 
 // Sys_FindFile's answer with the full resolved path (no buffer limit), remembered in the main

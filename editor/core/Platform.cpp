@@ -80,8 +80,9 @@ struct LookupPass {
     uint64_t current = 0;
     uint64_t counter = 0;
     int depth = 0;
-    QHash<QString, QString> resolved; // path as asked -> as found on disk, empty for none
-    QHash<QString, QString> folders;  // folder of such paths, cleaned -> as found, empty for none
+    QHash<QString, QString> resolved;        // path as asked -> as found on disk, empty for none
+    QHash<QString, QString> folders;         // folder of such paths, cleaned -> as found, empty for none
+    QHash<QByteArray, QString> plainFolders; // folder of plain native paths -> as found, empty for none
 } g_pass;
 
 int64_t nanoseconds(const timespec& t) {
@@ -188,7 +189,13 @@ void Plat_EndLookupPass() {
         g_pass.current = 0;
         g_pass.resolved.clear();
         g_pass.folders.clear();
+        g_pass.plainFolders.clear();
     }
+}
+
+uint64_t Plat_LookupPass() {
+    std::lock_guard<std::mutex> lock(g_listingMutex);
+    return g_pass.current;
 }
 
 namespace {
@@ -219,27 +226,25 @@ QString walkNoCase(const QString& clean, bool wantFolder) {
     return matches ? found : QString();
 }
 
+// The folder (cleaned) as found on disk, empty for none; within a pass each folder is resolved
+// once: a precache asks for thousands of names in a few hundred folders, most of them missing on
+// disk (the game's files are in its archives).
+QString passFolder(const QString& asked, uint64_t pass) {
+    {
+        std::lock_guard<std::mutex> lock(g_listingMutex);
+        if (const auto it = g_pass.folders.constFind(asked); it != g_pass.folders.cend()) return *it;
+    }
+    QString folder = walkNoCase(asked, true);
+    std::lock_guard<std::mutex> lock(g_listingMutex);
+    if (g_pass.current == pass) g_pass.folders.insert(asked, folder);
+    return folder;
+}
+
 QString findFileNoCase(const QString& path, uint64_t pass) {
     const QString clean = QDir::cleanPath(path);
     const qsizetype slash = clean.lastIndexOf('/');
     if (!pass || slash <= 0 || clean.startsWith(QLatin1String(".."))) return walkNoCase(clean, false);
-    // Within a pass each folder is resolved once: a precache asks for thousands of names in a few
-    // hundred folders, most of them missing on disk (the game's files are in its archives).
-    const QString asked = clean.left(slash);
-    QString folder;
-    bool known = false;
-    {
-        std::lock_guard<std::mutex> lock(g_listingMutex);
-        if (const auto it = g_pass.folders.constFind(asked); it != g_pass.folders.cend()) {
-            folder = *it;
-            known = true;
-        }
-    }
-    if (!known) {
-        folder = walkNoCase(asked, true);
-        std::lock_guard<std::mutex> lock(g_listingMutex);
-        if (g_pass.current == pass) g_pass.folders.insert(asked, folder);
-    }
+    const QString folder = passFolder(clean.left(slash), pass);
     FolderEntry entry;
     if (folder.isEmpty() || !findInFolder(folder, clean.mid(slash + 1), &entry) || !entry.regular)
         return QString();
@@ -264,6 +269,78 @@ QString Plat_FindFileNoCase(const QString& path) {
         if (g_pass.current == pass) g_pass.resolved.insert(path, found);
     }
     return found;
+}
+
+namespace {
+
+// Whether the native path decodes byte for byte, is clean already (QDir::cleanPath leaves it as it
+// is) and has a folder in front of its name: plain ASCII, no empty, "." or ".." parts.
+bool plainPath(const char* path, size_t length, size_t* slash) {
+    if (length == 0 || path[0] == '.' || path[length - 1] == '/') return false;
+    size_t start = 0;
+    *slash = 0;
+    for (size_t i = 0; i <= length; ++i) {
+        if (i < length) {
+            const auto c = static_cast<unsigned char>(path[i]);
+            if (c == 0 || c >= 0x80) return false;
+            if (c != '/') continue;
+        }
+        const size_t size = i - start;
+        const char* part = path + start;
+        if ((size == 0 && start != 0) || (size == 1 && part[0] == '.') ||
+            (size == 2 && part[0] == '.' && part[1] == '.'))
+            return false;
+        if (i < length) *slash = i;
+        start = i + 1;
+    }
+    return *slash > 0;
+}
+
+// The plain folder (the first length bytes of path) as found on disk, empty for none, resolved once
+// per pass: through its parent, so the folders under a missing one cost no look-up on disk.
+QString plainFolder(const char* path, size_t length, uint64_t pass) {
+    {
+        std::lock_guard<std::mutex> lock(g_listingMutex);
+        const auto it = g_pass.plainFolders.constFind(QByteArray::fromRawData(path, qsizetype(length)));
+        if (it != g_pass.plainFolders.cend()) return *it;
+    }
+    size_t name = length;
+    while (name > 0 && path[name - 1] != '/')
+        --name;
+    QString folder;
+    if (name > 1) {
+        const QString parent = plainFolder(path, name - 1, pass);
+        FolderEntry entry;
+        if (!parent.isEmpty() &&
+            findInFolder(parent, QString::fromLatin1(path + name, qsizetype(length - name)), &entry) &&
+            entry.folder)
+            folder = parent + '/' + entry.name;
+    } else {
+        folder = passFolder(QString::fromLatin1(path, qsizetype(length)), pass);
+    }
+    std::lock_guard<std::mutex> lock(g_listingMutex);
+    if (g_pass.current == pass) g_pass.plainFolders.insert(QByteArray(path, qsizetype(length)), folder);
+    return folder;
+}
+
+} // namespace
+
+QByteArray Plat_FindNativeFileNoCase(const char* path, size_t length) {
+    size_t slash = 0;
+    const uint64_t pass = Plat_LookupPass();
+    if (!pass || !plainPath(path, length, &slash)) {
+        const QString found = Plat_FindFileNoCase(QFile::decodeName(QByteArray(path, qsizetype(length))));
+        return found.isEmpty() ? QByteArray() : QFile::encodeName(found);
+    }
+    // As Plat_FindFileNoCase in a pass, from the folder's listing without converting the whole path:
+    // most names a precache asks lie in folders missing on disk, answered by the folder's bytes.
+    const QString folder = plainFolder(path, slash, pass);
+    FolderEntry entry;
+    if (folder.isEmpty() ||
+        !findInFolder(folder, QString::fromLatin1(path + slash + 1, qsizetype(length - slash - 1)), &entry) ||
+        !entry.regular)
+        return QByteArray();
+    return QFile::encodeName(folder + '/' + entry.name);
 }
 
 namespace {

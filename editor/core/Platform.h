@@ -2,7 +2,9 @@
 // error texts, regular-file checks, case-insensitive look-up of game files and spawning.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 
 // Milliseconds of a monotonic clock (wraps like a 32-bit tick counter).
@@ -22,6 +24,12 @@ QString Plat_FindFileNoCase(const QString& path);
 // package load sees the folders as they were at their first use in it.
 void Plat_BeginLookupPass();
 void Plat_EndLookupPass();
+// The running look-up pass, a number no other pass had; 0 outside one. Answers that hold for a
+// pass compare it.
+uint64_t Plat_LookupPass();
+// Plat_FindFileNoCase of a native path (length bytes), the answer native too. Within a pass a
+// plain path in a folder missing on disk is answered from the folder alone, without conversions.
+QByteArray Plat_FindNativeFileNoCase(const char* path, size_t length);
 // A look-up pass for the scope's lifetime.
 class cLookupPass {
 public:

@@ -18,9 +18,12 @@
 namespace {
 
 // The file on disk as it is spelled there; empty when there is no such regular file.
+QByteArray diskPath(const char* path, size_t length) {
+    return Plat_FindNativeFileNoCase(path, length);
+}
+
 QByteArray diskPath(const char* path) {
-    const QString found = Plat_FindFileNoCase(Path_FromNative(path));
-    return found.isEmpty() ? QByteArray() : Path_ToNative(found);
+    return diskPath(path, std::strlen(path));
 }
 
 // Whether the program's archives hold the file (none without a host).
@@ -30,11 +33,15 @@ bool inHostArchives(const char* path) {
 }
 
 // Copies at most size - 1 bytes and terminates; nothing without room.
-void copyToBuffer(char* buffer, uint32_t size, const QByteArray& text) {
+void copyToBuffer(char* buffer, uint32_t size, const char* text, size_t textLength) {
     if (!buffer || size == 0) return;
-    const size_t length = std::min(static_cast<size_t>(text.size()), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, text.constData(), length);
+    const size_t length = std::min(textLength, static_cast<size_t>(size - 1));
+    std::memmove(buffer, text, length);
     buffer[length] = '\0';
+}
+
+void copyToBuffer(char* buffer, uint32_t size, const QByteArray& text) {
+    copyToBuffer(buffer, size, text.constData(), static_cast<size_t>(text.size()));
 }
 
 // Reads the open file to its end and closes it.
@@ -93,8 +100,98 @@ char* Sys_LoadFile(const char* path, uint32_t* length) {
     return nullptr;
 }
 
-bool Sys_FileExists(const char* path) {
-    if (!path || !*path) return false;
+namespace {
+
+// The native folders a name is looked for in after the name itself: the mod and the game folder
+// (each when set), then the program folder.
+QList<QByteArray> searchFolders() {
+    QList<QByteArray> folders;
+    if (const GameFolders* config = Sys_FileLookupConfig()) {
+        if (!config->GameModdir.isEmpty()) folders.append(Path_ToNative(config->GameModdir));
+        if (!config->GameBasedir.isEmpty()) folders.append(Path_ToNative(config->GameBasedir));
+    }
+    folders.append(Path_ToNative(App_GetBaseDirectory()));
+    return folders;
+}
+
+// The first candidate that exists, as spelled on disk or as asked of the archives; false when none.
+bool findFile(const char* name, const QList<QByteArray>& folders, QByteArray* found) {
+    const size_t length = std::strlen(name);
+    std::string candidate(name, length);
+    for (qsizetype i = -1; i < folders.size(); ++i) {
+        if (i >= 0) {
+            candidate.assign(folders[i].constData(), size_t(folders[i].size()));
+            candidate += '/';
+            candidate.append(name, length);
+        }
+        // A disk match is handed back as spelled on disk, so plugins can open it directly.
+        const QByteArray onDisk = diskPath(candidate.data(), candidate.size());
+        if (!onDisk.isEmpty()) {
+            *found = onDisk;
+            return true;
+        }
+        if (inHostArchives(candidate.c_str())) {
+            *found = QByteArray(candidate.data(), qsizetype(candidate.size()));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool findFile(const char* name, QByteArray* found) {
+    return findFile(name, searchFolders(), found);
+}
+
+// The answers of the running look-up pass for the folders and archives of now, dropped first when
+// any of them changed; null outside a pass or without a host.
+FoundFiles::PassAnswers* passAnswers() {
+    SysHost* host = Sys_Host();
+    const uint64_t pass = host ? Plat_LookupPass() : 0;
+    if (!pass) return nullptr;
+    FoundFiles::PassAnswers& answers = host->foundFiles().pass;
+    const GameFolders* config = Sys_FileLookupConfig();
+    const uint64_t archives = host->archives().contentStamp();
+    FoundFiles::Folders& folders = answers.folders;
+    // The program folder is not compared: it is the program's own, or one App_SetBaseDirectory
+    // sets, which forgets every answer.
+    if (answers.pass == pass && answers.config == config && folders.archives == archives &&
+        (!config || (folders.mod == config->GameModdir && folders.game == config->GameBasedir)))
+        return &answers;
+    answers.pass = pass;
+    answers.config = config;
+    folders = FoundFiles::Folders();
+    if (config) {
+        folders.mod = config->GameModdir;
+        folders.game = config->GameBasedir;
+    }
+    folders.program = App_GetBaseDirectory();
+    folders.archives = archives;
+    ++answers.stamp;
+    answers.search = searchFolders();
+    answers.found.clear();
+    answers.exists.clear();
+    // A precache asks for thousands of names.
+    answers.found.reserve(8192);
+    answers.exists.reserve(2048);
+    return &answers;
+}
+
+// One answer through the pass's memory: asked once, remembered unless what it depends on changed
+// while it was looked up (the archives asked are plugin code, which may look files up in turn).
+template <typename Value, typename Ask>
+Value passAnswer(QHash<QByteArray, Value> FoundFiles::PassAnswers::*memory, const char* key, Ask&& ask) {
+    FoundFiles::PassAnswers* answers = passAnswers();
+    if (!answers) return ask(nullptr);
+    const QByteArray asked = QByteArray::fromRawData(key, qsizetype(std::strlen(key)));
+    if (const auto it = (answers->*memory).constFind(asked); it != (answers->*memory).cend()) return *it;
+    const uint64_t stamp = answers->stamp;
+    Value value = ask(answers);
+    answers = passAnswers();
+    if (answers && answers->stamp == stamp) (answers->*memory).insert(QByteArray(key), value);
+    return value;
+}
+
+bool fileExists(const char* path) {
     if (!diskPath(path).isEmpty() || inHostArchives(path)) return true;
     // A relative name is also looked for in the game and mod folders' archives.
     if (path[0] == '/' || !Sys_FileLookupConfig()) return false;
@@ -102,32 +199,15 @@ bool Sys_FileExists(const char* path) {
     return Sys_FindFile(path, resolved, sizeof resolved);
 }
 
-namespace {
+} // namespace
 
-// The first candidate that exists, as spelled on disk or as asked of the archives; false when none.
-bool findFile(const char* name, QByteArray* found) {
-    QList<QByteArray> candidates{QByteArray(name)};
-    const QByteArray relative = QByteArray("/") + name;
-    if (const GameFolders* config = Sys_FileLookupConfig()) {
-        if (!config->GameModdir.isEmpty()) candidates.append(Path_ToNative(config->GameModdir) + relative);
-        if (!config->GameBasedir.isEmpty()) candidates.append(Path_ToNative(config->GameBasedir) + relative);
-    }
-    candidates.append(Path_ToNative(App_GetBaseDirectory()) + relative);
-
-    for (const QByteArray& candidate : candidates) {
-        // A disk match is handed back as spelled on disk, so plugins can open it directly.
-        const QByteArray onDisk = diskPath(candidate.constData());
-        if (!onDisk.isEmpty()) {
-            *found = onDisk;
-            return true;
-        }
-        if (inHostArchives(candidate.constData())) {
-            *found = candidate;
-            return true;
-        }
-    }
-    return false;
+bool Sys_FileExists(const char* path) {
+    if (!path || !*path) return false;
+    return passAnswer(&FoundFiles::PassAnswers::exists, path,
+                      [&](const FoundFiles::PassAnswers*) { return fileExists(path); });
 }
+
+namespace {
 
 // The answers valid now for the current configuration; stale ones are dropped first.
 FoundFiles::Answers& currentAnswers(FoundFiles& memory) {
@@ -154,12 +234,17 @@ FoundFiles::Answers& currentAnswers(FoundFiles& memory) {
 bool Sys_FindFile(const char* name, char* buffer, uint32_t size) {
     if (buffer && size > 0) buffer[0] = '\0';
     if (!name || !buffer || size == 0) return false;
-    QByteArray found;
-    if (findFile(name, &found)) {
+    const QByteArray found =
+        passAnswer(&FoundFiles::PassAnswers::found, name, [&](const FoundFiles::PassAnswers* answers) {
+            QByteArray path;
+            // A copy: the folders stay while plugin code looks files up in turn.
+            return findFile(name, answers ? answers->search : searchFolders(), &path) ? path : QByteArray();
+        });
+    if (!found.isEmpty()) {
         copyToBuffer(buffer, size, found);
         return true;
     }
-    copyToBuffer(buffer, size, QByteArray(name));
+    copyToBuffer(buffer, size, name, std::strlen(name));
     return false;
 }
 
@@ -185,7 +270,13 @@ bool Sys_FindFileRemembered(const QByteArray& name, QByteArray* resolved) {
 }
 
 void Sys_ForgetFoundFiles() {
-    if (SysHost* host = Sys_Host()) host->foundFiles().byConfig.clear();
+    if (SysHost* host = Sys_Host()) {
+        FoundFiles& memory = host->foundFiles();
+        memory.byConfig.clear();
+        memory.pass.pass = 0;
+        memory.pass.found.clear();
+        memory.pass.exists.clear();
+    }
 }
 
 bool Sys_CreatePath(const char* path) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -60,16 +61,20 @@ QByteArray nativeFolder(const QString& folder) {
     return QFile::encodeName(folder);
 }
 
-// The index's key of a member name: ASCII lower-cased, '\\' and ':' as '/' (archives match names
-// so); false for a name with other bytes, whose case the archive's own rules decide.
-bool indexKey(const char* name, QByteArray* key) {
-    key->resize(qsizetype(std::strlen(name)));
-    char* out = key->data();
+// The index's key of a member name into out (room for the name's bytes): ASCII lower-cased, '\\'
+// and ':' as '/' (archives match names so); false for a name with other bytes, whose case the
+// archive's own rules decide.
+bool indexKey(const char* name, char* out) {
     for (const char* c = name; *c; ++c, ++out) {
         if (static_cast<unsigned char>(*c) >= 0x80) return false;
         *out = (*c == '\\' || *c == ':') ? '/' : (*c >= 'A' && *c <= 'Z' ? char(*c - 'A' + 'a') : *c);
     }
     return true;
+}
+
+bool indexKey(const char* name, QByteArray* key) {
+    key->resize(qsizetype(std::strlen(name)));
+    return indexKey(name, key->data());
 }
 
 const ArchiveMemberIndex& memberIndex(ArchiveRegistry* registry) {
@@ -78,20 +83,28 @@ const ArchiveMemberIndex& memberIndex(ArchiveRegistry* registry) {
     index = ArchiveMemberIndex();
     index.generation = registry->generation;
     QByteArray key;
+    // Members come folder by folder: the folder's entry is looked up again only when it changes.
+    QByteArray folder;
+    QList<QPair<const ArchiveHandle*, QString>>* inFolder = nullptr;
     for (const ArchiveHandle* h : std::as_const(registry->open)) {
         if (!h->loaded) continue;
         char** list = nullptr;
-        if (!h->listFiles || h->listFiles(h->formatId, const_cast<ArchiveHandle*>(h), "*", &list) <= 0 ||
-            !list) {
+        const int32_t count =
+            h->listFiles ? h->listFiles(h->formatId, const_cast<ArchiveHandle*>(h), "*", &list) : 0;
+        if (count <= 0 || !list) {
             index.unlisted.insert(h);
             continue;
         }
+        index.byName.reserve(index.byName.size() + count);
         for (char** name = list; *name; ++name) {
             if (indexKey(*name, &key)) index.byName[key].append(h);
-            const QString member = QString::fromUtf8(*name);
-            const qsizetype slash = member.lastIndexOf('/');
-            index.byFolder[slash < 0 ? QString() : member.left(slash).toCaseFolded()].append(
-                {h, member.mid(slash + 1)});
+            const char* slash = std::strrchr(*name, '/');
+            const QByteArrayView folderBytes(*name, slash ? slash - *name : 0);
+            if (!inFolder || folderBytes != folder) {
+                folder = folderBytes.toByteArray();
+                inFolder = &index.byFolder[slash ? QString::fromUtf8(folderBytes).toCaseFolded() : QString()];
+            }
+            inFolder->append({h, QString::fromUtf8(slash ? slash + 1 : *name)});
             Sys_Free(*name);
         }
         Sys_Free(list);
@@ -100,13 +113,20 @@ const ArchiveMemberIndex& memberIndex(ArchiveRegistry* registry) {
 }
 
 bool findIn(ArchiveRegistry* registry, const QList<ArchiveHandle*>& handles, const char* name) {
-    // Copies (shared, not deep): the archives asked are plugin code, which may look files up in turn.
+    if (handles.isEmpty()) return false;
     const ArchiveMemberIndex& index = memberIndex(registry);
+    const size_t length = std::strlen(name);
+    QVarLengthArray<char, 256> bytes(static_cast<qsizetype>(length));
+    const bool indexed = indexKey(name, bytes.data());
+    const auto entry = indexed
+                           ? index.byName.constFind(QByteArray::fromRawData(bytes.constData(), bytes.size()))
+                           : index.byName.cend();
+    // Most names asked are held by no archive, and every archive lists its members.
+    if (indexed && entry == index.byName.cend() && index.unlisted.isEmpty()) return false;
+    // Copies (shared, not deep): the archives asked are plugin code, which may look files up in turn.
     const QSet<const ArchiveHandle*> unlisted = index.unlisted;
-    QByteArray key;
-    const bool indexed = indexKey(name, &key);
     const QList<const ArchiveHandle*> listing =
-        indexed ? index.byName.value(key) : QList<const ArchiveHandle*>();
+        entry != index.byName.cend() ? *entry : QList<const ArchiveHandle*>();
     for (ArchiveHandle* h : handles) {
         // Asked only where the index allows the name; the archive still has the last word.
         if (indexed && !listing.contains(h) && !unlisted.contains(h)) continue;
@@ -258,14 +278,15 @@ void Archive_ReleaseByOwner(ArchiveRegistry* registry, GameConfig* owner) {
 
 namespace {
 
-const ArchiveLookupFolders& lookupFolders(ArchiveRegistry* registry, const GameFolders* config) {
-    ArchiveLookupFolders& folders = registry->lookupFolders;
+std::shared_ptr<const ArchiveLookupFolders> lookupFolders(ArchiveRegistry* registry,
+                                                          const GameFolders* config) {
     const QString program = App_GetBaseDirectory();
-    if (folders.generation == registry->generation && folders.config == config &&
-        folders.program == program &&
-        (!config || (folders.mod == config->GameModdir && folders.game == config->GameBasedir)))
-        return folders;
-    folders = ArchiveLookupFolders();
+    if (const ArchiveLookupFolders* kept = registry->lookupFolders.get())
+        if (kept->generation == registry->generation && kept->config == config && kept->program == program &&
+            (!config || (kept->mod == config->GameModdir && kept->game == config->GameBasedir)))
+            return registry->lookupFolders;
+    auto made = std::make_shared<ArchiveLookupFolders>();
+    ArchiveLookupFolders& folders = *made;
     folders.generation = registry->generation;
     folders.config = config;
     folders.program = program;
@@ -278,7 +299,8 @@ const ArchiveLookupFolders& lookupFolders(ArchiveRegistry* registry, const GameF
         folders.modArchives = folderArchives(registry->modArchives, config);
         folders.gameArchives = folderArchives(registry->baseArchives, config);
     }
-    return folders;
+    registry->lookupFolders = made;
+    return made;
 }
 
 // Asks each folder that holds the path, the program folder first, then the current
@@ -287,8 +309,8 @@ const ArchiveLookupFolders& lookupFolders(ArchiveRegistry* registry, const GameF
 // name in the mod folder's archives, then the game folder's.
 template <typename Ask>
 bool askFolders(ArchiveRegistry* registry, const char* path, bool bareNames, Ask&& ask) {
-    // A copy: the archives asked are plugin code, which may look files up in turn.
-    const ArchiveLookupFolders folders = lookupFolders(registry, Sys_FileLookupConfig());
+    const std::shared_ptr<const ArchiveLookupFolders> held = lookupFolders(registry, Sys_FileLookupConfig());
+    const ArchiveLookupFolders& folders = *held;
     bool inside = false;
     if (const char* name = insideFolder(path, folders.nativeProgram)) {
         inside = true;

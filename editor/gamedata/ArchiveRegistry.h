@@ -66,7 +66,8 @@ public:
     uint64_t generation = 0;
     // Rebuilt on first use after the generation changes.
     ArchiveMemberIndex index;
-    ArchiveLookupFolders lookupFolders;
+    // Shared: a look-up keeps the one it started with while plugin code looks files up in turn.
+    std::shared_ptr<const ArchiveLookupFolders> lookupFolders;
     // Member heads being read ahead, between Archive_StartHeadPrefetch and Archive_StopHeadPrefetch.
     std::unique_ptr<cArchiveHeadPrefetch> headPrefetch;
 

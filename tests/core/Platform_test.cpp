@@ -104,3 +104,45 @@ TEST(Platform, MakeDirectoryAcceptsExistingFolders) {
 TEST(Platform, ErrorTextsAreTheSystems) {
     EXPECT_STREQ(Plat_ErrorText(ENOENT), "No such file or directory");
 }
+
+// The native look-up gives what the look-up of the decoded path gives, inside a pass (where plain
+// paths are answered from their folders' listings) and outside one, and a pass that ended leaves
+// nothing behind: a folder missing during it is found afterwards.
+TEST(Platform, NativeLookUpAnswersAsThePathLookUp) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Textures/Base"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Émile"));
+    touchFile(dir.filePath("Textures/Base/Wall.TGA"));
+    touchFile(dir.filePath("Textures/Top.jpg"));
+    touchFile(dir.filePath("Émile/Café.tga"));
+    const QString names[] = {
+        "textures/base/wall.tga",  "Textures/Base/Wall.TGA", "textures/base/none.tga",
+        "textures/top.jpg",        "textures/base",          "textures/missing/wall.tga",
+        "textures//base/wall.tga", "textures/./top.jpg",     "textures/base/../top.jpg",
+        "textures/base/wall.tga/", "émile/café.TGA",         "top.jpg/x",
+    };
+    for (const bool inPass : {false, true}) {
+        if (inPass) Plat_BeginLookupPass();
+        for (const QString& name : names) {
+            SCOPED_TRACE((name + (inPass ? " in a pass" : "")).toStdString());
+            const QByteArray native = QFile::encodeName(dir.filePath(name));
+            const QString expected = Plat_FindFileNoCase(dir.filePath(name));
+            // Asked twice: the second answer comes from what the first one listed.
+            for (int round = 0; round < 2; ++round)
+                EXPECT_EQ(Plat_FindNativeFileNoCase(native.constData(), size_t(native.size())),
+                          QFile::encodeName(expected));
+        }
+        if (inPass) Plat_EndLookupPass();
+    }
+
+    const QByteArray later = QFile::encodeName(dir.filePath("models/later/tree.md3"));
+    Plat_BeginLookupPass();
+    EXPECT_TRUE(Plat_FindNativeFileNoCase(later.constData(), size_t(later.size())).isEmpty());
+    Plat_EndLookupPass();
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Models/Later"));
+    touchFile(dir.filePath("Models/Later/Tree.md3"));
+    Plat_BeginLookupPass();
+    EXPECT_EQ(Plat_FindNativeFileNoCase(later.constData(), size_t(later.size())),
+              QFile::encodeName(dir.filePath("Models/Later/Tree.md3")));
+    Plat_EndLookupPass();
+}

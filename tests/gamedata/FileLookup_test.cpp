@@ -9,7 +9,9 @@
 
 #include "ConsoleCapture.h"
 #include "Pk3Writer.h"
+#include "core/BaseDirectory.h"
 #include "core/FileLookup.h"
+#include "core/Platform.h"
 #include "core/System.h"
 #include "gamedata/ArchiveRegistry.h"
 #include "gamedata/GameConfig.h"
@@ -45,6 +47,7 @@ public: // the table rows change the fixture through lambdas
         working = QDir::currentPath();
     }
     void TearDown() override {
+        App_SetBaseDirectory(QString());
         QDir::setCurrent(working);
         GameCfg_Manager()->makeCurrent(nullptr);
         Archive_ReleaseByOwner(&registry(), &config);
@@ -168,6 +171,72 @@ TEST_F(FileLookupTest, AFileAddedAfterAMissIsFound) {
     write("baseoa/models/later.md3", "later");
     EXPECT_EQ(Model_CacheKey("models/later.md3"), path("baseoa/models/later.md3"));
     Model_FreeAll(cache);
+}
+
+// Within a look-up pass every answer is remembered, misses too; whatever the pass takes as
+// unchanged may change between passes, and the archives and the configuration within one.
+TEST_F(FileLookupTest, APassRemembersItsAnswersNoLongerThanTheyHold) {
+    using Step = std::function<void(FileLookupTest&)>;
+    const Step nothing = [](FileLookupTest&) {};
+    const struct {
+        const char* what;
+        const char* name;
+        Step before; // ahead of the pass
+        Step change;
+        bool newPass; // the change is seen from the next pass on
+        const char* expected;
+    } cases[] = {
+        {"file added in a folder missing before", "textures/late/wall.tga", nothing,
+         [](FileLookupTest& t) { t.write("baseoa/Textures/Late/Wall.tga", "late"); }, true,
+         "baseoa/Textures/Late/Wall.tga"},
+        {"file added beside others", "models/late.md3", nothing,
+         [](FileLookupTest& t) { t.write("baseoa/models/Late.md3", "late"); }, true,
+         "baseoa/models/Late.md3"},
+        {"archive added", "models/boxed.md3",
+         [](FileLookupTest& t) {
+             t.write("mod/zz.pk3", Pk3Build({{"models/boxed.md3", "mod", 8}}));
+         },
+         [](FileLookupTest& t) {
+             Archive_ReleaseByOwner(&registry(), &t.config);
+             Archive_LoadForConfig(&registry(), &t.config);
+         },
+         false, "mod/models/boxed.md3"},
+        {"other configuration current", "models/third.md3",
+         [](FileLookupTest& t) {
+             t.write("third/models/third.md3", "third");
+             t.other.GameBasedir = t.path("third");
+         },
+         [](FileLookupTest& t) { GameCfg_Manager()->makeCurrent(&t.other); }, false,
+         "third/models/third.md3"},
+        {"program folder set", "models/program.md3",
+         [](FileLookupTest& t) { t.write("program/models/program.md3", "program"); },
+         [](FileLookupTest& t) { App_SetBaseDirectory(t.path("program")); }, false,
+         "program/models/program.md3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.before(*this);
+        const QByteArray found = QFile::encodeName(path(c.expected));
+        // A path under another configuration's folder is there on disk whichever is current.
+        const bool foundOnDisk = QFileInfo::exists(path(c.expected));
+        Plat_BeginLookupPass();
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_FALSE(uncached(c.name).found);
+            EXPECT_FALSE(Sys_FileExists(c.name));
+            EXPECT_EQ(Sys_FileExists(found.constData()), foundOnDisk);
+        }
+        c.change(*this);
+        if (c.newPass) {
+            Plat_EndLookupPass();
+            Plat_BeginLookupPass();
+        }
+        expectSame(uncached(c.name), {true, path(c.expected)}, c.name);
+        EXPECT_TRUE(Sys_FileExists(c.name));
+        EXPECT_TRUE(Sys_FileExists(found.constData()));
+        Plat_EndLookupPass();
+    }
 }
 
 // A file put in front of a found one is seen after a reload or once the editor writes files.
