@@ -51,6 +51,8 @@ private:
 void releaseResources(GameConfig* config) {
     {
         const cLookupScope scope(config);
+        // Releasing models names their files again: each folder is listed once, not per model.
+        const cLookupPass lookupPass;
         for (const QString& path : std::as_const(config->GameData))
             Fgd_Release(Fgd_Registry(), path);
         for (const QString& path : std::as_const(config->Parcel))
