@@ -90,6 +90,11 @@ void cMainWindow::printToConsole(const QString& text, bool asHtml, bool bold) {
     flushConsole();
 }
 
+void cMainWindow::releaseConsolePaint() {
+    flushConsole();
+    if (consolePaintHold) consolePaintHold->release();
+}
+
 void cMainWindow::flushConsole() {
     if (!consoleText || consolePending.isEmpty()) return;
     consoleFlushTimer->stop();

@@ -111,6 +111,8 @@ public:
     void printToConsole(const QString& text, bool asHtml, bool bold);
     // Lays out the console lines held back during a start or a wait (see printToConsole).
     void flushConsole();
+    // Lays out the held lines and ends the console's paint hold: the window is about to show.
+    void releaseConsolePaint();
     // Repaints the views of every map window: 1 the 2D views, 2 the 3D views.
     void updateAllViews(int mask);
     // Re-checks the view-mode actions for the focus view (the actions come with the menus).

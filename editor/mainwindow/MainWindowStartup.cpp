@@ -164,6 +164,8 @@ void App_OpenStartupFile(cMainWindow* window, const QStringList& arguments) {
         window->openFile(path);
         window->checkActiveState(false, true);
         window->updateTextureBar(false);
+        // The map window's first frame comes with the console painted, not up to a hold later.
+        window->releaseConsolePaint();
     } else if (window->settings.SkipAdvertisement != 2) {
         cAdvertisementDialog(window, &window->settings.SkipAdvertisement).exec();
     }

@@ -37,6 +37,9 @@ void App_FinishSplash(QWidget* window) {
     g_splashScreen = nullptr;
     if (window) splash->finish(window);
     delete splash;
+    // The console's lines from the start come in a burst that holds its painting; a window shown
+    // with the hold still on would show the console unpainted until the hold ends.
+    if (g_mainWindow) g_mainWindow->releaseConsolePaint();
 }
 
 void App_ShowSplashMessage(const QString& text) {

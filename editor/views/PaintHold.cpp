@@ -17,3 +17,8 @@ bool cPaintHold::open() {
     m_hold.start();
     return true;
 }
+
+void cPaintHold::release() {
+    m_hold.stop();
+    m_widget->setUpdatesEnabled(true);
+}

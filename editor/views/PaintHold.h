@@ -16,6 +16,8 @@ public:
     // Call before each change. Returns true when the change opens a burst: painting stays on and
     // the caller may paint at once. Otherwise painting is off until the hold ends.
     bool open();
+    // Ends a hold now: painting back on, one paint of what changed.
+    void release();
 
 private:
     QWidget* m_widget;

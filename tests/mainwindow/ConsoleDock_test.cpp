@@ -10,6 +10,7 @@
 #include "core/WaitScope.h"
 #include "WindowFixture.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Splash.h"
 #include "views/ViewState.h"
 
 namespace {
@@ -101,6 +102,19 @@ TEST_F(ConsoleDockTest, ABurstOfLinesIsPaintedTogetherAndTheLastOneShows) {
 
 // Behind a wait window lines may be laid out together: each keeps its place, its paragraph and its
 // format, and the last ones show once the event loop runs.
+// The window's first paint shows the console with what was printed while the window was built.
+TEST_F(ConsoleDockTest, TheConsolePaintsWhenTheSplashGoes) {
+    App_CreateSplash();
+    cMainWindow window(WindowMode::Interactive);
+    window.printToConsole(QStringLiteral("first"), false, false);
+    window.printToConsole(QStringLiteral("second"), false, false);
+    ASSERT_FALSE(window.consoleText->updatesEnabled());
+    window.show();
+    App_FinishSplash(&window);
+    EXPECT_TRUE(window.consoleText->updatesEnabled());
+    EXPECT_TRUE(window.consoleText->toPlainText().endsWith(QStringLiteral("first\nsecond")));
+}
+
 TEST_F(ConsoleDockTest, LinesHeldBehindAWaitWindowShowInOrderWithTheirFormats) {
     cMainWindow window(WindowMode::Interactive);
     QTextEdit* text = window.consoleText;
