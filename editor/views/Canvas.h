@@ -160,6 +160,8 @@ public:
     int titleRect[4] = {0, 0, 0, 0}; // left, top, right, bottom
     bool needsFullRedraw = true;
     bool mouseOverTitle = false;
+    // The pointer moved over the view since it last left: leaving then repaints what followed it.
+    bool pointerSeen = false;
     bool updatingScrollBars = false;
     bool hasStencilBuffer = false;
     bool hasSampleBuffers = false;

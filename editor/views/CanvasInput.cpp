@@ -345,6 +345,7 @@ void cCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void cCanvas::mouseMoveEvent(QMouseEvent* event) {
+    pointerSeen = true;
     ViewHost* host = View_Host();
     if (!host) return;
     const MainSettings& s = Sys_Settings();
@@ -457,11 +458,17 @@ void cCanvas::leaveEvent(QEvent* event) {
     ViewHost* host = View_Host();
     if (host && host->canvasMenuOpen()) return;
     if (host) host->setPositionText(QString());
+    // A view the pointer never moved over shows nothing of it (a window shown or laid out under a
+    // still pointer sends leaves to views that have not drawn their first frame yet).
+    const bool shown = pointerSeen || mouseOverTitle || freeLook || dragLeft || dragRight || panning;
+    pointerSeen = false;
     dragRight = panning = dragLeft = false;
     mouseOverTitle = freeLook = cameraSyncPending = false;
     moveKeys = 0;
     setCursorForTool();
-    update();
-    redrawNowFast();
+    if (shown) {
+        update();
+        redrawNowFast();
+    }
     event->ignore();
 }

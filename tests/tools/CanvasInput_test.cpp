@@ -183,6 +183,37 @@ TEST_F(CanvasInputTest, PositionLabel) {
     EXPECT_EQ(g_mainWindow->positionLabelText, QStringLiteral("@32, -16"));
 }
 
+// A window laid out under a still pointer sends leaves to views the pointer never moved over:
+// they have nothing of the pointer to take away and draw no frame for it; once the pointer moved
+// over a view, leaving it draws the view without what followed the pointer.
+TEST_F(CanvasInputTest, LeavingRedrawsOnlyAViewThePointerMovedOver) {
+    int frames = 0;
+    QObject::connect(top, &cGLView::frameSwapped, top, [&frames] { ++frames; });
+    auto leave = [this] {
+        QEvent event(QEvent::Leave);
+        QApplication::sendEvent(top, &event);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    frames = 0;
+    leave();
+    EXPECT_EQ(frames, 0);
+    driver.move(driver.at(37, -20));
+    EXPECT_FALSE(g_mainWindow->positionLabelText.isEmpty());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    frames = 0;
+    leave();
+    EXPECT_GE(frames, 1);
+    EXPECT_TRUE(g_mainWindow->positionLabelText.isEmpty());
+    // The pointer left: a second leave draws nothing more.
+    frames = 0;
+    leave();
+    EXPECT_EQ(frames, 0);
+}
+
 class ToolInterfaceTest : public CanvasInputTest {};
 
 TEST_F(ToolInterfaceTest, DrawAndOverlayOrder) {
