@@ -17,6 +17,7 @@
 #include "ConsoleCapture.h"
 #include "MemoryArchive.h"
 #include "Pk3Writer.h"
+#include "TestJpeg.h"
 #include "core/FileLookup.h"
 #include "core/System.h"
 #include "gamedata/ArchiveHeadPrefetch.h"
@@ -457,17 +458,6 @@ TEST_F(HeadPrefetchTest, AnArchiveAddedOrReleasedWhileHeadsAreReadAhead) {
     EXPECT_TRUE(head("textures/b/7.jpg", 100).isEmpty());
 }
 
-// A 24 x 40 JPEG, its frame header within its first bytes.
-static QByteArray smallJpeg() {
-    QImage image(24, 40, QImage::Format_RGB32);
-    image.fill(0xFF336699u);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return jpeg;
-}
-
 // A precache of a game folder of archives: sizes come from the heads read ahead as they would from
 // the archives (a TGA, a JPEG whose frame lies past the first 4 KiB, an image a script names again),
 // a damaged image is told of where it was, and the workers are gone when the precache returns.
@@ -478,7 +468,7 @@ TEST_F(HeadPrefetchTest, APrecacheSizesItsImagesFromTheHeadsReadAhead) {
         b[12] = char(w), b[14] = char(h), b[16] = 24;
         return b + QByteArray(w * h * 3, char(0x80));
     };
-    QByteArray jpeg = smallJpeg();
+    QByteArray jpeg = Test_Jpeg(24, 40);
     jpeg.insert(2, QByteArray("\xFF\xE1\x27\x10", 4) + QByteArray(9998, 'x')); // 10 KB of metadata first
     Pk3Layout layout;
     QByteArray pak = Pk3Build({{"textures/lazy/broken.tga", tga(4, 4), 8},
@@ -531,7 +521,7 @@ int32_t countingHead(int32_t id, ArchiveHandle* archive, const char* name, uint3
 // and again the first 4 KiB once it was given; a damaged one is told of once, by the caller's read,
 // as when nothing is read ahead.
 TEST_F(HeadPrefetchTest, AJpegHeadAsFarAsItsFrameIsReadAhead) {
-    QByteArray jpeg = smallJpeg();
+    QByteArray jpeg = Test_Jpeg(24, 40);
     QByteArray far = jpeg, farther = jpeg;
     far.insert(2, QByteArray("\xFF\xE1\x27\x10", 4) + pattern(9998));
     for (int i = 0; i < 2; ++i)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ConsoleCapture.h"
+#include "TestJpeg.h"
 #include "gamedata/GameDataHost.h"
 #include "gamedata/PluginInterface.h"
 #include "gamedata/PluginManager.h"
@@ -35,12 +36,7 @@ QByteArray tga(int w, int h) {
 // 40 KiB), as cameras and image editors write them: the frame lies past the first bytes a precache
 // reads.
 QByteArray jpegWithLargeMetadata(int w, int h, int segments = 2) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(0xFF336699u);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
+    QByteArray jpeg = Test_Jpeg(w, h);
     QByteArray metadata;
     for (int i = 0; i < segments; ++i) {
         constexpr int kLength = 20000;
