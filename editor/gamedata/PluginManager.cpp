@@ -1,6 +1,7 @@
 // Loading and binding plugins, and their commands.
 #include "gamedata/GameDataHost.h"
 #include "gamedata/PluginManager.h"
+#include "gamedata/RenderApi.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -102,6 +103,7 @@ void Plugin_LoadAll(PluginManager* manager) {
 
 bool Plugin_Load(PluginManager* manager, const QString& path) {
     if (!manager) return false;
+    Render_RearmOutsideWarning();
     // Console text is 8-bit map text: the path is converted for display.
     const QByteArray name = Text_ToWindows1251(path);
     auto* library = new QLibrary(path);
@@ -147,6 +149,7 @@ void Plugin_UnloadAll(PluginManager* manager) {
     // Deleting a handle leaves the library mapped: registries still hold its functions.
     qDeleteAll(manager->libraries);
     manager->libraries.clear();
+    Render_RearmOutsideWarning();
 }
 
 void Plugin_FreeActions(PluginManager* manager) {

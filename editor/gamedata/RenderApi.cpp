@@ -53,7 +53,7 @@ BatchState& state() {
 }
 
 // The GL-touching slots work only inside a batch, where the view's context is current; outside
-// one they do nothing, and the first such call of the run says so.
+// one they do nothing, and the first such call since the plugins loaded last changed says so.
 bool inBatch(const char* slot) {
     BatchState& s = state();
     if (s.active) return true;
@@ -108,6 +108,10 @@ int32_t cachedFilterWord(const RenderContext* context) {
 }
 
 } // namespace
+
+void Render_RearmOutsideWarning() {
+    state().warnedOutside = false;
+}
 
 void Render_PointSize(float size) {
     if (!inBatch("Render_PointSize")) return;

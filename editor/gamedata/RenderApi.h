@@ -56,7 +56,10 @@ float Render_GetMinAlpha(void);
 float Render_ShadeForNormal(const float* normal);
 }
 
-// Host side. Opens the program-wide batch for a view's paint (its context current, its state
+// Host side. The next GL-touching slot called outside a batch says so again: the host calls this
+// when the plugins loaded change, so each set of plugins hears of its first such call.
+void Render_RearmOutsideWarning();
+// Opens the program-wide batch for a view's paint (its context current, its state
 // cache in use); false, with a warning, while a batch is already open.
 bool Render_BeginBatch(const RenderContext* context);
 // Restores what the slots changed and closes the batch. Does not flush: a plugin flushes.

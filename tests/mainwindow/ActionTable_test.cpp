@@ -156,6 +156,10 @@ TEST_F(ActionTableTest, EveryWindowKeyFiresItsActionOnce) {
         }
     }
     EXPECT_GT(tried, 40);
+    // The application remembers the modifiers of the last key event; later tests of the program
+    // must not find Shift still held.
+    QTest::keyClick(&window, Qt::Key_F35);
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
     window.documents.first()->modified = false;
     window.close();
 }

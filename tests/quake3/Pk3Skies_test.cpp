@@ -9,6 +9,7 @@
 #include "core/FileLookup.h"
 #include "gamedata/ArchiveRegistry.h"
 #include "gamedata/GameConfig.h"
+#include "gamedata/MapProfile.h"
 #include "gamedata/PluginManager.h"
 #include "gamedata/SkyManager.h"
 #include "gamedata/TextureManager.h"
@@ -19,9 +20,13 @@ namespace {
 TEST(Pk3Skies, SkiesInAGameFolderArchiveAreListedAndDecoded) {
     const QString quake3 = QStringLiteral(ZARV_BIN_DIR) + "/plugins/kpQuake3x64.so";
     if (!QFileInfo::exists(quake3)) GTEST_SKIP() << "the Quake III plugin is not built";
-    cMainWindow window;
-    ASSERT_TRUE(Plugin_Load(&window.plugins, quake3));
-    ASSERT_TRUE(Plugin_Load(&window.plugins, QStringLiteral(ZARV_TEST_PLUGIN_DIR "/kpTestx64.so")));
+    // The program's window, which has the Quake III plugin already: a second window would take the
+    // program's hosts with it when it goes, and every later test would find none.
+    ASSERT_NE(g_mainWindow, nullptr);
+    cMainWindow& window = *g_mainWindow;
+    if (!GameCfg_FindProfile(&window.gameConfigs, "kpTest")) {
+        ASSERT_TRUE(Plugin_Load(&window.plugins, QStringLiteral(ZARV_TEST_PLUGIN_DIR "/kpTestx64.so")));
+    }
 
     QTemporaryDir game;
     ASSERT_TRUE(game.isValid());
@@ -57,8 +62,10 @@ TEST(Pk3Skies, SkiesInAGameFolderArchiveAreListedAndDecoded) {
         ASSERT_EQ(pixels.size(), 64) << i;
         EXPECT_EQ(uint8_t(pixels[0]), 30 * (i + 1)) << i;
     }
-    GameCfg_DestroyManager(&window.gameConfigs);
+    // Removing the configuration releases its archive and its skies.
+    GameCfg_RemoveConfig(&window.gameConfigs, "Packed");
     EXPECT_TRUE(window.skies.entries.isEmpty());
+    EXPECT_TRUE(window.archives.baseArchives.isEmpty());
     Sys_FileLookup() = FileLookupConfig();
 }
 
