@@ -86,6 +86,9 @@ const ArchiveMemberIndex& memberIndex(ArchiveRegistry* registry) {
     // Members come folder by folder: the folder's entry is looked up again only when it changes.
     QByteArray folder;
     QList<QPair<const ArchiveHandle*, QString>>* inFolder = nullptr;
+    // Every listing first: the table is sized once for all of them, not grown archive by archive.
+    QList<QPair<const ArchiveHandle*, char**>> listings;
+    qsizetype total = 0;
     for (const ArchiveHandle* h : std::as_const(registry->open)) {
         if (!h->loaded) continue;
         char** list = nullptr;
@@ -95,7 +98,11 @@ const ArchiveMemberIndex& memberIndex(ArchiveRegistry* registry) {
             index.unlisted.insert(h);
             continue;
         }
-        index.byName.reserve(index.byName.size() + count);
+        listings.append({h, list});
+        total += count;
+    }
+    index.byName.reserve(total);
+    for (const auto& [h, list] : std::as_const(listings)) {
         for (char** name = list; *name; ++name) {
             if (indexKey(*name, &key)) index.byName[key].append(h);
             const char* slash = std::strrchr(*name, '/');
@@ -385,7 +392,7 @@ bool Archive_LoadFileHead(ArchiveRegistry* registry, const char* path, uint32_t 
 }
 
 void Archive_StartHeadPrefetch(ArchiveRegistry* registry, const QList<QByteArray>& suffixes,
-                               uint32_t headBytes, int threads) {
+                               uint32_t headBytes, int threads, const QByteArray& firstFolder) {
     if (!registry) return;
     Archive_StopHeadPrefetch(registry);
     QHash<const ArchiveHandle*, kpLoadArchiveFileHeadQuietFn> readers;
@@ -408,8 +415,13 @@ void Archive_StartHeadPrefetch(ArchiveRegistry* registry, const QList<QByteArray
                 // The index keeps names lower-cased: the formats that read ahead match names so.
                 members.push_back({const_cast<ArchiveHandle*>(h), read, key, key, key.endsWith(".jpg")});
     }
-    // Members of one archive together, in name order: the reads walk each file mostly forward.
-    std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) {
+    // The first folder's members first; members of one archive together, in name order: the reads
+    // walk each file mostly forward.
+    const auto later = [&](const cArchiveHeadPrefetch::Member& m) {
+        return !firstFolder.isEmpty() && !m.key.startsWith(firstFolder);
+    };
+    std::sort(members.begin(), members.end(), [&](const auto& a, const auto& b) {
+        if (later(a) != later(b)) return later(b);
         return a.archive != b.archive ? std::less<>()(a.archive, b.archive) : a.key < b.key;
     });
     if (threads <= 0) threads = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);

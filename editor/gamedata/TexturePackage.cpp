@@ -135,15 +135,14 @@ char* Tex_LoadFileHead(const char* path, uint32_t maxBytes, uint32_t* size) {
     if (!path || !size || maxBytes == 0) return nullptr;
     // As the whole file would be found (Sys_LoadFile): on disk in any case, else in the archives.
     // Within a look-up pass the folders' answer is known already, and most heads are in archives.
-    const QString onDisk = Plat_FindFileNoCase(QFile::decodeName(path));
-    QFile file(onDisk);
-    if (!onDisk.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const QByteArray head = file.read(maxBytes);
-        auto* block = static_cast<char*>(Sys_Alloc(uint64_t(head.size()) + 1));
+    const QByteArray onDisk = Plat_FindNativeFileNoCase(path, std::strlen(path));
+    if (FILE* file = onDisk.isEmpty() ? nullptr : std::fopen(onDisk.constData(), "rb")) {
+        auto* block = static_cast<char*>(Sys_Alloc(uint64_t(maxBytes) + 1));
+        const size_t read = block ? std::fread(block, 1, maxBytes, file) : 0;
+        std::fclose(file);
         if (!block) return nullptr;
-        std::memcpy(block, head.constData(), size_t(head.size()));
-        block[head.size()] = 0;
-        *size = uint32_t(head.size());
+        block[read] = 0;
+        *size = uint32_t(read);
         return block;
     }
     void* data = nullptr;
