@@ -195,6 +195,10 @@ KP_EXPORT int32_t kpLoadPackage(int32_t id, const char* path) {
     return ShaderPackage_Load(id, path);
 }
 
+KP_EXPORT int32_t kpLoadPackageCounted(int32_t id, const char* path, int32_t* count) {
+    return ShaderPackage_LoadCounted(id, path, count);
+}
+
 // The model exports serve the three model rows above (ModelFormats.cpp).
 KP_EXPORT int32_t kpLoadModel(int32_t id, const char* path, const uint8_t* data, uint32_t size,
                               ModelCacheEntry* entry) {
@@ -227,6 +231,7 @@ static_assert(std::is_same_v<decltype(&kpImport), kpImportFn>);
 static_assert(std::is_same_v<decltype(&kpExport), kpExportFn>);
 static_assert(std::is_same_v<decltype(&kpGetPackageInfo), kpGetPackageInfoFn>);
 static_assert(std::is_same_v<decltype(&kpLoadPackage), kpLoadPackageFn>);
+static_assert(std::is_same_v<decltype(&kpLoadPackageCounted), kpLoadPackageCountedFn>);
 static_assert(std::is_same_v<decltype(&kpLoadModel), kpLoadModelFn>);
 static_assert(std::is_same_v<decltype(&kpUnloadModel), kpUnloadModelFn>);
 static_assert(std::is_same_v<decltype(&kpRenderModel), kpRenderModelFn>);

@@ -55,6 +55,11 @@ public:
         if (m_count > kListed) m_text += "; and " + std::to_string(m_count - kListed) + " more";
         Eng_Warning("%s: %i problems: %s", m_path, m_count, m_text.c_str());
     }
+    // Nothing is said of the problems noted so far.
+    void discard() {
+        m_count = 0;
+        m_text.clear();
+    }
     cScriptProblems(const cScriptProblems&) = delete;
     cScriptProblems& operator=(const cScriptProblems&) = delete;
 
@@ -185,14 +190,19 @@ int32_t ShaderPackage_GetInfo(int32_t fmt, const char* path, int32_t* count) {
 
 namespace {
 
-void registerAll(const char* path) {
+// The number of entries registered; a script without entries says nothing of its problems when
+// quietWhenEmpty.
+int32_t registerAll(const char* path, bool quietWhenEmpty = false) {
     char folder[260];
     gameFolder(path, folder);
     std::unordered_set<ShaderRecord*> registered;
     cScriptProblems problems(path);
     char name[64];
-    while (nextEntry(name, &problems))
+    int32_t entries = 0;
+    for (; nextEntry(name, &problems); ++entries)
         registerEntry(path, folder, name, &registered, &problems);
+    if (entries == 0 && quietWhenEmpty) problems.discard();
+    return entries;
 }
 
 } // namespace
@@ -203,6 +213,18 @@ int32_t ShaderPackage_Load(int32_t fmt, const char* path) {
     if (!script.open()) return 0;
     Image_GammaTable();
     registerAll(path);
+    return 1;
+}
+
+int32_t ShaderPackage_LoadCounted(int32_t fmt, const char* path, int32_t* count) {
+    if (count) *count = 0;
+    if (fmt != 0 || !path) return 0;
+    cScriptText script(path);
+    if (!script.open()) return 0;
+    Image_GammaTable();
+    // Entries are counted as loaded: nextEntry follows the same rules with or without an effect.
+    const int32_t entries = registerAll(path, true);
+    if (count) *count = entries;
     return 1;
 }
 

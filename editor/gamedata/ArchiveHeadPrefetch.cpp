@@ -11,6 +11,20 @@ cArchiveHeadPrefetch::cArchiveHeadPrefetch(std::vector<Member> members, uint32_t
     m_byKey.reserve(qsizetype(m_members.size()));
     for (size_t i = 0; i < m_members.size(); ++i)
         m_byKey.insert({m_members[i].archive, m_members[i].key}, int(i));
+    m_groupEnds.resize(m_members.size());
+    const auto folderOf = [](const Member& m) {
+        const qsizetype slash = m.key.lastIndexOf('/');
+        return QByteArrayView(m.key.constData(), slash < 0 ? 0 : slash);
+    };
+    for (size_t first = 0; first < m_members.size();) {
+        size_t end = first + 1;
+        while (end < m_members.size() && m_members[end].archive == m_members[first].archive &&
+               folderOf(m_members[end]) == folderOf(m_members[first]))
+            ++end;
+        for (size_t i = first; i < end; ++i)
+            m_groupEnds[i] = int(end);
+        first = end;
+    }
     if (m_members.empty() || headBytes == 0) return;
     const int count = std::clamp(threads, 1, int(m_members.size()));
     for (int i = 0; i < count; ++i)
@@ -25,11 +39,19 @@ cArchiveHeadPrefetch::~cArchiveHeadPrefetch() {
         if (m_entries[i].block) Sys_Free(m_entries[i].block);
 }
 
+int cArchiveHeadPrefetch::nextMember() {
+    uint64_t hinted = m_hinted.load();
+    while (uint32_t(hinted >> 32) < uint32_t(hinted)) {
+        if (m_hinted.compare_exchange_weak(hinted, hinted + (uint64_t(1) << 32))) return int(hinted >> 32);
+    }
+    const int i = m_next++;
+    return i < int(m_members.size()) ? i : -1;
+}
+
 void cArchiveHeadPrefetch::work() {
-    const int count = int(m_members.size());
     while (!m_stopping) {
-        const int i = m_next++;
-        if (i >= count) return;
+        const int i = nextMember();
+        if (i < 0) return;
         Entry& entry = m_entries[i];
         int waiting = kWaiting;
         if (!entry.state.compare_exchange_strong(waiting, kReading)) continue;
@@ -59,7 +81,11 @@ void cArchiveHeadPrefetch::work() {
                                           release, const_cast<Member*>(&member), &size, &grownTo);
             if (grown) {
                 Sys_Free(block);
-                block = grown;
+                // With room for the zero after it: the ask that takes all of it is given this block.
+                block = Sys_Alloc(uint64_t(size) + 1);
+                if (block) std::memcpy(block, grown, size);
+                Sys_Free(grown);
+                read = block != nullptr;
                 length = int32_t(size);
                 asked = grownTo;
             } else if (grownTo != 0) {
@@ -87,34 +113,45 @@ bool cArchiveHeadPrefetch::take(const ArchiveHandle* archive, const QByteArray& 
     if (found == m_byKey.constEnd() || maxBytes == 0) return false;
     Entry& entry = m_entries[*found];
     int state = kWaiting;
-    // Not taken by a worker yet: the caller reads it now, and no worker will.
-    if (entry.state.compare_exchange_strong(state, kTaken)) return false;
+    // Not taken by a worker yet: the caller reads it now, and no worker will. The workers turn to
+    // the members after it in its group (unless there already): the caller's next asks are mostly
+    // the next names of the same folder.
+    if (entry.state.compare_exchange_strong(state, kTaken)) {
+        const int next = *found + 1;
+        const int end = m_groupEnds[size_t(*found)];
+        const uint64_t hinted = m_hinted.load();
+        if (int(uint32_t(hinted)) != end || int(hinted >> 32) < next)
+            m_hinted = (uint64_t(uint32_t(next)) << 32) | uint32_t(end);
+        return false;
+    }
     if (state == kReading) {
         std::unique_lock lock(m_mutex);
         m_read.wait(lock, [&] { return entry.state != kReading; });
         state = entry.state;
     }
     if (state != kRead) return false;
-    // The head stays for the next ask (an image may be asked for again): each ask gets a copy.
+    // The head stays for the next ask (an image may be asked for again): an ask gets a copy.
     const auto length = uint32_t(entry.length);
     // A head shorter than was asked for is the whole member; otherwise it must hold what is asked.
     if (length >= entry.asked && maxBytes > length) return false;
     const uint32_t given = std::min(maxBytes, length);
-    auto* block = static_cast<char*>(Sys_Alloc(uint64_t(given) + 1));
-    if (!block) return false;
-    std::memcpy(block, entry.block, given);
-    block[given] = 0;
+    char* block = nullptr;
     if (given == length && length > m_headBytes) {
-        // All of a grown head was given: the ask that sized the image. Only a first look at the
-        // image (as every image gets) is kept for asks to come.
-        if (void* first = Sys_Alloc(uint64_t(m_headBytes))) {
-            std::memcpy(first, entry.block, m_headBytes);
-            Sys_Free(entry.block);
-            entry.block = first;
-            entry.length = int32_t(m_headBytes);
-            entry.asked = m_headBytes;
-        }
+        // All of a grown head is asked for: the ask that sizes the image, given the head itself.
+        // Only a first look at the image (as every image gets) is kept for asks to come.
+        auto* first = static_cast<char*>(Sys_Alloc(uint64_t(m_headBytes)));
+        if (!first) return false;
+        std::memcpy(first, entry.block, m_headBytes);
+        block = static_cast<char*>(entry.block);
+        entry.block = first;
+        entry.length = int32_t(m_headBytes);
+        entry.asked = m_headBytes;
+    } else {
+        block = static_cast<char*>(Sys_Alloc(uint64_t(given) + 1));
+        if (!block) return false;
+        std::memcpy(block, entry.block, given);
     }
+    block[given] = 0;
     *data = block;
     if (size) *size = given;
     return true;

@@ -31,7 +31,10 @@ public:
     };
 
     // Starts reading the first headBytes bytes of each member, in order, on threads workers.
-    // The archives must stay loaded until the prefetch is stopped or destroyed.
+    // The archives must stay loaded until the prefetch is stopped or destroyed. Members of one
+    // archive and folder that lie together in the order form a group: when the caller reads one
+    // itself (asked before a worker took it), the workers turn to the members after it in its group
+    // first, as the caller's asks go folder by folder.
     cArchiveHeadPrefetch(std::vector<Member> members, uint32_t headBytes, int threads);
     ~cArchiveHeadPrefetch();
     cArchiveHeadPrefetch(const cArchiveHeadPrefetch&) = delete;
@@ -57,13 +60,20 @@ private:
         uint32_t asked = 0; // a length below it is the whole member
     };
     void work();
+    // The next member for a worker: after the one the caller last read itself, within its group,
+    // else in order; -1 at the end.
+    int nextMember();
 
     std::vector<Member> m_members;
     std::unique_ptr<Entry[]> m_entries;
     // Built before the workers start and only read afterwards.
     QHash<QPair<const ArchiveHandle*, QByteArray>, int> m_byKey;
     uint32_t m_headBytes;
+    // The index after each member's group, built before the workers start.
+    std::vector<int> m_groupEnds;
     std::atomic<int> m_next{0};
+    // The rest of the caller's group still to hand out: next in the high half, end in the low half.
+    std::atomic<uint64_t> m_hinted{0};
     std::atomic<int> m_readCount{0};
     std::atomic<bool> m_stopping{false};
     std::mutex m_mutex;

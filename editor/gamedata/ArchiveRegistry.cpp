@@ -86,6 +86,9 @@ const ArchiveMemberIndex& memberIndex(ArchiveRegistry* registry) {
     // Members come folder by folder: the folder's entry is looked up again only when it changes.
     QByteArray folder;
     QList<QPair<const ArchiveHandle*, QString>>* inFolder = nullptr;
+    // Every listing first: the table is sized once for all of them, not grown archive by archive.
+    QList<QPair<const ArchiveHandle*, char**>> listings;
+    qsizetype total = 0;
     for (const ArchiveHandle* h : std::as_const(registry->open)) {
         if (!h->loaded) continue;
         char** list = nullptr;
@@ -95,7 +98,11 @@ const ArchiveMemberIndex& memberIndex(ArchiveRegistry* registry) {
             index.unlisted.insert(h);
             continue;
         }
-        index.byName.reserve(index.byName.size() + count);
+        listings.append({h, list});
+        total += count;
+    }
+    index.byName.reserve(total);
+    for (const auto& [h, list] : std::as_const(listings)) {
         for (char** name = list; *name; ++name) {
             if (indexKey(*name, &key)) index.byName[key].append(h);
             const char* slash = std::strrchr(*name, '/');
@@ -112,31 +119,40 @@ const ArchiveMemberIndex& memberIndex(ArchiveRegistry* registry) {
     return index;
 }
 
-bool findIn(ArchiveRegistry* registry, const QList<ArchiveHandle*>& handles, const char* name) {
-    if (handles.isEmpty()) return false;
+// The handles, in their order, that may hold name by the member index: those listing it and those
+// that cannot list their members; every one for a name without an index key (its case is the
+// archives' own affair). key receives the name's index key (empty without one). A copy: the
+// archives asked next are plugin code, which may look files up in turn (and rebuild the index).
+QVarLengthArray<ArchiveHandle*, 16> mayHold(ArchiveRegistry* registry, const QList<ArchiveHandle*>& handles,
+                                            const char* name, QByteArray* key) {
+    QVarLengthArray<ArchiveHandle*, 16> candidates;
+    if (handles.isEmpty()) return candidates;
     const ArchiveMemberIndex& index = memberIndex(registry);
-    const size_t length = std::strlen(name);
-    QVarLengthArray<char, 256> bytes(static_cast<qsizetype>(length));
-    const bool indexed = indexKey(name, bytes.data());
-    const auto entry = indexed
-                           ? index.byName.constFind(QByteArray::fromRawData(bytes.constData(), bytes.size()))
-                           : index.byName.cend();
-    // Most names asked are held by no archive, and every archive lists its members.
-    if (indexed && entry == index.byName.cend() && index.unlisted.isEmpty()) return false;
-    // Copies (shared, not deep): the archives asked are plugin code, which may look files up in turn.
-    const QSet<const ArchiveHandle*> unlisted = index.unlisted;
-    const QList<const ArchiveHandle*> listing =
-        entry != index.byName.cend() ? *entry : QList<const ArchiveHandle*>();
-    for (ArchiveHandle* h : handles) {
-        // Asked only where the index allows the name; the archive still has the last word.
-        if (indexed && !listing.contains(h) && !unlisted.contains(h)) continue;
-        if (h->findFile && h->findFile(h->formatId, h, name)) return true;
+    if (!indexKey(name, key)) {
+        key->clear();
+        candidates.append(handles.constData(), handles.size());
+        return candidates;
     }
+    const auto entry = index.byName.constFind(*key);
+    // Most names asked are held by no archive, and every archive lists its members.
+    if (entry == index.byName.cend() && index.unlisted.isEmpty()) return candidates;
+    for (ArchiveHandle* h : handles)
+        if ((entry != index.byName.cend() && entry->contains(h)) || index.unlisted.contains(h))
+            candidates.append(h);
+    return candidates;
+}
+
+bool findIn(ArchiveRegistry* registry, const QList<ArchiveHandle*>& handles, const char* name) {
+    QByteArray key;
+    for (ArchiveHandle* h : mayHold(registry, handles, name, &key))
+        if (h->findFile && h->findFile(h->formatId, h, name)) return true;
     return false;
 }
 
-bool loadFrom(const QList<ArchiveHandle*>& handles, const char* name, void** data, uint32_t* size) {
-    for (ArchiveHandle* h : handles) {
+bool loadFrom(ArchiveRegistry* registry, const QList<ArchiveHandle*>& handles, const char* name, void** data,
+              uint32_t* size) {
+    QByteArray key;
+    for (ArchiveHandle* h : mayHold(registry, handles, name, &key)) {
         if (!h->loadFile) continue;
         void* block = nullptr;
         const int32_t length = h->loadFile(h->formatId, h, name, &block);
@@ -350,7 +366,7 @@ bool Archive_LoadFile(ArchiveRegistry* registry, const char* path, void** data, 
     if (data) *data = nullptr;
     if (!registry || !path || !*path || !data) return false;
     return askFolders(registry, path, true, [&](const QList<ArchiveHandle*>& handles, const char* name) {
-        return loadFrom(handles, name, data, size);
+        return loadFrom(registry, handles, name, data, size);
     });
 }
 
@@ -359,14 +375,14 @@ bool Archive_LoadFileHead(ArchiveRegistry* registry, const char* path, uint32_t 
     if (data) *data = nullptr;
     if (!registry || !path || !*path || !data || maxBytes == 0) return false;
     return askFolders(registry, path, true, [&](const QList<ArchiveHandle*>& handles, const char* name) {
-        for (ArchiveHandle* h : handles) {
+        QByteArray key;
+        for (ArchiveHandle* h : mayHold(registry, handles, name, &key)) {
             kpLoadArchiveFileHeadFn head = nullptr;
             for (const ArchiveFormatEntry& format : std::as_const(registry->formats))
                 if (format.id == h->formatId && format.loadFile == h->loadFile) head = format.loadFileHead;
             void* block = nullptr;
             uint32_t taken = 0;
-            QByteArray key;
-            if (registry->headPrefetch && indexKey(name, &key) &&
+            if (registry->headPrefetch && !key.isEmpty() &&
                 registry->headPrefetch->take(h, key, maxBytes, &block, &taken)) {
                 *data = block;
                 if (size) *size = taken;
@@ -385,7 +401,7 @@ bool Archive_LoadFileHead(ArchiveRegistry* registry, const char* path, uint32_t 
 }
 
 void Archive_StartHeadPrefetch(ArchiveRegistry* registry, const QList<QByteArray>& suffixes,
-                               uint32_t headBytes, int threads) {
+                               uint32_t headBytes, int threads, const QByteArray& firstFolder) {
     if (!registry) return;
     Archive_StopHeadPrefetch(registry);
     QHash<const ArchiveHandle*, kpLoadArchiveFileHeadQuietFn> readers;
@@ -408,8 +424,13 @@ void Archive_StartHeadPrefetch(ArchiveRegistry* registry, const QList<QByteArray
                 // The index keeps names lower-cased: the formats that read ahead match names so.
                 members.push_back({const_cast<ArchiveHandle*>(h), read, key, key, key.endsWith(".jpg")});
     }
-    // Members of one archive together, in name order: the reads walk each file mostly forward.
-    std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) {
+    // The first folder's members first; members of one archive together, in name order: the reads
+    // walk each file mostly forward.
+    const auto later = [&](const cArchiveHeadPrefetch::Member& m) {
+        return !firstFolder.isEmpty() && !m.key.startsWith(firstFolder);
+    };
+    std::sort(members.begin(), members.end(), [&](const auto& a, const auto& b) {
+        if (later(a) != later(b)) return later(b);
         return a.archive != b.archive ? std::less<>()(a.archive, b.archive) : a.key < b.key;
     });
     if (threads <= 0) threads = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);

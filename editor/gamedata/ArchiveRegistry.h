@@ -100,10 +100,11 @@ bool Archive_LoadFileHead(ArchiveRegistry* registry, const char* path, uint32_t 
                           uint32_t* size);
 // Reads ahead, on threads workers (<= 0: a few, by the cores), the first headBytes bytes of every
 // member of the loaded archives whose name ends with one of the suffixes (lower case), for the
-// file-head look-ups that follow: Archive_LoadFileHead gives each from there, once. Until
-// Archive_StopHeadPrefetch, or any archive released; a prefetch already running is stopped first.
+// file-head look-ups that follow: Archive_LoadFileHead gives each from there, once. Members under
+// firstFolder (lower case, ending in '/') are read first. Until Archive_StopHeadPrefetch, or any
+// archive released; a prefetch already running is stopped first.
 void Archive_StartHeadPrefetch(ArchiveRegistry* registry, const QList<QByteArray>& suffixes,
-                               uint32_t headBytes, int threads = 0);
+                               uint32_t headBytes, int threads = 0, const QByteArray& firstFolder = {});
 void Archive_StopHeadPrefetch(ArchiveRegistry* registry);
 // The file's size from the first archive that holds it and whose format can tell without reading
 // it, searched as Archive_LoadFile searches; -1 when none can.

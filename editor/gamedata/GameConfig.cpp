@@ -390,14 +390,14 @@ void GameCfg_Precache(GameConfigManager* manager, GameConfig* config) {
     if (settingOn(&MainSettings::LoadFromArchives) && archives()) Archive_LoadForConfig(archives(), config);
     // The packages' and models' images are sized from their first bytes, thousands of them in the
     // archives, each inflated from its start: workers read those ahead, from as soon as the archives
-    // are open, while the packages are found and the scripts read here. Stopped before this
-    // returns (or when an archive goes).
+    // are open, while the packages are found and the scripts read here; the texture folders' first,
+    // as the scripts and packages ask for them. Stopped before this returns (or when an archive goes).
     struct HeadPrefetch {
         ArchiveRegistry* registry;
         explicit HeadPrefetch(ArchiveRegistry* archives) : registry(archives) {
             if (registry)
                 Archive_StartHeadPrefetch(registry, Tex_HeadSizedExtensions(GameData_Textures()),
-                                          kTexHeadBytes);
+                                          kTexHeadBytes, 0, QByteArrayLiteral("textures/"));
         }
         ~HeadPrefetch() { Archive_StopHeadPrefetch(registry); }
         HeadPrefetch(const HeadPrefetch&) = delete;

@@ -36,6 +36,8 @@ struct PackageFormatEntry {
     kpSetPaletteFn setPalette = nullptr;
     kpGetPackageInfoFn getPackageInfo = nullptr;
     kpLoadPackageFn loadPackage = nullptr;
+    // Optional: a first load counts the entries as it registers them.
+    kpLoadPackageCountedFn loadPackageCounted = nullptr;
 };
 
 // Model formats and sprite formats alike; a sprite format has no bounds or render function and

@@ -527,6 +527,11 @@ typedef void (*kpSetFileHeadReaderFn)(kpReadFileHeadFn reader);
 typedef int32_t (*kpGetPackageInfoFn)(int32_t id, const char* path, int32_t* info);
 /* Registers every entry of the package with the texture manager; non-zero on success. */
 typedef int32_t (*kpLoadPackageFn)(int32_t id, const char* path);
+/* Optional: kpLoadPackage that also gives in *count the entry count kpGetPackageInfo would give,
+   from the same reading, so that a package is read once. A package without entries is left as it
+   is, nothing registered and nothing written to the console: the editor says so itself. Non-zero
+   when the package was read (also without entries). */
+typedef int32_t (*kpLoadPackageCountedFn)(int32_t id, const char* path, int32_t* count);
 
 /* ---- Sprites and models ------------------------------------------------------------------- */
 typedef struct SpriteCacheEntry SpriteCacheEntry;

@@ -142,6 +142,7 @@ int32_t Plugin_RegisterPackageFormat(int32_t id, const char* name, const char* e
     entry->setPalette = resolve<kpSetPaletteFn>(r.library, "kpSetPalette");
     entry->getPackageInfo = resolve<kpGetPackageInfoFn>(r.library, "kpGetPackageInfo");
     entry->loadPackage = resolve<kpLoadPackageFn>(r.library, "kpLoadPackage");
+    entry->loadPackageCounted = resolve<kpLoadPackageCountedFn>(r.library, "kpLoadPackageCounted");
     return append(GameData_Host()->textures().packageFormats, std::move(*entry), r);
 }
 

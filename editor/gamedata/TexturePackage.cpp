@@ -135,15 +135,14 @@ char* Tex_LoadFileHead(const char* path, uint32_t maxBytes, uint32_t* size) {
     if (!path || !size || maxBytes == 0) return nullptr;
     // As the whole file would be found (Sys_LoadFile): on disk in any case, else in the archives.
     // Within a look-up pass the folders' answer is known already, and most heads are in archives.
-    const QString onDisk = Plat_FindFileNoCase(QFile::decodeName(path));
-    QFile file(onDisk);
-    if (!onDisk.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const QByteArray head = file.read(maxBytes);
-        auto* block = static_cast<char*>(Sys_Alloc(uint64_t(head.size()) + 1));
+    const QByteArray onDisk = Plat_FindNativeFileNoCase(path, std::strlen(path));
+    if (FILE* file = onDisk.isEmpty() ? nullptr : std::fopen(onDisk.constData(), "rb")) {
+        auto* block = static_cast<char*>(Sys_Alloc(uint64_t(maxBytes) + 1));
+        const size_t read = block ? std::fread(block, 1, maxBytes, file) : 0;
+        std::fclose(file);
         if (!block) return nullptr;
-        std::memcpy(block, head.constData(), size_t(head.size()));
-        block[head.size()] = 0;
-        *size = uint32_t(head.size());
+        block[read] = 0;
+        *size = uint32_t(read);
         return block;
     }
     void* data = nullptr;
@@ -153,6 +152,22 @@ char* Tex_LoadFileHead(const char* path, uint32_t maxBytes, uint32_t* size) {
 }
 
 namespace {
+
+bool loadPackageFile(TextureManager* m, const QString& path, const void* plugin, const uint8_t* palette,
+                     TexturePackage* package, int32_t* count);
+
+// Whether the package file can be loaded and counted in one reading: its suffix has one package
+// format (the one both the count and the load would use), and that format counts as it loads.
+bool countsAsLoaded(const TextureManager* m, const QString& path) {
+    const QString suffix = suffixOf(path);
+    const PackageFormatEntry* only = nullptr;
+    for (const PackageFormatEntry& format : m->packageFormats) {
+        if (suffix.isEmpty() || format.extension.compare(suffix, Qt::CaseInsensitive) != 0) continue;
+        if (only) return false;
+        only = &format;
+    }
+    return only && only->getPackageInfo && only->loadPackageCounted;
+}
 
 // A package-format file's count through its format's kpGetPackageInfo; 0 when none answers.
 int32_t packageFormatCount(TextureManager* m, const QString& path) {
@@ -240,16 +255,28 @@ void Tex_FreePackages(TextureManager* m) {
     m->packages.clear();
 }
 
+namespace {
+
+// A directory package's size and count from its listing (with sizes).
+void cacheFolderInfo(TexturePackage* package, const QList<PackageMember>& files) {
+    package->size = 0;
+    package->count = 0;
+    for (const PackageMember& file : files) {
+        package->size += file.size;
+        ++package->count;
+    }
+    package->infoCached = true;
+}
+
+} // namespace
+
 TexturePackageInfo Tex_GetPackageInfo(TextureManager* m, TexturePackage* package) {
     if (!package) return {0, 0, 0};
     if (!package->infoCached && m) {
         package->size = 0;
         package->count = 0;
         if (package->kind == kPackageDirectory) {
-            for (const PackageMember& file : matchingFiles(package, true)) {
-                package->size += file.size;
-                ++package->count;
-            }
+            cacheFolderInfo(package, matchingFiles(package, true));
         } else {
             package->size = QFileInfo(package->path).size();
             package->count = package->kind == kPackageFile ? 1 : packageFormatCount(m, package->path);
@@ -302,19 +329,36 @@ bool Tex_LoadPackage(TextureManager* m, TexturePackage* package, const void* plu
             package->shaders.reserve(1);
             package->loaded = Tex_LoadTextureFile(m, path, plugin, palette, package);
         } else {
-            const TexturePackageInfo info = Tex_GetPackageInfo(m, package);
-            if (info.count <= 0) {
+            // A first load that can count needs no count first: the script is read and parsed
+            // once. It leaves a package without entries (or unreadable) alone, as the count would.
+            const bool counting = !package->infoCached && countsAsLoaded(m, path);
+            int32_t count = 0;
+            if (counting) {
+                if (!loadPackageFile(m, path, plugin, palette, package, &count)) count = 0;
+                package->size = QFileInfo(package->path).size();
+                package->count = count;
+                package->infoCached = true;
+            } else {
+                count = Tex_GetPackageInfo(m, package).count;
+            }
+            if (count <= 0) {
                 Sys_Warning("no supported texture formats found in \"%s\"",
                             QFile::encodeName(path).constData());
                 package->loaded = true;
+            } else if (counting) {
+                package->loaded = true;
             } else {
-                package->shaders.reserve(info.count);
+                package->shaders.reserve(count);
                 package->loaded = Tex_LoadPackageFile(m, path, plugin, palette, package);
             }
         }
         return package->loaded;
     }
-    for (const PackageMember& file : matchingFiles(package)) {
+    // The listing a first load walks gives the package's size and count too.
+    const bool counting = !package->infoCached;
+    const QList<PackageMember> files = matchingFiles(package, counting);
+    if (counting) cacheFolderInfo(package, files);
+    for (const PackageMember& file : files) {
         const QString& path = file.path;
         if (!Tex_TextureNameAccepted(m, path)) continue;
         GameData_ShowProgress(QString("Precaching: %1").arg(Sys_MakeRelativePath(gameDir, path)));
@@ -383,6 +427,15 @@ bool Tex_LoadTextureFile(TextureManager* m, const QString& path, const void* plu
 
 bool Tex_LoadPackageFile(TextureManager* m, const QString& path, const void* plugin, const uint8_t* palette,
                          TexturePackage* package) {
+    return loadPackageFile(m, path, plugin, palette, package, nullptr);
+}
+
+namespace {
+
+// Loads the package file; with count, through the format's counting load (countingFormat), which
+// leaves a package without entries alone and says nothing of a file it cannot read.
+bool loadPackageFile(TextureManager* m, const QString& path, const void* plugin, const uint8_t* palette,
+                     TexturePackage* package, int32_t* count) {
     if (!m) return false;
     const QByteArray native = QFile::encodeName(path);
     m->loading = package;
@@ -391,9 +444,11 @@ bool Tex_LoadPackageFile(TextureManager* m, const QString& path, const void* plu
     const bool loaded =
         tryFormats(m->packageFormats, suffixOf(path), plugin, &matched, [&](PackageFormatEntry& f) {
             handPalette(f, palette);
+            if (count)
+                return f.loadPackageCounted && f.loadPackageCounted(f.id, native.constData(), count) != 0;
             return f.loadPackage && f.loadPackage(f.id, native.constData()) != 0;
         });
-    if (!loaded) reportFailure(path, matched);
+    if (!loaded && !count) reportFailure(path, matched);
     m->loading = nullptr;
     m->processEventsOnUpload = false;
     if (package && !package->unlitEffects.isEmpty()) {
@@ -406,6 +461,8 @@ bool Tex_LoadPackageFile(TextureManager* m, const QString& path, const void* plu
     }
     return loaded;
 }
+
+} // namespace
 
 void Tex_LinkNewShaders() {
     Tex_LinkNewShaders(manager());
