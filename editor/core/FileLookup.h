@@ -69,7 +69,8 @@ struct FoundFiles {
 };
 
 // Sys_FindFile's answer with the full resolved path (no buffer limit), remembered in the main
-// window's FoundFiles; without a main window nothing is remembered.
+// window's FoundFiles, a miss only within a look-up pass; without a main window nothing is
+// remembered.
 bool Sys_FindFileRemembered(const QByteArray& name, QByteArray* resolved);
 // Drops every remembered answer: files were written, moved or removed by the editor or a program
 // it ran, or the user asked to load again.
