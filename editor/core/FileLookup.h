@@ -51,11 +51,11 @@ struct FoundFiles {
     };
     QHash<const GameFolders*, Answers> byConfig; // null: no folders current
 
-    // Every answer of Sys_FindFile and Sys_FileExists, misses too, within one look-up pass
-    // (Plat_LookupPass), which takes the folders on disk as unchanged: an image is asked for by
-    // two extensions, then whether it exists, again and again. They hold while the pass, the
-    // current configuration and its folders and the archives stay the same, and the program folder
-    // is not set anew (App_SetBaseDirectory forgets them).
+    // Every answer of Sys_FindFile, Sys_FileExists and Sys_FindFileRemembered, misses too, within
+    // one look-up pass (Plat_LookupPass), which takes the folders on disk as unchanged: an image is
+    // asked for by two extensions, then whether it exists, again and again. They hold while the
+    // pass, the current configuration and its folders and the archives stay the same, and the
+    // program folder is not set anew (App_SetBaseDirectory forgets them).
     struct PassAnswers {
         uint64_t pass = 0;
         const GameFolders* config = nullptr;
@@ -64,6 +64,8 @@ struct FoundFiles {
         QList<QByteArray> search; // native folders searched after the name itself, in order
         QHash<QByteArray, QByteArray> found; // name as asked -> resolved path, empty for a miss
         QHash<QByteArray, bool> exists;
+        // Sys_FindFileRemembered's, kept apart: it may answer from the memory above the pass.
+        QHash<QByteArray, QByteArray> remembered;
     };
     PassAnswers pass;
 };

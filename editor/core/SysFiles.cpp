@@ -170,6 +170,7 @@ FoundFiles::PassAnswers* passAnswers() {
     answers.search = searchFolders();
     answers.found.clear();
     answers.exists.clear();
+    answers.remembered.clear();
     // A precache asks for thousands of names.
     answers.found.reserve(8192);
     answers.exists.reserve(2048);
@@ -277,7 +278,7 @@ bool Sys_FindFileRemembered(const QByteArray& name, QByteArray* resolved) {
     // Within a look-up pass its memory answers first, misses too: a map names the same missing
     // sprite for every light.
     const QByteArray found = passAnswer(
-        &FoundFiles::PassAnswers::found, name.constData(), [&](const FoundFiles::PassAnswers* pass) {
+        &FoundFiles::PassAnswers::remembered, name.constData(), [&](const FoundFiles::PassAnswers* pass) {
             QByteArray path;
             return findRemembered(host, name, pass, &path) ? path : QByteArray();
         });
@@ -296,6 +297,7 @@ void Sys_ForgetFoundFiles() {
         memory.pass.pass = 0;
         memory.pass.found.clear();
         memory.pass.exists.clear();
+        memory.pass.remembered.clear();
     }
 }
 
