@@ -51,11 +51,11 @@ struct FoundFiles {
     };
     QHash<const GameFolders*, Answers> byConfig; // null: no folders current
 
-    // Every answer of Sys_FindFile and Sys_FileExists, misses too, within one look-up pass
-    // (Plat_LookupPass), which takes the folders on disk as unchanged: an image is asked for by
-    // two extensions, then whether it exists, again and again. They hold while the pass, the
-    // current configuration and its folders and the archives stay the same, and the program folder
-    // is not set anew (App_SetBaseDirectory forgets them).
+    // Every answer of Sys_FindFile, Sys_FileExists and Sys_FindFileRemembered, misses too, within
+    // one look-up pass (Plat_LookupPass), which takes the folders on disk as unchanged: an image is
+    // asked for by two extensions, then whether it exists, again and again. They hold while the
+    // pass, the current configuration and its folders and the archives stay the same, and the
+    // program folder is not set anew (App_SetBaseDirectory forgets them).
     struct PassAnswers {
         uint64_t pass = 0;
         const GameFolders* config = nullptr;
@@ -64,12 +64,15 @@ struct FoundFiles {
         QList<QByteArray> search; // native folders searched after the name itself, in order
         QHash<QByteArray, QByteArray> found; // name as asked -> resolved path, empty for a miss
         QHash<QByteArray, bool> exists;
+        // Sys_FindFileRemembered's, kept apart: it may answer from the memory above the pass.
+        QHash<QByteArray, QByteArray> remembered;
     };
     PassAnswers pass;
 };
 
 // Sys_FindFile's answer with the full resolved path (no buffer limit), remembered in the main
-// window's FoundFiles; without a main window nothing is remembered.
+// window's FoundFiles, a miss only within a look-up pass; without a main window nothing is
+// remembered.
 bool Sys_FindFileRemembered(const QByteArray& name, QByteArray* resolved);
 // Drops every remembered answer: files were written, moved or removed by the editor or a program
 // it ran, or the user asked to load again.

@@ -170,6 +170,7 @@ FoundFiles::PassAnswers* passAnswers() {
     answers.search = searchFolders();
     answers.found.clear();
     answers.exists.clear();
+    answers.remembered.clear();
     // A precache asks for thousands of names.
     answers.found.reserve(8192);
     answers.exists.reserve(2048);
@@ -248,6 +249,25 @@ bool Sys_FindFile(const char* name, char* buffer, uint32_t size) {
     return false;
 }
 
+namespace {
+
+// The look-up through the found-files memory, which keeps what was found for as long as the
+// folders it depends on stay the same; a pass's folders, else the folders of now.
+bool findRemembered(SysHost* host, const QByteArray& name, const FoundFiles::PassAnswers* pass,
+                    QByteArray* resolved) {
+    FoundFiles::Answers& answers = currentAnswers(host->foundFiles());
+    if (const auto it = answers.found.constFind(name); it != answers.found.cend()) {
+        *resolved = *it;
+        return true;
+    }
+    if (!findFile(name.constData(), pass ? pass->search : searchFolders(), resolved)) return false;
+    // Fetched again: the archives asked above are plugin code.
+    currentAnswers(host->foundFiles()).found.insert(name, *resolved);
+    return true;
+}
+
+} // namespace
+
 bool Sys_FindFileRemembered(const QByteArray& name, QByteArray* resolved) {
     SysHost* host = Sys_Host();
     if (!host) {
@@ -255,17 +275,18 @@ bool Sys_FindFileRemembered(const QByteArray& name, QByteArray* resolved) {
         *resolved = name;
         return false;
     }
-    FoundFiles::Answers& answers = currentAnswers(host->foundFiles());
-    if (const auto it = answers.found.constFind(name); it != answers.found.cend()) {
-        *resolved = *it;
-        return true;
-    }
-    if (!findFile(name.constData(), resolved)) {
+    // Within a look-up pass its memory answers first, misses too: a map names the same missing
+    // sprite for every light.
+    const QByteArray found = passAnswer(
+        &FoundFiles::PassAnswers::remembered, name.constData(), [&](const FoundFiles::PassAnswers* pass) {
+            QByteArray path;
+            return findRemembered(host, name, pass, &path) ? path : QByteArray();
+        });
+    if (found.isEmpty()) {
         *resolved = name;
         return false;
     }
-    // Fetched again: the archives asked above are plugin code.
-    currentAnswers(host->foundFiles()).found.insert(name, *resolved);
+    *resolved = found;
     return true;
 }
 
@@ -276,6 +297,7 @@ void Sys_ForgetFoundFiles() {
         memory.pass.pass = 0;
         memory.pass.found.clear();
         memory.pass.exists.clear();
+        memory.pass.remembered.clear();
     }
 }
 

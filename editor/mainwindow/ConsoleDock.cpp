@@ -77,17 +77,26 @@ void cMainWindow::printToConsole(const QString& text, bool asHtml, bool bold) {
     consolePaintHold->open();
     consolePending.append({text, asHtml, bold});
 
-    // Behind the splash screen or a wait window (a precache prints a line a package) the console is
-    // not what the user watches: its lines are laid out, and pending events processed, at most
-    // every kHoldMs, the last of them when the event loop runs that long. Otherwise each line at once.
+    // Behind the splash screen or a wait window (a precache prints a line a package), or while a map
+    // is opened (a line a model), the console is not what the user watches: its lines are laid out,
+    // and pending events processed, at most every kHoldMs, the last of them when the event loop runs
+    // that long or the map is open. Otherwise each line at once.
     constexpr qint64 kHoldMs = 50;
-    if ((g_splashScreen || g_waitScope) && consoleFlushClock.isValid() &&
+    if ((g_splashScreen || g_waitScope || consoleBursts > 0) && consoleFlushClock.isValid() &&
         consoleFlushClock.elapsed() < kHoldMs) {
         if (!consoleFlushTimer->isActive())
             consoleFlushTimer->start(int(kHoldMs - consoleFlushClock.elapsed()));
         return;
     }
     flushConsole();
+}
+
+cMainWindow::cConsoleBurst::cConsoleBurst(cMainWindow* window) : m_window(window) {
+    ++m_window->consoleBursts;
+}
+
+cMainWindow::cConsoleBurst::~cConsoleBurst() {
+    if (--m_window->consoleBursts == 0) m_window->flushConsole();
 }
 
 void cMainWindow::releaseConsolePaint() {

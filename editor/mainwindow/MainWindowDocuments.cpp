@@ -92,6 +92,11 @@ MapDocument* cMainWindow::findDocument(const QString& path) const {
     return nullptr;
 }
 
+bool cMainWindow::loadDocument(MapDocument* document, const QString& path, GameConfig* config) {
+    const cConsoleBurst burst(this);
+    return Project_Load(document, path, config);
+}
+
 MapDocument* cMainWindow::openFile(const QString& path) {
     if (MapDocument* open = findDocument(path)) {
         Sys_Printf("%s is already opened", Text_ToWindows1251(path).constData());
@@ -103,7 +108,7 @@ MapDocument* cMainWindow::openFile(const QString& path) {
     const int32_t waitCursors = App_WaitCursorCount();
     auto* document = new MapDocument;
     Project_Construct(document);
-    if (!Project_Load(document, path, nullptr)) {
+    if (!loadDocument(document, path, nullptr)) {
         while (App_WaitCursorCount() > waitCursors)
             App_EndWaitCursor();
         QApplication::beep();
@@ -112,8 +117,9 @@ MapDocument* cMainWindow::openFile(const QString& path) {
         return nullptr;
     }
     Model_PurgeUnused(&models);
-    openDocumentWindows(document);
+    // The map's current camera is marked before the windows exist: they place their camera on it.
     Project_ApplyCurrentCamera(document);
+    openDocumentWindows(document);
     documents.append(document);
     addRecentFile(path);
     if (mdiArea) {
@@ -140,7 +146,7 @@ int cMainWindow::openFiles(const QStringList& paths) {
         }
         auto* document = new MapDocument;
         Project_Construct(document);
-        if (!Project_Load(document, path, config)) {
+        if (!loadDocument(document, path, config)) {
             ++failed;
             Project_Destroy(document);
             delete document;
@@ -148,8 +154,8 @@ int cMainWindow::openFiles(const QStringList& paths) {
         }
         if (loaded == 0) Model_PurgeUnused(&models);
         config = document->gameConfig;
-        openDocumentWindows(document);
         Project_ApplyCurrentCamera(document);
+        openDocumentWindows(document);
         documents.append(document);
         addRecentFile(path);
         ++loaded;
@@ -176,10 +182,12 @@ void cMainWindow::openDocumentWindows(MapDocument* document) {
             setActiveCanvas(view);
             view->setFocus();
         }
-        // Fit the views to the map once the window has its size.
+        // The camera is placed now, so that a paint before the window has its size (the status
+        // bar's) draws the map from there and no second time; the 2D views fit once it has.
+        MapWindow_PlaceCamera(child, document->world);
         QPointer<cChildWindow> guard(child);
         QTimer::singleShot(0, this, [guard, document] {
-            if (guard && guard->document == document) MapWindow_FitToWorld(guard, document->world);
+            if (guard && guard->document == document) MapWindow_FitViews2D(guard, document->world);
         });
     };
     // A window shown normal never had a normal size of its own: it takes the given one, or a

@@ -64,14 +64,31 @@ bool Map_WorldBounds(MapWorld* world, float mins[3], float maxs[3]) {
     return any;
 }
 
-void MapWindow_FitToWorld(cChildWindow* window, MapWorld* world) {
-    float mins[3], maxs[3];
-    if (!Map_WorldBounds(world, mins, maxs)) {
-        for (int k = 0; k < 3; ++k) {
-            mins[k] = -256.0f;
-            maxs[k] = 256.0f;
-        }
+namespace {
+
+void worldBoundsOrDefault(MapWorld* world, float mins[3], float maxs[3]) {
+    if (Map_WorldBounds(world, mins, maxs)) return;
+    for (int k = 0; k < 3; ++k) {
+        mins[k] = -256.0f;
+        maxs[k] = 256.0f;
     }
+}
+
+} // namespace
+
+void MapWindow_FitViews2D(cChildWindow* window, MapWorld* world) {
+    float mins[3], maxs[3];
+    worldBoundsOrDefault(world, mins, maxs);
     window->zoomViewsToBounds(mins, maxs);
+}
+
+void MapWindow_PlaceCamera(cChildWindow* window, MapWorld* world) {
+    float mins[3], maxs[3];
+    worldBoundsOrDefault(world, mins, maxs);
     placeCamera(window, world, mins, maxs);
+}
+
+void MapWindow_FitToWorld(cChildWindow* window, MapWorld* world) {
+    MapWindow_FitViews2D(window, world);
+    MapWindow_PlaceCamera(window, world);
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Platform.h"
 #include "core/SysHost.h"
 #include "document/MapDocument.h"
 #include "document/MapRender.h"
@@ -176,6 +177,9 @@ void cCanvas::paintGL() {
     }
     m_stale = false;
     View_Painting = 1;
+    // The textures and skins a frame shows first are read then: their look-ups form one pass, in
+    // which each folder on the way is listed once, not once for each texture.
+    const cLookupPass lookups;
     GL_ResyncStateCache(stateCache);
     glEnableClientState(GL_VERTEX_ARRAY);
     counters = RenderCounters{};

@@ -173,8 +173,9 @@ TEST_F(FileLookupTest, AFileAddedAfterAMissIsFound) {
     Model_FreeAll(cache);
 }
 
-// Within a look-up pass every answer is remembered, misses too; whatever the pass takes as
-// unchanged may change between passes, and the archives and the configuration within one.
+// Within a look-up pass every answer is remembered, misses too (the remembered look-up's as well);
+// whatever the pass takes as unchanged may change between passes, and the archives and the
+// configuration within one.
 TEST_F(FileLookupTest, APassRemembersItsAnswersNoLongerThanTheyHold) {
     using Step = std::function<void(FileLookupTest&)>;
     const Step nothing = [](FileLookupTest&) {};
@@ -224,15 +225,19 @@ TEST_F(FileLookupTest, APassRemembersItsAnswersNoLongerThanTheyHold) {
         Plat_BeginLookupPass();
         for (int round = 0; round < 2; ++round) {
             EXPECT_FALSE(uncached(c.name).found);
+            EXPECT_FALSE(remembered(c.name).found);
             EXPECT_FALSE(Sys_FileExists(c.name));
             EXPECT_EQ(Sys_FileExists(found.constData()), foundOnDisk);
         }
         c.change(*this);
         if (c.newPass) {
+            // Until the pass ends the folders on disk count as unchanged: the miss holds.
+            EXPECT_FALSE(remembered(c.name).found);
             Plat_EndLookupPass();
             Plat_BeginLookupPass();
         }
         expectSame(uncached(c.name), {true, path(c.expected)}, c.name);
+        expectSame(remembered(c.name), {true, path(c.expected)}, c.name);
         EXPECT_TRUE(Sys_FileExists(c.name));
         EXPECT_TRUE(Sys_FileExists(found.constData()));
         Plat_EndLookupPass();

@@ -152,3 +152,23 @@ TEST_F(ConsoleDockTest, LinesHeldBehindAWaitWindowShowInOrderWithTheirFormats) {
         }
     EXPECT_EQ(text->textCursor().position(), text->document()->characterCount() - 1);
 }
+
+// The lines printed while a map is read (one a model it binds) are laid out together, at most every
+// hold, and every one of them, in order, once the read ends.
+TEST_F(ConsoleDockTest, LinesOfAMapsReadAreLaidOutTogetherAndAllByItsEnd) {
+    cMainWindow window(WindowMode::Interactive);
+    QTextEdit* text = window.consoleText;
+    text->clear();
+    constexpr int kLines = 200;
+    {
+        const cMainWindow::cConsoleBurst burst(&window);
+        for (int i = 0; i < kLines; ++i)
+            window.printToConsole(QStringLiteral("Loading: model %1").arg(i), false, false);
+        EXPECT_LT(text->document()->blockCount(), kLines);
+    }
+    ASSERT_EQ(text->document()->blockCount(), kLines);
+    QTextBlock block = text->document()->firstBlock();
+    for (int i = 0; i < kLines; ++i, block = block.next())
+        EXPECT_EQ(block.text(), QStringLiteral("Loading: model %1").arg(i));
+    EXPECT_EQ(text->textCursor().position(), text->document()->characterCount() - 1);
+}

@@ -389,6 +389,31 @@ TEST_F(MainWindowDocumentsTest, AMapOpenedBesideANormalWindowTakesItsSize) {
     EXPECT_EQ(second->size(), QSize(500, 400));
 }
 
+// The status bar's message at the end of the open paints the window before the 2D views have their
+// size to be fitted: the camera, placed already, draws the map from its start there, once.
+TEST_F(MainWindowDocumentsTest, AMapOpenedDrawsItsCameraOnceFromThePlayerStart) {
+    makeWindow();
+    window->settings.EnergySavingMode = true; // no frame timer drawing the camera unasked
+    window->resize(1000, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    MapDocument* document = window->openFile(path("maps/sample.map"));
+    ASSERT_NE(document, nullptr);
+    cCanvas* camera = nullptr;
+    for (cCanvas* view : document->windows[0]->views)
+        if (view->is3D()) camera = view;
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->framesCounted, 1);
+    settle();
+    EXPECT_EQ(camera->framesCounted, 1);
+    // The sample's info_player_deathmatch at 128 256 24, at eye height, facing its angle 0.
+    EXPECT_FLOAT_EQ(camera->eye[0], 128.0f);
+    EXPECT_FLOAT_EQ(camera->eye[1], 256.0f);
+    EXPECT_FLOAT_EQ(camera->eye[2], 72.0f);
+    EXPECT_FLOAT_EQ(camera->angles[1], 0.0f);
+    for (cCanvas* view : document->windows[0]->views)
+        EXPECT_TRUE(view->hasFrame()) << view->viewType;
+}
+
 TEST_F(MainWindowDocumentsTest, TheCameraViewShowsTheStartCameraOnceTheMapIsOpen) {
     makeWindow();
     window->resize(1000, 760);

@@ -48,7 +48,7 @@ TEST_F(MapRenderTest, CameraViewModesShowEdgesFlatTexturedAndShaded) {
 
 // Textures whose pixels wait for their first show are decoded when the camera view draws faces of
 // them, together on the worker pool before the frame's first face; one whose faces no view shows
-// stays undecoded.
+// stays undecoded, and the 2D views, which draw no texture, decode none.
 TEST_F(MapRenderTest, WaitingTexturesAreDecodedWhenTheCameraDrawsThem) {
     const QString plugin = QStringLiteral(ZARV_BIN_DIR) + "/plugins/kpQuake3x64.so";
     if (!QFileInfo::exists(plugin)) GTEST_SKIP() << "the Quake III plugin is not built";
@@ -87,6 +87,13 @@ TEST_F(MapRenderTest, WaitingTexturesAreDecodedWhenTheCameraDrawsThem) {
     const float lo[3] = {-400, -64, 0}, hi[3] = {-336, 64, 128}; // behind the eye
     BrushRecord* behind = box(lo, hi);
     texture(behind, green);
+    BrushRecord* carried = carrier(true);
+    carried->patch->texture = red;
+    ++red->refCount;
+    for (cCanvas* view : views2D())
+        paint(view);
+    for (const ShaderRecord* waiting : {red, green, blue})
+        EXPECT_TRUE(m.pending.contains(waiting->image)) << waiting->name << " decoded by a 2D view";
     camera()->renderMode = 2;
     const int32_t pooledBefore = m.pooledCount;
     const QColor shown = centre(camera());
@@ -102,6 +109,8 @@ TEST_F(MapRenderTest, WaitingTexturesAreDecodedWhenTheCameraDrawsThem) {
             --f->texture->refCount;
             f->texture = nullptr;
         }
+    --red->refCount;
+    carried->patch->texture = nullptr;
     Tex_ReleasePackage(path);
 }
 

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -92,10 +93,23 @@ void TexList_FillGroupTextures(const TextureLists* lists, const QString& group, 
     if (!lists || !box) return;
     const bool hadCurrent = box->currentIndex() >= 0;
     const bool all = group == QLatin1String(kAllTexturesGroup);
+    // The items go into the combo's model at once: one by one, each would be a change of the
+    // model the combo answers (thousands for "(All Textures)").
+    auto* model = qobject_cast<QStandardItemModel*>(box->model());
+    QList<QStandardItem*> items;
     for (const TextureListEntry& entry : lists->entries) {
         if ((!all && entry.group != group) || !entry.shader || entry.shader->refCount < 0) continue;
-        box->addItem(thumbnail(entry.shader->image), shaderName(entry.shader));
+        const QIcon icon = thumbnail(entry.shader->image);
+        if (!model) {
+            box->addItem(icon, shaderName(entry.shader));
+            continue;
+        }
+        // As QComboBox::addItem makes them.
+        auto* item = new QStandardItem(shaderName(entry.shader));
+        if (!icon.isNull()) item->setData(icon, Qt::DecorationRole);
+        items.append(item);
     }
+    if (!items.isEmpty()) model->invisibleRootItem()->appendRows(items);
     if ((!hadCurrent || force) && !current.isEmpty()) selectText(box, current);
 }
 
