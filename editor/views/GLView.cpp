@@ -319,9 +319,13 @@ void cGLView::render(QImage* withAlpha) {
     const cKeepCurrentContext keep;
     if (!ensureReady()) return;
     const cPaintingScope painting;
+    const bool first = m_image.isNull();
     paintGL();
     readBack(m_image, false);
     if (withAlpha) readBack(*withAlpha, true);
+    // A view's first frame is where the driver bins the most (every object comes into sight at
+    // once); what it freed is given back before the next view draws its own.
+    if (first) Sys_ReleaseFreedMemory();
 }
 
 void cGLView::readBack(QImage& image, bool keepAlpha) {
