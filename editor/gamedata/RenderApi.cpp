@@ -12,6 +12,7 @@
 #include "gamedata/GameDataHost.h"
 #include "gamedata/TextureDecoding.h"
 #include "render/GLStateCache.h"
+#include "render/SceneFlush.h"
 #include "render/RenderContext.h"
 
 namespace {
@@ -325,7 +326,7 @@ void Render_FlushBatch() {
         // by line, would otherwise hold megabytes of it. A flush changes no state and no pixel.
         s.sinceFlush += b.count;
         if (s.sinceFlush >= kVerticesPerFlush) {
-            glFlush();
+            Render_FlushScene();
             s.sinceFlush = 0;
         }
     }
