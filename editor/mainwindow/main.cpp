@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,11 +20,24 @@
 #include "render/GLFormat.h"
 
 #include "core/Platform.h"
+#include "core/System.h"
 
 namespace {
 
 // ZARV_EXIT_AFTER_FIRST_FRAME: once every view of every map window has drawn, report the time since
 // start, save a picture of the window when the value ends in ".png", and close normally.
+// The window drawn straight into an image of three bytes a pixel, once the pages the first frames
+// freed are given back: a grabbed pixmap and the copy the PNG writer makes of it added some nine
+// megabytes to the peak memory the timed run measures, above that of the start itself.
+void savePicture(QWidget* window, const QString& path) {
+    Sys_ReleaseFreedMemory();
+    const qreal ratio = window->devicePixelRatioF();
+    QImage picture(window->size() * ratio, QImage::Format_RGB888);
+    picture.setDevicePixelRatio(ratio);
+    window->render(&picture);
+    picture.save(path);
+}
+
 void exitAfterFirstFrame(cMainWindow* window, const QString& value, const QElapsedTimer& sinceStart) {
     auto* poll = new QTimer(window);
     auto drawn = std::make_shared<QSet<cCanvas*>>();
@@ -45,7 +59,7 @@ void exitAfterFirstFrame(cMainWindow* window, const QString& value, const QElaps
         std::printf("first frame: %lld ms, %d images decoded\n", static_cast<long long>(sinceStart.elapsed()),
                     int(window->textures.decodedCount));
         std::fflush(stdout);
-        if (value.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) window->grab().save(value);
+        if (value.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) savePicture(window, value);
         window->close();
     });
     poll->start(10);
