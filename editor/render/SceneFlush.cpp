@@ -24,8 +24,9 @@ struct Fences {
 };
 
 Fences* fencesOf(QOpenGLContext* context) {
-    static QHash<QOpenGLContext*, Fences*> all;
-    if (Fences* known = all.value(context)) return known;
+    // Kept to the end of the process: a context may go after static objects have.
+    static auto* const all = new QHash<QOpenGLContext*, Fences*>;
+    if (Fences* known = all->value(context)) return known;
     auto* fences = new Fences;
     const QSurfaceFormat format = context->format();
     if (format.version() >= qMakePair(3, 2) || context->hasExtension(QByteArrayLiteral("GL_ARB_sync"))) {
@@ -37,9 +38,9 @@ Fences* fencesOf(QOpenGLContext* context) {
             reinterpret_cast<decltype(fences->deleteSync)>(context->getProcAddress("glDeleteSync"));
         if (!fences->fenceSync || !fences->clientWaitSync || !fences->deleteSync) fences->fenceSync = nullptr;
     }
-    all.insert(context, fences);
+    all->insert(context, fences);
     // The fences go with the context's share group; the record goes with the context.
-    QObject::connect(context, &QOpenGLContext::aboutToBeDestroyed, [context] { delete all.take(context); });
+    QObject::connect(context, &QOpenGLContext::aboutToBeDestroyed, [context] { delete all->take(context); });
     return fences;
 }
 
