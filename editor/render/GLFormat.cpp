@@ -31,7 +31,14 @@ QSurfaceFormat View_CanvasFormat() {
     return format;
 }
 
-bool View_CreateSharedContext(QOpenGLContext** outContext, QOffscreenSurface** outSurface) {
+bool View_SharedContext(QOpenGLContext** outContext, QOffscreenSurface** outSurface) {
+    static QOpenGLContext* made = nullptr;
+    static QOffscreenSurface* madeSurface = nullptr;
+    if (made) {
+        *outContext = made;
+        *outSurface = madeSurface;
+        return true;
+    }
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
         QGuiApplication::platformName() == QLatin1String("minimal"))
         return false;
@@ -50,6 +57,8 @@ bool View_CreateSharedContext(QOpenGLContext** outContext, QOffscreenSurface** o
         delete surface;
         return false;
     }
+    made = context;
+    madeSurface = surface;
     *outContext = context;
     *outSurface = surface;
     return true;

@@ -34,8 +34,7 @@ struct SharedFrame {
     QOpenGLFramebufferObject* resolve = nullptr; // the single-sample copy of a multisampled frame
 };
 
-// The context every view draws with. Made on first use and kept to the end of the process, as the
-// texture upload's context is.
+// The context every view draws with, the one textures are uploaded in (View_SharedContext).
 struct SharedGL {
     QOpenGLContext* context = nullptr;
     QOffscreenSurface* surface = nullptr;
@@ -59,7 +58,7 @@ bool createShared() {
     if (s.context) return true;
     if (s.failed) return false;
     s.failed = true;
-    if (!View_CreateSharedContext(&s.context, &s.surface)) {
+    if (!View_SharedContext(&s.context, &s.surface)) {
         Sys_Warning("no OpenGL: views cannot draw");
         return false;
     }
