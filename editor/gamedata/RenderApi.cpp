@@ -43,10 +43,7 @@ struct BatchState {
     uint32_t timeBase = 0;
     bool active = false;
     bool warnedOutside = false;
-    int32_t sinceFlush = 0; // vertices drawn since GL was last flushed
 };
-
-constexpr int32_t kVerticesPerFlush = 16384;
 
 BatchState& state() {
     static BatchState s;
@@ -324,11 +321,7 @@ void Render_FlushBatch() {
         }
         // llvmpipe keeps what it was given binned until GL is flushed; a 2D view's models, line
         // by line, would otherwise hold megabytes of it. A flush changes no state and no pixel.
-        s.sinceFlush += b.count;
-        if (s.sinceFlush >= kVerticesPerFlush) {
-            Render_FlushScene();
-            s.sinceFlush = 0;
-        }
+        Render_CountVertices(b.count);
     }
     b.count = 0;
 }

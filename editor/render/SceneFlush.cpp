@@ -46,7 +46,19 @@ Fences* fencesOf(QOpenGLContext* context) {
 
 } // namespace
 
+int32_t& Render_VerticesSinceFlush() {
+    static int32_t count = 0;
+    return count;
+}
+
+void Render_CountVertices(int32_t count) {
+    int32_t& since = Render_VerticesSinceFlush();
+    since += count;
+    if (since >= kVerticesPerScene) Render_FlushScene();
+}
+
 void Render_FlushScene() {
+    Render_VerticesSinceFlush() = 0;
     QOpenGLContext* context = QOpenGLContext::currentContext();
     Fences* fences = context ? fencesOf(context) : nullptr;
     if (!fences || !fences->fenceSync) {

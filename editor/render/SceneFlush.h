@@ -13,6 +13,14 @@
 void Render_FlushScene();
 inline constexpr int32_t kScenesInFlight = 2;
 
+// The vertices a scene is given at most by long runs of draws (the arrays of the draw queue, a
+// plugin's batches): the camera's queue alone holds every solid face in sight.
+inline constexpr int32_t kVerticesPerScene = 4096;
+// Vertices given to GL since the last flush (Render_FlushScene sets it back to 0).
+int32_t& Render_VerticesSinceFlush();
+// Counts vertices just given to GL and flushes once they make a scene's worth.
+void Render_CountVertices(int32_t count);
+
 // Counts what a pass draws and flushes every so many.
 struct RenderFlushBudget {
     int32_t every;
