@@ -78,11 +78,16 @@ int main(int argc, char** argv) {
     // Shared GL contexts and the default surface format must precede the application object.
     View_InitGLDefaults();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    // The maths library measures the clock for 1/32 s of busy waiting; the application object spends
-    // longer loading the GL driver, and neither touches the other, so the two run side by side. Nothing
-    // uses the library's maths before the join.
+    // The maths library measures the clock for 1/32 s of busy waiting; the application object and the
+    // GL driver take longer to load, and neither touches the other, so the two run side by side.
+    // Nothing uses the library's maths before the join.
     std::thread mathInit([] { K_MathLib_Initialize(0); });
     QApplication app(argc, argv);
+    // The views' context loads the GL driver, which takes about as long again: made now, it is
+    // loaded while the library still measures.
+    QOpenGLContext* gl = nullptr;
+    QOffscreenSurface* glSurface = nullptr;
+    View_SharedContext(&gl, &glSurface);
     mathInit.join();
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Z.A.R.V.: Kelvane Development Kit"));

@@ -8,7 +8,8 @@
 #include "core/MainSettings.h"
 
 void View_InitGLDefaults() {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No global share context: the one context of View_SharedContext draws and holds everything,
+    // and a context of llvmpipe costs megabytes.
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -43,11 +44,7 @@ bool View_SharedContext(QOpenGLContext** outContext, QOffscreenSurface** outSurf
         QGuiApplication::platformName() == QLatin1String("minimal"))
         return false;
     auto* context = new QOpenGLContext;
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    if (QOpenGLContext* share = QOpenGLContext::globalShareContext()) {
-        context->setShareContext(share);
-        format = share->format();
-    }
+    const QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     context->setFormat(format);
     auto* surface = new QOffscreenSurface;
     surface->setFormat(format);

@@ -1,4 +1,4 @@
-// OpenGL widgets sharing one context, each drawing into a framebuffer object of its own.
+// OpenGL widgets sharing one context and the framebuffers they draw into in turn.
 #include "views/GLView.h"
 
 #include <GL/gl.h>
