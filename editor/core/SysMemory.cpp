@@ -1,6 +1,9 @@
 // Memory blocks, C-string conversion and the seconds timer of the system layer.
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "core/Platform.h"
 #include "core/System.h"
@@ -13,6 +16,12 @@ void* Sys_Alloc(uint64_t size) {
 
 void Sys_Free(void* block) {
     std::free(block);
+}
+
+void Sys_ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 char* Sys_StrDup(const char* text) {

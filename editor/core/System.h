@@ -25,6 +25,10 @@ char* Sys_QStringToCString(const QString& text);
 // Windows-1251 bytes of the text, cut at 259 characters, in a ring of 16 buffers: valid until
 // 16 further calls.
 const char* Sys_QStringToTemp(const QString& text);
+// Gives the pages of freed blocks back to the system. malloc keeps what a burst of work freed
+// resident until the same arena needs memory again: the precache's worker threads' arenas, the
+// temporaries of a map read, what the GL driver freed after a view's first frame.
+void Sys_ReleaseFreedMemory();
 
 // ---- Timing -------------------------------------------------------------------------------
 // Seconds since the first call (which answers 0).

@@ -375,6 +375,9 @@ bool Project_Load(MapDocument* document, const QString& path, GameConfig* config
     Map_UpdateSky(world);
     Map_UpdateVisGroupStates(world);
     Map_CreateCullTree(world);
+    // The file's text, its tokens and the replaced map are freed: their pages go before the
+    // views' first frames need memory of their own.
+    Sys_ReleaseFreedMemory();
 
     setIdentity(document, path);
     Sys_Printf("Loaded project with game configuration \"%s\"",

@@ -33,6 +33,7 @@
 #include "render/GLStateCache.h"
 #include "render/OcclusionBuffer.h"
 #include "render/RenderContext.h"
+#include "render/SceneFlush.h"
 #include "render/ViewFrustum.h"
 
 namespace {
@@ -106,18 +107,8 @@ float boxDistance2(const float eye[3], const float mins[3], const float maxs[3])
 
 // llvmpipe keeps every primitive of a frame binned in its scene until GL is flushed; a 2D view of
 // a whole map (every edge of every brush, patch and model) grows one scene by tens of megabytes.
-// A flush every so many objects hands the scene over to be rasterized and frees it; the pixels
-// are the same, since a flush changes no state.
+// A flush every so many objects hands the scene over to be rasterized (render/SceneFlush.h).
 constexpr int32_t kObjectsPerFlush = 32;
-struct FlushBudget {
-    int32_t drawn = 0;
-    void count() {
-        if (++drawn >= kObjectsPerFlush) {
-            glFlush();
-            drawn = 0;
-        }
-    }
-};
 
 // One entity other than the world entity in one pass; entities draw themselves, with states of
 // their own: the queued faces go out before, and the entity's own queued faces right after.
@@ -165,7 +156,7 @@ public:
     MapWorld* world;
     RenderContext* context;
     RenderCounters* counters;
-    FlushBudget budget;
+    RenderFlushBudget budget{kObjectsPerFlush};
 };
 
 bool useTree(const MapWorld* world, const RenderContext* context) {
@@ -350,7 +341,9 @@ void Map_DrawBlended(MapWorld* world, RenderContext* context) {
     head = ordered;
 
     GL_State(context->stateCache, 0x40000);
-    for (DrawNode* node = head; node; node = node->next) {
+    // The camera's sprites of a map's lights go here, each with its arrow.
+    RenderFlushBudget budget{kObjectsPerFlush};
+    for (DrawNode* node = head; node; node = node->next, budget.count()) {
         switch (node->kind) {
         case BlendedKind::Face:
             if (cMapFace* face = static_cast<FaceRecord*>(node->object)->handle) face->drawDeferred(context);
@@ -429,7 +422,7 @@ static void drawObjects(MapWorld* world, RenderContext* context, RenderCounters*
         walkTree(world, context, counters, passFlags);
         return;
     }
-    FlushBudget budget;
+    RenderFlushBudget budget{kObjectsPerFlush};
     for (EntityRecord* e = world->entities; e; e = e->next) {
         if (!isWorld(e)) continue;
         for (BrushRecord* brush = e->firstBrush; brush; brush = brush->next) {

@@ -371,8 +371,9 @@ void GameCfg_RebuildAllClassTrees(GameConfigManager* manager) {
         if (!config->precachedGameData.isEmpty()) GameCfg_BuildClassTrees(config);
 }
 
-void GameCfg_Precache(GameConfigManager* manager, GameConfig* config) {
-    if (!config) return;
+namespace {
+
+void precache(GameConfigManager* manager, GameConfig* config) {
     // Loading the configuration again sees the folders as they are now.
     Sys_ForgetFoundFiles();
     const bool wasBusy = manager ? manager->busy : false;
@@ -441,6 +442,16 @@ void GameCfg_Precache(GameConfigManager* manager, GameConfig* config) {
         }
     Tex_LinkNewShaders();
     if (manager) manager->busy = wasBusy;
+}
+
+} // namespace
+
+void GameCfg_Precache(GameConfigManager* manager, GameConfig* config) {
+    if (!config) return;
+    precache(manager, config);
+    // What the workers read ahead and the folder listings are freed by now, much of it in the
+    // workers' own arenas, which the main thread never draws from.
+    Sys_ReleaseFreedMemory();
 }
 
 void GameCfg_FreeConfigs(GameConfigManager* manager) {

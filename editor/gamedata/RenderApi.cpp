@@ -12,6 +12,7 @@
 #include "gamedata/GameDataHost.h"
 #include "gamedata/TextureDecoding.h"
 #include "render/GLStateCache.h"
+#include "render/SceneFlush.h"
 #include "render/RenderContext.h"
 
 namespace {
@@ -42,10 +43,7 @@ struct BatchState {
     uint32_t timeBase = 0;
     bool active = false;
     bool warnedOutside = false;
-    int32_t sinceFlush = 0; // vertices drawn since GL was last flushed
 };
-
-constexpr int32_t kVerticesPerFlush = 16384;
 
 BatchState& state() {
     static BatchState s;
@@ -327,11 +325,7 @@ void Render_FlushBatch() {
         }
         // llvmpipe keeps what it was given binned until GL is flushed; a 2D view's models, line
         // by line, would otherwise hold megabytes of it. A flush changes no state and no pixel.
-        s.sinceFlush += b.count;
-        if (s.sinceFlush >= kVerticesPerFlush) {
-            glFlush();
-            s.sinceFlush = 0;
-        }
+        Render_CountVertices(b.count);
     }
     b.count = 0;
 }

@@ -1,4 +1,4 @@
-// GL texture upload through the shared resource context.
+// GL texture upload in the views' shared context.
 #include "gamedata/TextureUpload.h"
 
 #include <GL/gl.h>
@@ -41,7 +41,7 @@ bool createContext() {
     if (s_context) return true;
     if (s_failed) return false;
     s_failed = true;
-    if (!View_CreateSharedContext(&s_context, &s_surface)) {
+    if (!View_SharedContext(&s_context, &s_surface)) {
         Sys_Warning("no OpenGL: textures are kept without GL textures");
         return false;
     }
@@ -115,13 +115,21 @@ cSharedGLScope::cSharedGLScope() {
         std::atexit([] { s_exiting = true; });
     }
     if (m_ok) {
+        // The views draw with this context: what they left bound and set goes back at the end.
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_boundTexture);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &m_unpackAlignment);
+        glGetIntegerv(GL_PACK_ALIGNMENT, &m_packAlignment);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
     }
 }
 
 cSharedGLScope::~cSharedGLScope() {
-    if (!m_ok || m_previous == s_context) return;
+    if (!m_ok) return;
+    glBindTexture(GL_TEXTURE_2D, GLuint(m_boundTexture));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, m_unpackAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, m_packAlignment);
+    if (m_previous == s_context) return;
     if (m_previous)
         m_previous->makeCurrent(static_cast<QSurface*>(m_previousSurface));
     else
@@ -241,6 +249,7 @@ void Tex_DeleteImageData(TextureImage* image) {
         if (scope.ok()) {
             const GLuint name = image->glName;
             glDeleteTextures(1, &name);
+            scope.forgetTexture(name);
         }
         image->glName = 0;
     }

@@ -1,5 +1,5 @@
 // GL texture upload: size rules, the 16.16 fixed-point resamplers, the software mipmap chain, the
-// browser icon, and the shared resource context every upload and deletion makes current. Without
+// browser icon, and the views' context every upload and deletion makes current. Without
 // GL (headless tools) images keep their sizes and GL names stay 0.
 #pragma once
 
@@ -20,9 +20,10 @@ struct TextureExtensions {
     bool softwareRenderer = false;
 };
 
-// Makes the resource context current (sharing with the global share context when there is one)
-// and restores the context that was current before when it ends, so an upload inside a paint
-// leaves the view bound. ok() is false without GL.
+// Makes the views' context current (View_SharedContext: the textures are made in it) and restores
+// the context that was current before when it ends, with the 2D texture bound and the pixel-store
+// alignments it found, so an upload inside a paint leaves the view's state as it was. ok() is
+// false without GL.
 class cSharedGLScope {
 public:
     cSharedGLScope();
@@ -30,14 +31,21 @@ public:
     cSharedGLScope(const cSharedGLScope&) = delete;
     cSharedGLScope& operator=(const cSharedGLScope&) = delete;
     bool ok() const { return m_ok; }
+    // A texture deleted inside the scope is not bound again at its end.
+    void forgetTexture(unsigned name) {
+        if (unsigned(m_boundTexture) == name) m_boundTexture = 0;
+    }
 
 private:
     QOpenGLContext* m_previous = nullptr;
     void* m_previousSurface = nullptr;
     bool m_ok = false;
+    int m_boundTexture = 0;
+    int m_unpackAlignment = 4;
+    int m_packAlignment = 4;
 };
 
-// The extensions of the resource context (probed on first use; "Using extension: " lines on the
+// The extensions of the shared context (probed on first use; "Using extension: " lines on the
 // first probe of the run).
 const TextureExtensions& Tex_ProbeExtensions();
 // Bytes per pixel and base format of a GL pixel format.

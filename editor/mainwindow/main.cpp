@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,11 +20,24 @@
 #include "render/GLFormat.h"
 
 #include "core/Platform.h"
+#include "core/System.h"
 
 namespace {
 
 // ZARV_EXIT_AFTER_FIRST_FRAME: once every view of every map window has drawn, report the time since
 // start, save a picture of the window when the value ends in ".png", and close normally.
+// The window drawn straight into an image of three bytes a pixel, once the pages the first frames
+// freed are given back: a grabbed pixmap and the copy the PNG writer makes of it added some nine
+// megabytes to the peak memory the timed run measures, above that of the start itself.
+void savePicture(QWidget* window, const QString& path) {
+    Sys_ReleaseFreedMemory();
+    const qreal ratio = window->devicePixelRatioF();
+    QImage picture(window->size() * ratio, QImage::Format_RGB888);
+    picture.setDevicePixelRatio(ratio);
+    window->render(&picture);
+    picture.save(path);
+}
+
 void exitAfterFirstFrame(cMainWindow* window, const QString& value, const QElapsedTimer& sinceStart) {
     auto* poll = new QTimer(window);
     auto drawn = std::make_shared<QSet<cCanvas*>>();
@@ -45,7 +59,7 @@ void exitAfterFirstFrame(cMainWindow* window, const QString& value, const QElaps
         std::printf("first frame: %lld ms, %d images decoded\n", static_cast<long long>(sinceStart.elapsed()),
                     int(window->textures.decodedCount));
         std::fflush(stdout);
-        if (value.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) window->grab().save(value);
+        if (value.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) savePicture(window, value);
         window->close();
     });
     poll->start(10);
@@ -64,11 +78,16 @@ int main(int argc, char** argv) {
     // Shared GL contexts and the default surface format must precede the application object.
     View_InitGLDefaults();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    // The maths library measures the clock for 1/32 s of busy waiting; the application object spends
-    // longer loading the GL driver, and neither touches the other, so the two run side by side. Nothing
-    // uses the library's maths before the join.
+    // The maths library measures the clock for 1/32 s of busy waiting; the application object and the
+    // GL driver take longer to load, and neither touches the other, so the two run side by side.
+    // Nothing uses the library's maths before the join.
     std::thread mathInit([] { K_MathLib_Initialize(0); });
     QApplication app(argc, argv);
+    // The views' context loads the GL driver, which takes about as long again: made now, it is
+    // loaded while the library still measures.
+    QOpenGLContext* gl = nullptr;
+    QOffscreenSurface* glSurface = nullptr;
+    View_SharedContext(&gl, &glSurface);
     mathInit.join();
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Z.A.R.V.: Kelvane Development Kit"));

@@ -20,6 +20,7 @@
 #include "render/GLStateCache.h"
 #include "render/OcclusionBuffer.h"
 #include "render/RenderContext.h"
+#include "render/SceneFlush.h"
 
 // GL 1.4, exported by the GL library; the precompiled GL header leaves out the prototypes.
 extern "C" void glMultiDrawArrays(GLenum mode, const GLint* first, const GLsizei* count, GLsizei drawcount);
@@ -90,6 +91,23 @@ void colourArray(GLStateCache* cache, const float* rgba) {
     cache->colorPointer = nullptr; // not the cache's byte colours: the next setter must call GL
 }
 
+// The run's polygons as one multiple draw, cut where the vertices given since the last flush make
+// a scene's worth: the camera's queue holds every solid face in sight, a scene of ten megabytes
+// and more drawn in one go. Cut between polygons, the draws are the same in the same order.
+void drawPolygons(const FaceRun& run) {
+    const size_t n = run.firsts.size();
+    int32_t& since = Render_VerticesSinceFlush();
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i) {
+        since += run.counts[i];
+        if (since < kVerticesPerScene && i + 1 < n) continue;
+        glMultiDrawArrays(run.mode, run.firsts.data() + start, run.counts.data() + start,
+                          GLsizei(i + 1 - start));
+        start = i + 1;
+        if (since >= kVerticesPerScene) Render_FlushScene();
+    }
+}
+
 void drawRun(RenderContext* context, const FaceRun& run) {
     if (run.firsts.empty()) return; // only hidden faces
     GLStateCache* cache = context->stateCache;
@@ -106,7 +124,7 @@ void drawRun(RenderContext* context, const FaceRun& run) {
         glPolygonMode(GL_BACK, GL_LINE);
         GL_State(cache, (word & ~GLS::CullMask) | 0x100000);
     }
-    glMultiDrawArrays(run.mode, run.firsts.data(), run.counts.data(), GLsizei(run.firsts.size()));
+    drawPolygons(run);
     if (run.bothSides) {
         GL_State(cache, word);
         glPolygonMode(GL_BACK, GL_FILL);
@@ -132,6 +150,7 @@ void flushBoxes(DrawQueue* queue) {
         glVertex3fv(&run.xyz[3 * i]);
     }
     glEnd();
+    Render_CountVertices(int32_t(count));
     run.xyz.clear();
     run.rgba.clear();
 }
@@ -368,6 +387,7 @@ void flushHandles(HandleRun& run, RenderContext* context) {
     cache->colorPointer = nullptr; // not a pointer the cache set: the next setter must call GL
     Render_VertexPointer(cache, 0, run.xyz.data());
     glDrawArrays(run.mode, 0, GLsizei(run.xyz.size() / 3));
+    Render_CountVertices(int32_t(run.xyz.size() / 3));
     glDisableClientState(GL_COLOR_ARRAY);
     glColor4ubv(run.lastColour); // the colour the last one's own draw left
     run.xyz.clear();

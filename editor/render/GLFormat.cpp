@@ -8,7 +8,8 @@
 #include "core/MainSettings.h"
 
 void View_InitGLDefaults() {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No global share context: the one context of View_SharedContext draws and holds everything,
+    // and a context of llvmpipe costs megabytes.
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -31,16 +32,19 @@ QSurfaceFormat View_CanvasFormat() {
     return format;
 }
 
-bool View_CreateSharedContext(QOpenGLContext** outContext, QOffscreenSurface** outSurface) {
+bool View_SharedContext(QOpenGLContext** outContext, QOffscreenSurface** outSurface) {
+    static QOpenGLContext* made = nullptr;
+    static QOffscreenSurface* madeSurface = nullptr;
+    if (made) {
+        *outContext = made;
+        *outSurface = madeSurface;
+        return true;
+    }
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
         QGuiApplication::platformName() == QLatin1String("minimal"))
         return false;
     auto* context = new QOpenGLContext;
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    if (QOpenGLContext* share = QOpenGLContext::globalShareContext()) {
-        context->setShareContext(share);
-        format = share->format();
-    }
+    const QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     context->setFormat(format);
     auto* surface = new QOffscreenSurface;
     surface->setFormat(format);
@@ -50,6 +54,8 @@ bool View_CreateSharedContext(QOpenGLContext** outContext, QOffscreenSurface** o
         delete surface;
         return false;
     }
+    made = context;
+    madeSurface = surface;
     *outContext = context;
     *outSurface = surface;
     return true;

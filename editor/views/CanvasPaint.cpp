@@ -21,6 +21,7 @@
 #include "views/Canvas.h"
 #include "views/ChildWindow.h"
 #include "render/ColorScheme.h"
+#include "render/SceneFlush.h"
 #include "views/GlyphText.h"
 #include "views/ViewHost.h"
 #include "views/ViewState.h"
@@ -444,6 +445,8 @@ void cCanvas::drawTitles() {
     MapDocument* doc = document();
     if (!doc || !doc->world) return;
     GL_State(stateCache, GLS::Translucent);
+    // Each title is a texture of its own, kept by the rasteriser with the scene that draws it.
+    RenderFlushBudget budget{32};
     for (const MapTitle& t : Map_TitleList(doc->world)) {
         EntityRecord* e = t.entity;
         if ((e->flags & EntityFlag::Hidden) || t.name.isEmpty() || e->frameStamp < g_renderFrameStamp)
@@ -463,6 +466,7 @@ void cCanvas::drawTitles() {
         renderText(int(screen[0]), int(screen[1]),
                    t.label.isEmpty() ? t.name : QStringLiteral("%1 (%2)").arg(t.name, t.label), smallFont);
         ++counters.titles;
+        budget.count();
     }
     GL_State(stateCache, GLS::Opaque);
 }

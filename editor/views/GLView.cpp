@@ -1,4 +1,4 @@
-// OpenGL widgets sharing one context, each drawing into a framebuffer object of its own.
+// OpenGL widgets sharing one context and the framebuffers they draw into in turn.
 #include "views/GLView.h"
 
 #include <GL/gl.h>
@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <vector>
 
 #include "core/System.h"
 #include "render/GLFormat.h"
@@ -21,8 +22,19 @@ constexpr GLenum kRGBA8 = 0x8058;
 constexpr GLenum kBGRA = 0x80E1;
 constexpr GLenum kReadFramebuffer = 0x8CA8;
 
-// The context every view draws with. Made on first use and kept to the end of the process, as the
-// texture upload's context is.
+// A framebuffer the views with the same buffers draw into in turn. A frame is read back into the
+// view's image as soon as it is drawn and every frame starts with a clear, so nothing in it is
+// needed between frames: one framebuffer as large as the largest view shown serves them all. The
+// views draw at its bottom left corner (GL's origin), each with its own viewport.
+struct SharedFrame {
+    bool depthStencil = false;
+    int samples = 0;
+    std::vector<const cGLView*> views; // the views that draw into it
+    QOpenGLFramebufferObject* frame = nullptr;
+    QOpenGLFramebufferObject* resolve = nullptr; // the single-sample copy of a multisampled frame
+};
+
+// The context every view draws with, the one textures are uploaded in (View_SharedContext).
 struct SharedGL {
     QOpenGLContext* context = nullptr;
     QOffscreenSurface* surface = nullptr;
@@ -31,7 +43,9 @@ struct SharedGL {
     const cGLView* owner = nullptr;
     // Whether any view has drawn with the context (its state is not a new context's).
     bool used = false;
+    // Views that hold a share of a framebuffer.
     int framebuffers = 0;
+    std::vector<SharedFrame> frames;
 };
 
 SharedGL& shared() {
@@ -44,7 +58,7 @@ bool createShared() {
     if (s.context) return true;
     if (s.failed) return false;
     s.failed = true;
-    if (!View_CreateSharedContext(&s.context, &s.surface)) {
+    if (!View_SharedContext(&s.context, &s.surface)) {
         Sys_Warning("no OpenGL: views cannot draw");
         return false;
     }
@@ -57,6 +71,13 @@ bool makeSharedCurrent() {
     SharedGL& s = shared();
     if (QOpenGLContext::currentContext() == s.context && s.context->surface() == s.surface) return true;
     return s.context->makeCurrent(s.surface);
+}
+
+// The shared context must be current.
+void freeFrame(SharedFrame& frame) {
+    delete frame.frame;
+    delete frame.resolve;
+    frame.frame = frame.resolve = nullptr;
 }
 
 // A view counts as painting while its GL code runs (set-up, new size, frame): a log line written
@@ -176,28 +197,28 @@ cGLView::cGLView(QWidget* parent) : QWidget(parent), m_format(QSurfaceFormat::de
 cGLView::~cGLView() {
     SharedGL& s = shared();
     if (s.owner == this) s.owner = nullptr;
-    if (!m_frame && !m_resolve) return;
+    releaseFrame();
+}
+
+void cGLView::releaseFrame() {
+    if (m_frameSlot < 0) return;
+    SharedGL& s = shared();
+    SharedFrame& frame = s.frames[size_t(m_frameSlot)];
+    m_frameSlot = -1;
     s.framebuffers -= 1;
+    frame.views.erase(std::find(frame.views.begin(), frame.views.end(), this));
+    if (!frame.views.empty()) return;
     // The framebuffers are freed in the shared context; the context current before stays current.
     if (!s.context || !QCoreApplication::instance()) return;
     const cKeepCurrentContext keep;
-    if (!makeSharedCurrent()) return;
-    delete m_frame;
-    delete m_resolve;
+    if (makeSharedCurrent()) freeFrame(frame);
 }
 
 void cGLView::setFormat(const QSurfaceFormat& format) {
     m_format = format;
     m_frameWanted = true;
-    // A framebuffer made with other buffers is made again at the next use.
-    if (!m_frame) return;
-    const cKeepCurrentContext keep;
-    if (makeSharedCurrent()) {
-        delete m_frame;
-        delete m_resolve;
-        m_frame = m_resolve = nullptr;
-        shared().framebuffers -= 1;
-    }
+    // A view given other buffers draws into the framebuffer that has them from its next frame.
+    releaseFrame();
 }
 
 bool cGLView::isValid() const {
@@ -209,7 +230,9 @@ QOpenGLContext* cGLView::context() const {
 }
 
 unsigned cGLView::defaultFramebufferObject() const {
-    return m_frame ? m_frame->handle() : 0;
+    const QOpenGLFramebufferObject* frame =
+        m_frameSlot < 0 ? nullptr : shared().frames[size_t(m_frameSlot)].frame;
+    return frame ? frame->handle() : 0;
 }
 
 QSize cGLView::pixelSize() const {
@@ -228,27 +251,44 @@ bool cGLView::ensureReady() {
     const cPaintingScope painting;
     if (!makeSharedCurrent()) return false;
     SharedGL& s = shared();
-    const QSize pixels = pixelSize();
-    if (!m_frame || m_frame->size() != pixels) {
-        const bool had = m_frame != nullptr;
-        delete m_frame;
-        delete m_resolve;
-        m_resolve = nullptr;
+    m_pixels = pixelSize();
+    if (m_frameSlot < 0) {
+        const bool depthStencil = m_format.depthBufferSize() > 0 || m_format.stencilBufferSize() > 0;
+        const int samples = std::max(0, m_format.samples());
+        auto match = [&](const SharedFrame& f) {
+            return f.depthStencil == depthStencil && f.samples == samples;
+        };
+        auto found = std::find_if(s.frames.begin(), s.frames.end(), match);
+        if (found == s.frames.end()) {
+            s.frames.push_back(SharedFrame{depthStencil, samples, {}});
+            found = s.frames.end() - 1;
+        }
+        found->views.push_back(this);
+        s.framebuffers += 1;
+        m_frameSlot = int(found - s.frames.begin());
+    }
+    SharedFrame& frame = s.frames[size_t(m_frameSlot)];
+    // As large as the largest view shown (views side by side differ by a pixel or two: one made
+    // for each size in turn would be made again for every frame), made again only when that
+    // changes: a view grew, or the largest was closed, hidden or made smaller.
+    QSize size = m_pixels;
+    for (const cGLView* view : frame.views)
+        if (view->isVisible()) size = size.expandedTo(view->pixelSize());
+    if (!frame.frame || frame.frame->size() != size) {
+        freeFrame(frame);
         QOpenGLFramebufferObjectFormat format;
-        if (m_format.depthBufferSize() > 0 || m_format.stencilBufferSize() > 0)
-            format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        format.setSamples(std::max(0, m_format.samples()));
+        if (frame.depthStencil) format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        format.setSamples(frame.samples);
         format.setInternalTextureFormat(kRGBA8);
-        m_frame = new QOpenGLFramebufferObject(pixels, format);
-        if (m_frame->format().samples() > 0) {
+        frame.frame = new QOpenGLFramebufferObject(size, format);
+        if (frame.frame->format().samples() > 0) {
             QOpenGLFramebufferObjectFormat single;
             single.setInternalTextureFormat(kRGBA8);
-            m_resolve = new QOpenGLFramebufferObject(pixels, single);
+            frame.resolve = new QOpenGLFramebufferObject(size, single);
         }
-        if (!had) s.framebuffers += 1;
     }
-    if (!m_frame->isValid()) return false;
-    m_frame->bind();
+    if (!frame.frame->isValid()) return false;
+    frame.frame->bind();
     if (!m_initialized) {
         m_initialized = true;
         if (s.used) resetContextState();
@@ -278,19 +318,25 @@ void cGLView::render(QImage* withAlpha) {
     const cKeepCurrentContext keep;
     if (!ensureReady()) return;
     const cPaintingScope painting;
+    const bool first = m_image.isNull();
     paintGL();
     readBack(m_image, false);
     if (withAlpha) readBack(*withAlpha, true);
+    // A view's first frame is where the driver bins the most (every object comes into sight at
+    // once); what it freed is given back before the next view draws its own.
+    if (first) Sys_ReleaseFreedMemory();
 }
 
 void cGLView::readBack(QImage& image, bool keepAlpha) {
     QOpenGLExtraFunctions* f = shared().context->extraFunctions();
-    const QSize size = m_frame->size();
-    if (m_resolve) {
-        QOpenGLFramebufferObject::blitFramebuffer(m_resolve, m_frame);
-        f->glBindFramebuffer(kReadFramebuffer, m_resolve->handle());
+    const SharedFrame& frame = shared().frames[size_t(m_frameSlot)];
+    const QSize size = m_pixels;
+    if (frame.resolve) {
+        const QRect drawn(QPoint(0, 0), size);
+        QOpenGLFramebufferObject::blitFramebuffer(frame.resolve, drawn, frame.frame, drawn);
+        f->glBindFramebuffer(kReadFramebuffer, frame.resolve->handle());
     } else {
-        f->glBindFramebuffer(kReadFramebuffer, m_frame->handle());
+        f->glBindFramebuffer(kReadFramebuffer, frame.frame->handle());
     }
     const QImage::Format format = keepAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (image.size() != size || image.format() != format) image = QImage(size, format);
@@ -303,7 +349,7 @@ void cGLView::readBack(QImage& image, bool keepAlpha) {
     glReadPixels(0, 0, size.width(), size.height(), kBGRA, GL_UNSIGNED_BYTE, image.bits());
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
-    m_frame->bind();
+    frame.frame->bind();
     // GL's rows run bottom up; unless kept, the alpha a frame leaves is made opaque.
     const uint32_t opaque = keepAlpha ? 0u : 0xff000000u;
     const int w = size.width(), h = size.height();

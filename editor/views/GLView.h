@@ -1,13 +1,14 @@
 // A widget drawn with OpenGL: the map views and the Textures dock's preview. Every such widget draws
-// with one context the program makes once, each into a framebuffer object of its own; after a
-// frame the pixels are read back and painted as an image.
+// with one context the program makes once, into a framebuffer object the views with the same
+// buffers share; after a frame the pixels are read back and painted as an image.
 //
 // QOpenGLWidget gives each widget a context of its own and composes the whole top-level window
 // through OpenGL on every flush. With a software rasteriser that made each new map view compile
 // its shader variants again (hundreds of milliseconds per map window) and every repaint of any
 // widget in the window (a status label, a console line) re-compose every view of every map window.
-// Here a new view costs a framebuffer, a flush that touches no view copies only its own pixels, and
-// a view draws only when asked to (update, repaint, a new size), not whenever a window over it moves.
+// Here a new view costs an image of its pixels, a flush that touches no view copies only its own
+// pixels, and a view draws only when asked to (update, repaint, a new size), not whenever a window
+// over it moves.
 //
 // The interface is the part of QOpenGLWidget's the views use, so they read the same.
 #pragma once
@@ -15,7 +16,6 @@
 #include <QImage>
 #include <QSurfaceFormat>
 #include <QWidget>
-#include <vector>
 
 class QOpenGLContext;
 class QOpenGLFramebufferObject;
@@ -36,13 +36,17 @@ public:
     void makeCurrent();
     void doneCurrent();
     QOpenGLContext* context() const;
-    // The framebuffer object the view draws into (0 before its first use).
+    // The framebuffer object the view draws into (0 before its first use). Other views draw into
+    // it too: what the view drew stays there only until another view draws.
     unsigned defaultFramebufferObject() const;
     // Draws a frame now and returns its pixels: with the framebuffer's alpha (premultiplied) when
     // the format has an alpha channel, opaque otherwise. The view itself shows the colours opaque.
     QImage grabFramebuffer();
     // Whether a frame has been drawn and shown since the view was made.
     bool hasFrame() const { return !m_image.isNull(); }
+    // The pixels the view shows now, opaque (null before its first frame): its last frame, not
+    // drawn again.
+    QImage shownFrame() const { return m_image; }
     // Asks for a new frame: the next paint draws one. These hide QWidget's: a paint asked for by
     // anything else (a window above moved, the parent repainted) shows the last frame again.
     void update();
@@ -74,15 +78,17 @@ private:
     void render(QImage* withAlpha = nullptr);
     void readBack(QImage& image, bool keepAlpha);
 
+    // Lets go of the view's share of its framebuffer.
+    void releaseFrame();
+
     QSurfaceFormat m_format;
-    QOpenGLFramebufferObject* m_frame = nullptr;
-    QOpenGLFramebufferObject* m_resolve = nullptr; // the single-sample copy of a multisampled frame
+    int m_frameSlot = -1; // the shared framebuffer the view draws into, -1 before its first use
+    QSize m_pixels;       // the size in pixels of the view's frame, at the framebuffer's origin
     QImage m_image;
-    std::vector<uint32_t> m_rows;
     bool m_initialized = false;
     QSize m_glSize; // the size resizeGL was last given
     bool m_frameWanted = true;
 };
 
-// Number of views that have a framebuffer now (tests: closed views let go of theirs).
+// Number of views that hold a share of a framebuffer now (tests: closed views let go of theirs).
 int View_GLFramebufferCount();

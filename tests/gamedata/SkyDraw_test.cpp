@@ -18,6 +18,7 @@
 #include "gamedata/SkyMesh.h"
 #include "gamedata/TextureManager.h"
 #include "mainwindow/MainWindow.h"
+#include "render/GLFormat.h"
 #include "render/GLStateCache.h"
 #include "render/RenderContext.h"
 
@@ -40,7 +41,10 @@ class SkyDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!g_mainWindow) window = std::make_unique<cMainWindow>();
-        context.setShareContext(QOpenGLContext::globalShareContext());
+        // The textures are made in the views' context.
+        QOpenGLContext* views = nullptr;
+        QOffscreenSurface* viewsSurface = nullptr;
+        if (View_SharedContext(&views, &viewsSurface)) context.setShareContext(views);
         context.setFormat(QSurfaceFormat::defaultFormat());
         ASSERT_TRUE(context.create());
         surface.setFormat(context.format());

@@ -15,6 +15,7 @@
 #include "gamedata/TextureManager.h"
 #include "gamedata/TextureUpload.h"
 #include "mainwindow/MainWindow.h"
+#include "render/GLFormat.h"
 
 namespace {
 
@@ -195,6 +196,42 @@ TEST_F(TextureUploadTest, IconCentresSmallImages) {
     EXPECT_EQ(opaque, 128);
     EXPECT_EQ(icon.pixel(10, 10), qRgba(255, 0, 0, 255));
     Plugin_FreeImage(image);
+}
+
+// Textures are made in the context the views draw with, in the middle of a view's frame: the
+// view's bound texture and pixel-store alignments are as it left them, whatever the upload set,
+// and a texture deleted while bound is not made again by the restore.
+TEST_F(TextureUploadTest, UploadInAViewsFrameLeavesItsState) {
+    QOpenGLContext* views = nullptr;
+    QOffscreenSurface* surface = nullptr;
+    ASSERT_TRUE(View_SharedContext(&views, &surface));
+    ASSERT_TRUE(views->makeCurrent(surface));
+    GLuint own = 0;
+    glGenTextures(1, &own);
+    glBindTexture(GL_TEXTURE_2D, own);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+    glPixelStorei(GL_PACK_ALIGNMENT, 2);
+    auto integer = [](GLenum what) {
+        GLint v = 0;
+        glGetIntegerv(what, &v);
+        return v;
+    };
+    TextureImage* image = upload(4, 2, GL_RGB, 3, std::vector<uint8_t>(24, 50));
+    EXPECT_NE(image->glName, 0u);
+    EXPECT_EQ(QOpenGLContext::currentContext(), views);
+    EXPECT_EQ(GLuint(integer(GL_TEXTURE_BINDING_2D)), own);
+    EXPECT_EQ(integer(GL_UNPACK_ALIGNMENT), 8);
+    EXPECT_EQ(integer(GL_PACK_ALIGNMENT), 2);
+    // The view draws with the new texture: deleting it leaves nothing bound and no texture made.
+    const GLuint name = image->glName;
+    glBindTexture(GL_TEXTURE_2D, name);
+    Plugin_FreeImage(image);
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0);
+    EXPECT_FALSE(glIsTexture(name));
+    glDeleteTextures(1, &own);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    views->doneCurrent();
 }
 
 TEST_F(TextureUploadTest, UploadInsideAnotherContextLeavesItCurrent) {

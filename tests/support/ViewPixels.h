@@ -4,22 +4,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 
 #include "PaintBurst.h"
 #include "views/Canvas.h"
 #include "render/ColorScheme.h"
 
-// The frame the view shows now, read from its framebuffer without painting it again.
+// The frame the view shows now, without painting it again.
 inline QImage View_ShownFrame(cCanvas* view) {
-    view->makeCurrent();
-    QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
-    QImage image(view->viewWidth, view->viewHeight, QImage::Format_RGBA8888);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, view->defaultFramebufferObject());
-    gl->glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    view->doneCurrent();
-    return image.mirrored();
+    return view->shownFrame();
 }
 
 // Pixels in either grid colour.

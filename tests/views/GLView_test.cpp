@@ -134,6 +134,49 @@ TEST(GLView, EachViewStartsFromItsOwnState) {
     EXPECT_EQ(views.b->grabFramebuffer().pixel(80, 80), qRgb(0, 0, 255));
 }
 
+TEST(GLView, ViewsOfDifferentSizesShareAFramebufferAndKeepTheirPictures) {
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* large = new cTestView(Qt::red);
+    auto* small = new cTestView(Qt::blue);
+    large->setFixedSize(160, 120);
+    small->setFixedSize(80, 40);
+    layout->addWidget(large);
+    layout->addWidget(small, 0, Qt::AlignTop);
+    window.show();
+    QApplication::processEvents();
+    if (!large->isValid()) GTEST_SKIP() << "no OpenGL";
+    const qreal ratio = large->devicePixelRatio();
+    // The small view draws last, at the origin of a framebuffer drawn larger by the other.
+    large->grabFramebuffer();
+    const QImage drawn = small->grabFramebuffer();
+    EXPECT_EQ(large->defaultFramebufferObject(), small->defaultFramebufferObject());
+    const int largeFrames = large->painted;
+    struct Case {
+        const char* name;
+        QImage image;
+        QSize size;
+        QRgb colour;
+    } cases[] = {
+        {"small, as drawn", drawn, QSize(80, 40), qRgb(0, 0, 255)},
+        {"small, shown", small->shownFrame(), QSize(80, 40), qRgb(0, 0, 255)},
+        {"large, shown after the small one drew", large->shownFrame(), QSize(160, 120), qRgb(255, 0, 0)},
+        {"large, widget painted again", large->grab().toImage().convertToFormat(QImage::Format_RGB32),
+         QSize(160, 120), qRgb(255, 0, 0)}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.image.size(), c.size * ratio) << c.name;
+        const int w = c.image.width(), h = c.image.height();
+        EXPECT_EQ(c.image.pixel(2, 2), qRgb(0, 255, 0)) << c.name;
+        EXPECT_EQ(c.image.pixel(w / 2 - 2, h / 2 - 2), qRgb(0, 255, 0)) << c.name;
+        EXPECT_EQ(c.image.pixel(w / 2 + 2, h / 2 - 2), c.colour) << c.name;
+        EXPECT_EQ(c.image.pixel(w / 2 - 2, h / 2 + 2), c.colour) << c.name;
+        EXPECT_EQ(c.image.pixel(w - 1, h - 1), c.colour) << c.name;
+    }
+    // The widget showed its picture again without drawing a new frame.
+    EXPECT_EQ(large->painted, largeFrames);
+}
+
 TEST(GLView, FramebuffersFollowSizeAndLife) {
     const int before = View_GLFramebufferCount();
     {
