@@ -67,8 +67,8 @@ struct DrawQueue {
     std::unordered_map<uint64_t, size_t> index;
     float lastColour[4] = {1, 1, 1, 1};
     // The 2D views' handles (vertex points, centre marks), drawn after the faces, points first.
-    HandleRun points{GL_POINTS};
-    HandleRun lines{GL_LINES};
+    HandleRun points{GL_POINTS, {}, {}};
+    HandleRun lines{GL_LINES, {}, {}};
     // Boxes queued after everything above went out; drawn before anything queued after them.
     BoxRun boxes;
     const OcclusionBuffer* occlusion = nullptr; // the camera view's normal pass only

@@ -65,8 +65,9 @@ inline void Test_ExpectSelectionListsMatchFlags(MapWorld* w) {
             EXPECT_NE(r->flags & RecordFlag::Selected, 0u) << kind << " listed without the selected bit";
         }
         forEach([&](const auto* r) {
-            if (r->flags & RecordFlag::Selected)
+            if (r->flags & RecordFlag::Selected) {
                 EXPECT_TRUE(listed.count(r)) << kind << " " << r->serial << " selected but not listed";
+            }
         });
     };
     check(

@@ -61,7 +61,9 @@ protected:
     void SetUp() override {
         const QString plugin = QStringLiteral(ZARV_BIN_DIR) + "/plugins/kpQuake3x64.so";
         if (!QFileInfo::exists(plugin)) GTEST_SKIP() << "the Quake III plugin is not built";
-        if (m.textureFormats.isEmpty()) ASSERT_TRUE(Plugin_Load(GameData_Plugins(), plugin));
+        if (m.textureFormats.isEmpty()) {
+            ASSERT_TRUE(Plugin_Load(GameData_Plugins(), plugin));
+        }
         for (const TextureFormatEntry& f : m.textureFormats) {
             if (f.extension == ".tga") tga = &f;
             if (f.extension == ".jpg") jpg = &f;

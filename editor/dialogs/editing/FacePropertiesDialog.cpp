@@ -66,11 +66,6 @@ bool sameFloat(float a, float b) {
     return a == b;
 }
 
-// The profile's first flag bits come from plugins: only their low five bits name a bit.
-int firstBit(int32_t value) {
-    return value & 31;
-}
-
 } // namespace
 
 cFacePropertiesDialog::cFacePropertiesDialog(QWidget* parent)
