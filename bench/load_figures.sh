@@ -6,8 +6,11 @@
 # ZARV_EXIT_AFTER_FIRST_FRAME, "first frame" from its log, peak = maximum resident set. DarkRadiant
 # (a black box): its settings folder must already be set up for the game (a first run asks;
 # bench/darkradiant_game.py lays out the folder to give it, see bench/README.md); DR_HOME names that
-# settings home; time from process start to the log line that ends its map load, peak = VmHWM at
-# that moment. Both also report the CPU time the process had used by then (user + system, all its
+# settings home. Its log line about the map's missing ".darkradiant" file ends the map's parse; a
+# notice about that file then holds the main window back until answered: it is answered with
+# Return at once, and the screen (xwd, x11-apps) is watched until it has stood still for 1.5 s. Its
+# "views drawn" is the last change of the screen less the time the notice waited for the key, its
+# peak the VmHWM then; "map loaded" and the peak at the log line are given beside. Both also report the CPU time the process had used by then (user + system, all its
 # threads), which a busy machine disturbs less than the wall time. GAMEDIR is the folder above the
 # base folder (/usr/share/games/openarena with its baseoa); ZARV_BASE names another base folder.
 # ZARV_NO_GAME=1 starts zarv with no configuration at all (the sample map's row: no precache).
@@ -49,17 +52,28 @@ tick=$(getconf CLK_TCK)
 
 run_darkradiant() {
   rm -f "$log"
-  local start end pid peak cpu
+  local start now pid loaded=0 asked=0 changed=0 last="" shot loadPeak peak cpu
   start=$(date +%s%N)
   HOME="$drhome" DISPLAY="$display" darkradiant "$map" > /dev/null 2>&1 &
   pid=$!
-  for _ in $(seq 6000); do grep -q "$name.darkradiant" "$log" 2> /dev/null && break; sleep 0.01; done
-  end=$(date +%s%N)
+  for _ in $(seq 3000); do
+    now=$((($(date +%s%N) - start) / 1000000))
+    if ((loaded == 0)) && grep -q "$name.darkradiant" "$log" 2> /dev/null; then
+      loaded=$now
+      loadPeak=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
+      DISPLAY="$display" xdotool key Return
+      asked=$((($(date +%s%N) - start) / 1000000))
+    fi
+    shot=$(DISPLAY="$display" xwd -root -silent | md5sum)
+    [[ $shot != "$last" ]] && last=$shot changed=$now
+    ((loaded > 0 && now - changed > 1500)) && break
+    sleep 0.01
+  done
   peak=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
   cpu=$(awk -v t="$tick" '{printf "%d", ($14 + $15) * 1000 / t}' "/proc/$pid/stat")
   kill "$pid"
   wait "$pid" 2> /dev/null
-  echo "darkradiant run $1: map loaded $(((end - start) / 1000000)) ms, cpu $cpu ms, peak $peak MB"
+  echo "darkradiant run $1: views drawn $((changed - (asked - loaded))) ms, peak $peak MB, cpu by then $cpu ms; map loaded $loaded ms, peak $loadPeak MB"
 }
 
 for i in $(seq "$runs"); do
