@@ -297,18 +297,24 @@ bool plainPath(const char* path, size_t length, size_t* slash) {
 }
 
 // The plain folder (the first length bytes of path) as found on disk, empty for none, resolved once
-// per pass: through its parent, so the folders under a missing one cost no look-up on disk.
+// per pass: as spelled when it is a folder so (an exact name is what the listings give first), else
+// through its parent, so the folders under a missing one cost no look-up on disk and the folders
+// above an existing one (the home or temporary folder, changing all the time) are not listed.
 QString plainFolder(const char* path, size_t length, uint64_t pass) {
+    const QByteArray key = QByteArray::fromRawData(path, qsizetype(length));
     {
         std::lock_guard<std::mutex> lock(g_listingMutex);
-        const auto it = g_pass.plainFolders.constFind(QByteArray::fromRawData(path, qsizetype(length)));
+        const auto it = g_pass.plainFolders.constFind(key);
         if (it != g_pass.plainFolders.cend()) return *it;
     }
     size_t name = length;
     while (name > 0 && path[name - 1] != '/')
         --name;
     QString folder;
-    if (name > 1) {
+    struct stat info {};
+    if (::stat(QByteArray(path, qsizetype(length)).constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        folder = QString::fromLatin1(path, qsizetype(length));
+    } else if (name > 1) {
         const QString parent = plainFolder(path, name - 1, pass);
         FolderEntry entry;
         if (!parent.isEmpty() &&
