@@ -428,12 +428,11 @@ void Tex_RealizeShaders(const QList<ShaderRecord*>& shaders) {
 
 void Tex_LinkNewShaders(TextureManager* m) {
     if (!m) return;
-    QList<TextureImage*> shown;
+    // A placeholder taken over by a definition keeps its images pending like every other: whatever
+    // holds it (a face, a model's skin) decodes them when it is next drawn.
     for (ShaderRecord* shader : std::as_const(m->effects)) {
         if (!(shader->flags & SHADER_NEW)) continue;
         shader->flags &= ~SHADER_NEW;
-        // A placeholder that faces held before its definition came shows now.
-        if (shader->flags & SHADER_TAKEN_OVER) Tex_CollectPending(m, shader, &shown);
         for (ShaderStage* stage = shader->stages; stage; stage = stage->next) {
             TextureImage* head = stage->frameChain;
             if (!head) continue;
@@ -448,7 +447,6 @@ void Tex_LinkNewShaders(TextureManager* m) {
             }
         }
     }
-    Tex_RealizeImages(m, shown);
 }
 
 void Tex_ClearChangedMarks(TextureManager* m) {

@@ -19,6 +19,7 @@
 #include "gamedata/PluginManager.h"
 #include "gamedata/TextureManager.h"
 #include "gamedata/TexturePackage.h"
+#include "gamedata/TextureRecords.h"
 #include "mainwindow/MainWindow.h"
 
 namespace {
@@ -91,6 +92,37 @@ TEST(LazyTextures, PrecacheReadsSizesAndTheFirstShowDecodes) {
     EXPECT_FALSE(m.pixels.contains(tall->image));
     Tex_ReleasePackage(path);
     EXPECT_TRUE(m.pending.isEmpty()) << "released images leave the pending list";
+}
+
+// A name a face asked for before any package defined it: the definition takes the placeholder over
+// and, like every other image, waits for its first show.
+TEST(LazyTextures, ATakenOverPlaceholderWaitsForItsFirstShow) {
+    std::unique_ptr<cMainWindow> window;
+    if (!loadPlugin(window)) GTEST_SKIP() << "the Quake III plugin is not built";
+    TextureManager& m = *GameData_Textures();
+    cConsoleCapture console;
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("textures/late"));
+    QFile file(dir.filePath("textures/late/wall.tga"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(tga(16, 8));
+    file.close();
+    ShaderRecord* held = Tex_AcquireShaderByName("late/wall");
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(held->flags & SHADER_PLACEHOLDER);
+    const QString path = dir.filePath("textures/late::*.tga");
+    TexturePackage* package = Tex_AcquirePackage(path);
+    const int32_t decodedBefore = m.decodedCount;
+    ASSERT_TRUE(Tex_LoadPackage(package, nullptr, dir.path(), QString()));
+    Tex_LinkNewShaders();
+    ASSERT_TRUE(held->flags & SHADER_TAKEN_OVER);
+    ASSERT_NE(held->image, nullptr);
+    EXPECT_EQ(m.decodedCount, decodedBefore) << "decoded before anything showed it";
+    EXPECT_TRUE(m.pending.contains(held->image));
+    Tex_RealizeShader(&m, held);
+    EXPECT_EQ(m.decodedCount, decodedBefore + 1);
+    Plugin_ReleaseShader(held);
+    Tex_ReleasePackage(path);
 }
 
 TEST(LazyTextures, AJpegWhoseFrameLiesPastTheFirstBytesWaitsToo) {
