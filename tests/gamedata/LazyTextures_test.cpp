@@ -47,6 +47,13 @@ QByteArray jpegWithLargeMetadata(int w, int h, int segments = 2) {
     return jpeg.insert(2, metadata);
 }
 
+// Writes bytes to name under dir, making its folders; false when the file cannot be written whole.
+bool put(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(dir.filePath(name)).absolutePath());
+    QFile file(dir.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // The Quake III plugin loaded into the program's texture manager; false when it is not built.
 bool loadPlugin(std::unique_ptr<cMainWindow>& window) {
     const QString plugin = QStringLiteral(ZARV_BIN_DIR) + "/plugins/kpQuake3x64.so";
@@ -62,12 +69,8 @@ TEST(LazyTextures, PrecacheReadsSizesAndTheFirstShowDecodes) {
     TextureManager& m = *GameData_Textures();
     cConsoleCapture console;
     QTemporaryDir dir;
-    QDir().mkpath(dir.filePath("textures/lazy"));
-    for (const auto& [name, w, h] : {std::tuple{"wide", 64, 16}, std::tuple{"tall", 8, 32}}) {
-        QFile file(dir.filePath(QStringLiteral("textures/lazy/%1.tga").arg(QLatin1String(name))));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(tga(w, h));
-    }
+    for (const auto& [name, w, h] : {std::tuple{"wide", 64, 16}, std::tuple{"tall", 8, 32}})
+        ASSERT_TRUE(put(dir, QStringLiteral("textures/lazy/%1.tga").arg(QLatin1String(name)), tga(w, h)));
     const QString path = dir.filePath("textures/lazy::*.tga");
     TexturePackage* package = Tex_AcquirePackage(path);
     const int32_t decodedBefore = m.decodedCount;
@@ -102,11 +105,7 @@ TEST(LazyTextures, ATakenOverPlaceholderWaitsForItsFirstShow) {
     TextureManager& m = *GameData_Textures();
     cConsoleCapture console;
     QTemporaryDir dir;
-    QDir().mkpath(dir.filePath("textures/late"));
-    QFile file(dir.filePath("textures/late/wall.tga"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(tga(16, 8));
-    file.close();
+    ASSERT_TRUE(put(dir, "textures/late/wall.tga", tga(16, 8)));
     ShaderRecord* held = Tex_AcquireShaderByName("late/wall");
     ASSERT_NE(held, nullptr);
     ASSERT_TRUE(held->flags & SHADER_PLACEHOLDER);
@@ -130,11 +129,9 @@ TEST(LazyTextures, AJpegWhoseFrameLiesPastTheFirstBytesWaitsToo) {
     if (!loadPlugin(window)) GTEST_SKIP() << "the Quake III plugin is not built";
     TextureManager& m = *GameData_Textures();
     QTemporaryDir dir;
-    QDir().mkpath(dir.filePath("textures/meta"));
-    QFile file(dir.filePath("textures/meta/photo.jpg"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_GT(file.write(jpegWithLargeMetadata(48, 24)), 40000);
-    file.close();
+    const QByteArray bytes = jpegWithLargeMetadata(48, 24);
+    ASSERT_GT(bytes.size(), 40000);
+    ASSERT_TRUE(put(dir, "textures/meta/photo.jpg", bytes));
     const QString path = dir.filePath("textures/meta::*.jpg");
     TexturePackage* package = Tex_AcquirePackage(path);
     const int32_t decodedBefore = m.decodedCount;
@@ -174,11 +171,9 @@ TEST(LazyTextures, HeadReadsReachAsFarAsTheSegmentsBeforeTheFrameTell) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.segments);
         QTemporaryDir dir;
-        QDir().mkpath(dir.filePath("textures/meta"));
-        QFile file(dir.filePath("textures/meta/photo.jpg"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_GT(file.write(jpegWithLargeMetadata(48, 24, c.segments)), c.segments * 20000);
-        file.close();
+        const QByteArray bytes = jpegWithLargeMetadata(48, 24, c.segments);
+        ASSERT_GT(bytes.size(), c.segments * 20000);
+        ASSERT_TRUE(put(dir, "textures/meta/photo.jpg", bytes));
         const QString path = dir.filePath("textures/meta::*.jpg");
         TexturePackage* package = Tex_AcquirePackage(path);
         g_headsAsked.clear();
