@@ -63,9 +63,16 @@ bool loadPlugin(std::unique_ptr<cMainWindow>& window) {
     return true;
 }
 
-TEST(LazyTextures, PrecacheReadsSizesAndTheFirstShowDecodes) {
+// Each test with the plugin loaded into the program's window (one of its own when there is none).
+class LazyTextures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!loadPlugin(window)) GTEST_SKIP() << "the Quake III plugin is not built";
+    }
     std::unique_ptr<cMainWindow> window;
-    if (!loadPlugin(window)) GTEST_SKIP() << "the Quake III plugin is not built";
+};
+
+TEST_F(LazyTextures, PrecacheReadsSizesAndTheFirstShowDecodes) {
     TextureManager& m = *GameData_Textures();
     cConsoleCapture console;
     QTemporaryDir dir;
@@ -99,9 +106,7 @@ TEST(LazyTextures, PrecacheReadsSizesAndTheFirstShowDecodes) {
 
 // A name a face asked for before any package defined it: the definition takes the placeholder over
 // and, like every other image, waits for its first show.
-TEST(LazyTextures, ATakenOverPlaceholderWaitsForItsFirstShow) {
-    std::unique_ptr<cMainWindow> window;
-    if (!loadPlugin(window)) GTEST_SKIP() << "the Quake III plugin is not built";
+TEST_F(LazyTextures, ATakenOverPlaceholderWaitsForItsFirstShow) {
     TextureManager& m = *GameData_Textures();
     cConsoleCapture console;
     QTemporaryDir dir;
@@ -124,9 +129,7 @@ TEST(LazyTextures, ATakenOverPlaceholderWaitsForItsFirstShow) {
     Tex_ReleasePackage(path);
 }
 
-TEST(LazyTextures, AJpegWhoseFrameLiesPastTheFirstBytesWaitsToo) {
-    std::unique_ptr<cMainWindow> window;
-    if (!loadPlugin(window)) GTEST_SKIP() << "the Quake III plugin is not built";
+TEST_F(LazyTextures, AJpegWhoseFrameLiesPastTheFirstBytesWaitsToo) {
     TextureManager& m = *GameData_Textures();
     QTemporaryDir dir;
     const QByteArray bytes = jpegWithLargeMetadata(48, 24);
@@ -155,9 +158,7 @@ char* recordingHeadReader(const char* path, uint32_t maxBytes, uint32_t* size) {
 // Every head read inflates a PK3 member from its start: the reads reach as far as the segment
 // lengths before the frame tell, not straight to 64 KiB, and a frame past 64 KiB is still sized
 // from the whole file.
-TEST(LazyTextures, HeadReadsReachAsFarAsTheSegmentsBeforeTheFrameTell) {
-    std::unique_ptr<cMainWindow> window;
-    if (!loadPlugin(window)) GTEST_SKIP() << "the Quake III plugin is not built";
+TEST_F(LazyTextures, HeadReadsReachAsFarAsTheSegmentsBeforeTheFrameTell) {
     void* module = dlopen((QStringLiteral(ZARV_BIN_DIR) + "/plugins/kpQuake3x64.so").toUtf8().constData(),
                           RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(module, nullptr);
