@@ -91,12 +91,8 @@ void cMainWindow::printToConsole(const QString& text, bool asHtml, bool bold) {
     flushConsole();
 }
 
-cMainWindow::cConsoleBurst::cConsoleBurst(cMainWindow* window) : m_window(window) {
-    ++m_window->consoleBursts;
-}
-
-cMainWindow::cConsoleBurst::~cConsoleBurst() {
-    if (--m_window->consoleBursts == 0) m_window->flushConsole();
+void cMainWindow::endConsoleBurst() {
+    if (--consoleBursts == 0) flushConsole();
 }
 
 void cMainWindow::releaseConsolePaint() {

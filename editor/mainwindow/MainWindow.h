@@ -379,7 +379,7 @@ public:
     int openFiles(const QStringList& paths);
     // The map window(s) of a new document, as IndependentWindows and CreateDefaultWindows say.
     void openDocumentWindows(MapDocument* document);
-    // Project_Load with the console's lines of the load laid out together (cConsoleBurst).
+    // Project_Load with the console's lines of the load laid out together.
     bool loadDocument(MapDocument* document, const QString& path, GameConfig* config);
     // The plugins' commands in "Pl&ugins", submenus by section (RuntimeMenus.cpp).
     void fillPluginMenu();
@@ -432,19 +432,11 @@ public:
     QList<ConsoleLine> consolePending;
     QElapsedTimer consoleFlushClock;
     QTimer* consoleFlushTimer = nullptr;
-    // Maps being read: their lines (one a model) are held as a start's are, the rest laid out once
-    // the map is read (at the end of a cConsoleBurst).
+    // Maps being read: their lines (one a model) are held as a start's are, the rest laid out when
+    // the last read ends.
     int consoleBursts = 0;
-    class cConsoleBurst {
-    public:
-        explicit cConsoleBurst(cMainWindow* window);
-        ~cConsoleBurst();
-        cConsoleBurst(const cConsoleBurst&) = delete;
-        cConsoleBurst& operator=(const cConsoleBurst&) = delete;
-
-    private:
-        cMainWindow* m_window;
-    };
+    void beginConsoleBurst() { ++consoleBursts; }
+    void endConsoleBurst();
     struct ObjectsDock {
         QDockWidget* dock = nullptr;
         QLabel* moveLabel = nullptr;

@@ -93,8 +93,10 @@ MapDocument* cMainWindow::findDocument(const QString& path) const {
 }
 
 bool cMainWindow::loadDocument(MapDocument* document, const QString& path, GameConfig* config) {
-    const cConsoleBurst burst(this);
-    return Project_Load(document, path, config);
+    beginConsoleBurst();
+    const bool loaded = Project_Load(document, path, config);
+    endConsoleBurst();
+    return loaded;
 }
 
 MapDocument* cMainWindow::openFile(const QString& path) {

@@ -63,12 +63,7 @@ protected:
     }
     void TearDown() override {
         Tool_SetCommandHook(nullptr);
-        if (window) {
-            for (MapDocument* d : window->documents)
-                d->modified = false;
-            window->close();
-            window.reset();
-        }
+        closeWithoutSaving(window);
         Color_ResetTables();
         cWindowFixture::TearDown();
     }

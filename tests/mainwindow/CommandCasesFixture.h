@@ -190,12 +190,7 @@ protected:
         window->activeChildWindow()->setCameraOrigin(eye);
     }
     void TearDown() override {
-        if (window) {
-            for (MapDocument* d : window->documents)
-                d->modified = false;
-            window->close();
-            window.reset();
-        }
+        closeWithoutSaving(window);
         cWindowFixture::TearDown();
     }
     QStringList undoNames() const {

@@ -36,10 +36,7 @@ protected:
             QApplication::processEvents();
     }
     void TearDown() override {
-        for (MapDocument* d : window->documents)
-            d->modified = false;
-        window->close();
-        window.reset();
+        closeWithoutSaving(window);
         cWindowFixture::TearDown();
     }
     // The bars and their commands, each command once (a command in two bars is the same picture).

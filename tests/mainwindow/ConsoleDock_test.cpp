@@ -160,12 +160,11 @@ TEST_F(ConsoleDockTest, LinesOfAMapsReadAreLaidOutTogetherAndAllByItsEnd) {
     QTextEdit* text = window.consoleText;
     text->clear();
     constexpr int kLines = 200;
-    {
-        const cMainWindow::cConsoleBurst burst(&window);
-        for (int i = 0; i < kLines; ++i)
-            window.printToConsole(QStringLiteral("Loading: model %1").arg(i), false, false);
-        EXPECT_LT(text->document()->blockCount(), kLines);
-    }
+    window.beginConsoleBurst();
+    for (int i = 0; i < kLines; ++i)
+        window.printToConsole(QStringLiteral("Loading: model %1").arg(i), false, false);
+    EXPECT_LT(text->document()->blockCount(), kLines);
+    window.endConsoleBurst();
     ASSERT_EQ(text->document()->blockCount(), kLines);
     QTextBlock block = text->document()->firstBlock();
     for (int i = 0; i < kLines; ++i, block = block.next())

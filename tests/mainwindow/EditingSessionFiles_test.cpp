@@ -57,11 +57,7 @@ TEST_F(EditingSessionTest, FromANewMapToReopeningWhatWasSaved) {
     type(Qt::Key_E, Qt::ShiftModifier);
     useView(ViewType::Top);
     driver.click(driver.at(64, 256));
-    {
-        cMenuPicker picker({QStringLiteral("Lights"), QStringLiteral("light")});
-        driver.click(driver.at(64, 256), Qt::RightButton);
-        settle();
-    }
+    createLightFromMenu(64, 256);
     ASSERT_NE(findEntity(first->world, "light"), nullptr);
 
     // A second map through File > Open.

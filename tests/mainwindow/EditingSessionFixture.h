@@ -234,12 +234,8 @@ protected:
     }
     // Points the driver at a flat view, reset to one pixel a unit around the origin.
     void useView(int type) {
-        cCanvas* v = view(type);
-        v->zoom = 1.0f;
-        v->scrollX = v->scrollY = 0;
-        v->needsFullRedraw = true;
-        driver.setView(v);
-        v->setFocus();
+        aimAt(type);
+        view(type)->setFocus();
         settle();
     }
     // Ctrl+N; the room dialog is skipped.
@@ -274,6 +270,14 @@ protected:
     void choosePrimitive(const QString& category, const QString& name) {
         choose(window->objectsDock.categories, category);
         choose(window->objectsDock.objects, name);
+    }
+    // A right click at (x, y) of the driver's view with Lights > name picked from the menu that
+    // opens (the entity tool's Create menu); what was picked.
+    QStringList createLightFromMenu(int x, int y, const QString& name = QStringLiteral("light")) {
+        cMenuPicker picker({QStringLiteral("Lights"), name});
+        driver.click(driver.at(x, y), Qt::RightButton);
+        settle();
+        return picker.picked;
     }
     // The driver on a flat view reset to one pixel a unit around the origin; the keyboard focus
     // stays where it is (the driver's mouse events do not move it).

@@ -26,12 +26,7 @@ TEST_F(EditingSessionTest, TheCreateSubmenuMakesTheClassItNames) {
     driver.click(driver.at(64, 128));
     settle();
     ASSERT_EQ(findEntity(world(), "light"), nullptr);
-    {
-        cMenuPicker picker({QStringLiteral("Lights"), QStringLiteral("light")});
-        driver.click(driver.at(64, 128), Qt::RightButton);
-        settle();
-        EXPECT_EQ(picker.picked, (QStringList{"Lights", "light"}));
-    }
+    EXPECT_EQ(createLightFromMenu(64, 128), (QStringList{"Lights", "light"}));
     const EntityRecord* light = findEntity(world(), "light");
     ASSERT_NE(light, nullptr);
     EXPECT_FLOAT_EQ(light->origin[0], 64.0f);
@@ -98,9 +93,7 @@ TEST_F(EditingSessionTest, ItemsStartsAndLightsPlacedOnTheFloorStandOnIt) {
         driver.click(driver.at(64, y));
         settle();
         if (c.fromMenu) {
-            cMenuPicker picker({QStringLiteral("Lights"), QString::fromLatin1(c.name)});
-            driver.click(driver.at(64, y), Qt::RightButton);
-            settle();
+            createLightFromMenu(64, y, QString::fromLatin1(c.name));
         } else {
             type(Qt::Key_Return);
         }
@@ -211,11 +204,7 @@ TEST_F(EditingSessionTest, TheFirstHour) {
     type(Qt::Key_E, Qt::ShiftModifier);
     useView(ViewType::Top);
     driver.click(driver.at(64, 256));
-    {
-        cMenuPicker picker({QStringLiteral("Lights"), QStringLiteral("light")});
-        driver.click(driver.at(64, 256), Qt::RightButton);
-        settle();
-    }
+    createLightFromMenu(64, 256);
     EntityRecord* light = findEntity(world(), "light");
     ASSERT_NE(light, nullptr);
     EXPECT_EQ(window->objectsDock.objects->currentText(), QStringLiteral("light"));

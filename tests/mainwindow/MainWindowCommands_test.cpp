@@ -50,12 +50,7 @@ protected:
         window->lastInputCanvas = window->focusView;
     }
     void TearDown() override {
-        if (window) {
-            for (MapDocument* d : window->documents)
-                d->modified = false;
-            window->close();
-            window.reset();
-        }
+        closeWithoutSaving(window);
         cWindowFixture::TearDown();
     }
     void trigger(const char* name) {

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <memory>
 
+#include "document/MapDocument.h"
 #include "gamedata/PluginManager.h"
 #include "mainwindow/MainWindow.h"
 
@@ -53,6 +55,14 @@ protected:
             qputenv("XDG_CONFIG_HOME", previousConfig);
     }
     QString path(const QString& name) const { return folder.filePath(name); }
+    // Closes the window and lets it go, its maps' changes dropped unasked.
+    static void closeWithoutSaving(std::unique_ptr<cMainWindow>& window) {
+        if (!window) return;
+        for (MapDocument* d : window->documents)
+            d->modified = false;
+        window->close();
+        window.reset();
+    }
     // One enabled game configuration of the Quake III profile in the base folder.
     void writeQuake3Config() {
         writeFile("base/KDKGameCfg.ini", "[Config0]\nTitle=Test\nEnabled=true\nMapProfile=kpQuake3\n");
