@@ -1,6 +1,6 @@
 // Texture loading from a PK3 under the software GL of the test machines (llvmpipe): 500 256x256
 // pictures, half TGA (deflated), half JPEG (stored), read from the archive, decoded by the Quake III
-// plugin's loaders and uploaded (mipmaps, resource context), each step timed on its own and the
+// plugin's loaders and uploaded (mipmaps, the views' context), each step timed on its own and the
 // three together. Needs a GUI application: run it alone (--benchmark_filter=Pk3Texture) under
 // xvfb-run, since the other benches may make a non-GUI one first.
 #include <GL/gl.h>
