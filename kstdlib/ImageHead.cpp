@@ -12,8 +12,9 @@ uint32_t be16(const uint8_t* p) {
 
 uint32_t K_JpegFrameOffset(const uint8_t* data, uint32_t size, uint32_t* reach) {
     if (reach) *reach = 0;
-    if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8) return 0;
-    for (uint32_t at = 2; at + 4 <= size;) {
+    if (!data || size < 2 || data[0] != 0xFF || data[1] != 0xD8) return 0;
+    uint32_t at = 2;
+    while (at + 4 <= size) {
         if (data[at] != 0xFF) return 0;
         const uint8_t marker = data[at + 1];
         if (marker == 0xFF) {
@@ -34,8 +35,9 @@ uint32_t K_JpegFrameOffset(const uint8_t* data, uint32_t size, uint32_t* reach) 
         const uint32_t length = be16(data + at + 2);
         if (marker == 0xDA || length < 2) return 0;
         at += 2 + length;
-        if (at + 4 > size && reach) *reach = at + 4;
     }
+    // Out of bytes, after a segment or among fill bytes and standalone markers alike.
+    if (reach) *reach = at + 4;
     return 0;
 }
 

@@ -1,7 +1,8 @@
 // The keys the map writer writes itself, from the entity's own fields rather than from its key
 // list: every entity's class name, and in the world entity the format version and the program
 // that wrote the file. The writer skips them in a key list; the reader keeps them out of the key
-// lists it builds, so that they are never written twice.
+// lists it builds, so that they are never written twice. Besides them, the keys the reader reads
+// into an entity's own fields or drops (MapFieldKey).
 #pragma once
 
 #include <strings.h>
@@ -26,3 +27,20 @@ inline bool IsOwned(const char* key, bool world) {
 }
 
 } // namespace MapOwnedKey
+
+namespace MapFieldKey {
+
+inline constexpr char kOrigin[] = "origin";
+inline constexpr char kAngles[] = "angles";
+inline constexpr char kAngle[] = "angle";
+inline constexpr char kWad[] = "wad";
+
+// Whether the reader takes the key (without case) for the entity's origin or angles, or drops it:
+// the writer never makes another key into one of these.
+inline bool IsField(const char* key) {
+    for (const char* name : {kOrigin, kAngles, kAngle, kWad})
+        if (strcasecmp(key, name) == 0) return true;
+    return false;
+}
+
+} // namespace MapFieldKey

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Engine.h"
+#include "MapKeyText.h"
 #include "MapPlane.h"
 #include "MapOwnedKeys.h"
 #include "MapPlaneSet.h"
@@ -124,13 +125,6 @@ void appendPair(EPair**& tail, const char* key, const char* value) {
     pair->value = Engine::StrDup(value);
     *tail = pair;
     tail = &pair->next;
-}
-
-std::string lowerCase(const char* text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
 }
 
 void removePairs(EPair** head, const char* key) {
@@ -504,17 +498,22 @@ void MapReader::readKeyValue(PendingEntity& e, const char* key, const char* valu
         return;
     }
     // The writer's own keys (of any entity: a file may put them anywhere), and the wad list.
-    if (strcasecmp(key, "wad") == 0 || MapOwnedKey::IsOwned(key, true)) return;
-    if (strcasecmp(key, "origin") == 0) parseFloats(value, e.origin, 3);
-    if (strcasecmp(key, "angles") == 0) parseFloats(value, e.angles, 3);
-    if (strcasecmp(key, "angle") == 0) {
+    if (strcasecmp(key, MapFieldKey::kWad) == 0 || MapOwnedKey::IsOwned(key, true)) return;
+    if (strcasecmp(key, MapFieldKey::kOrigin) == 0) parseFloats(value, e.origin, 3);
+    if (strcasecmp(key, MapFieldKey::kAngles) == 0) parseFloats(value, e.angles, 3);
+    if (strcasecmp(key, MapFieldKey::kAngle) == 0) {
         float a = 0;
         parseFloats(value, &a, 1);
         e.angles[0] = a == -1 ? -90.0f : a == -2 ? 90.0f : 0.0f;
         e.angles[1] = (a == -1 || a == -2) ? 0.0f : a;
         e.angles[2] = 0;
     }
-    if (!e.keys.insert(lowerCase(key)).second) return; // the first value stays
+    if (!e.keys.insert(MapKeyText::Lower(key)).second) { // the first value stays
+        Engine::Warning(
+            "entity %i, line %i: key \"%s\" repeats an earlier one: left out, the first value kept", e.index,
+            Engine::ScriptLine(), key);
+        return;
+    }
     std::string text;
     appendTruncated(text, value, kMapValueMax);
     appendPair(e.pairsTail, key, text.c_str());
@@ -529,8 +528,8 @@ bool MapReader::createEntity(PendingEntity& e, bool point) {
     if (strcasecmp(e.classname.c_str(), "worldspawn") == 0) flags |= EntityFlag::World;
     // A point entity keeps its origin in the record alone; a brush entity keeps its pair.
     // A point entity without an origin key (such as a group without brushes) is written without one.
-    if (point && !findPair(e.pairs, "origin")) flags |= EntityFlag::NoOriginKey;
-    if (point) removePairs(&e.pairs, "origin");
+    if (point && !findPair(e.pairs, MapFieldKey::kOrigin)) flags |= EntityFlag::NoOriginKey;
+    if (point) removePairs(&e.pairs, MapFieldKey::kOrigin);
     EntityRecord* record = Engine::EntityCreate(map, e.classname.c_str(), e.origin, flags);
     if (!record) {
         Engine::Warning("entity at line %i could not be created: left out", e.line);

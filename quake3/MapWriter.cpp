@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <unordered_set>
 #include <vector>
 
 #include "Engine.h"
+#include "MapKeyText.h"
 #include "MapOwnedKeys.h"
 #include "MapPlane.h"
 #include "MapSerializer.h"
@@ -125,6 +127,10 @@ private:
     bool cordon = false;
     bool skipHidden = false;
     int32_t changed = 0; // keys and values written otherwise than held
+    // Numbers that were not finite, written as 0 (the reader refuses them, and the brush with
+    // them); the place of the first one.
+    int32_t notFinite = 0;
+    std::string firstNotFinite;
     // Brush-primitive faces whose texture is still unknown, written as plane faces (their brush
     // was changed): their mapping was converted for the placeholder's size, which the game will
     // not draw alike. The first one is named.
@@ -151,7 +157,13 @@ private:
     }
 
     // ---- Text ----
-    void g(float value) { NumberText::AppendShortest(out, value); }
+    // The number as it can be written: one that is not finite as 0, counted with its place.
+    template <class Number> Number finite(Number value) {
+        if (std::isfinite(value)) return value;
+        if (!notFinite++) firstNotFinite = place;
+        return 0;
+    }
+    void g(float value) { NumberText::AppendShortest(out, finite(value)); }
     void gs(const float* v, int count) {
         for (int i = 0; i < count; ++i) {
             if (i) out += ' ';
@@ -180,21 +192,24 @@ private:
         }
         return altered;
     }
+    // A key as a message shows it: quotes and line breaks escaped.
+    static std::string shown(const std::string& key) {
+        std::string out;
+        for (char c : key)
+            out += c == '"'    ? std::string("\\\"")
+                   : c == '\n' ? std::string("\\n")
+                   : c == '\r' ? std::string("\\r")
+                               : std::string(1, c);
+        return out;
+    }
+    void keepDistinctKeys(std::vector<const EPair*>& pairs, const std::vector<const char*>& own,
+                          const std::string& where);
     // One "key" "value" line. A key or value holding a quote or a line break is written as it can
     // be and reported with its place. So is one longer than the reader keeps (it would be cut on
-    // reading), and a key ending in a backslash: before its closing quote that would read back as
-    // an escaped quote, so the backslashes are left off.
+    // reading), and a key ending in a backslash (MapKeyText::Kept).
     void pair(const char* key, const char* value, const std::string& where) {
-        std::string heldKey = key, heldValue = value;
-        bool cut = false;
-        if (heldKey.size() > kMapKeyMax) {
-            heldKey.resize(kMapKeyMax);
-            cut = true;
-        }
-        while (!heldKey.empty() && heldKey.back() == '\\') {
-            heldKey.pop_back();
-            cut = true;
-        }
+        std::string heldKey, heldValue = value;
+        bool cut = MapKeyText::Kept(key, &heldKey);
         if (heldValue.size() > kMapValueMax) {
             heldValue.resize(kMapValueMax);
             cut = true;
@@ -275,14 +290,14 @@ private:
     void writePoint(const double* p) {
         for (int i = 0; i < 3; ++i) {
             if (i) out += ' ';
-            NumberText::AppendShortest(out, p[i]);
+            NumberText::AppendShortest(out, finite(p[i]));
         }
     }
     void writeFace(const FaceRecord* face);
     void writePatch(const PatchRecord* patch);
     void writeSeal();
     void writePath(const PathRecord* path);
-    void writeNodeBody(const NodeRecord* node, const std::string& where);
+    void writeNodeBody(const NodeRecord* node, bool targeted, const std::string& where);
     bool finish();
 };
 
@@ -302,6 +317,9 @@ int32_t MapWriter::run() {
     for (const PathRecord* mapPath = world->paths; mapPath; mapPath = mapPath->next)
         writePath(mapPath);
     if (changed) Engine::Warning("\"%s\": %i key(s) written otherwise than held", path.c_str(), changed);
+    if (notFinite)
+        Engine::Warning("\"%s\": %i number(s) that were not finite written as 0 (first: %s)", path.c_str(),
+                        notFinite, firstNotFinite.c_str());
     if (placeholderFaces)
         Engine::Warning("\"%s\": %i brush-primitive face(s) written for the size of a placeholder, their "
                         "texture being unknown (first: %s)",
@@ -345,14 +363,22 @@ void MapWriter::writeEntity(EntityRecord* entity, int32_t index) {
         brushless && !((entity->flags & EntityFlag::NoOriginKey) && entity->origin[0] == 0 &&
                        entity->origin[1] == 0 && entity->origin[2] == 0);
 
+    place = where;
     openEntity(classname, where);
+    std::vector<const EPair*> pairs;
     for (const EPair* p = entity->epairs; p; p = p->next) {
         if (!p->key || !p->value) continue;
         if (MapOwnedKey::IsOwned(p->key, world)) continue;
         // An entity without brushes writes its origin itself, below.
         if (brushless && std::strcmp(p->key, originKey) == 0) continue;
-        pair(p->key, p->value, where);
+        pairs.push_back(p);
     }
+    std::vector<const char*> own = {MapOwnedKey::kClassname};
+    if (brushless) own.push_back(originKey);
+    if (world) own.insert(own.end(), {MapOwnedKey::kMapVersion, MapOwnedKey::kGenerator});
+    keepDistinctKeys(pairs, own, where);
+    for (const EPair* p : pairs)
+        pair(p->key, p->value, where);
     if (writesOrigin) numberPair(originKey, entity->origin);
     if (world) {
         out += '"';
@@ -385,6 +411,44 @@ void MapWriter::writeEntity(EntityRecord* entity, int32_t index) {
         if (kept->after && std::find(serials.begin(), serials.end(), kept->after) == serials.end())
             writeKeptBrush(kept);
     out += "}\n";
+}
+
+// The reader keeps the first of keys alike (without case) and reads some keys into the entity's
+// own fields. So a held pair is left out, named, when its key would read back as one the writer
+// writes itself (own) or as the key of a pair written before it; and a key the writer has to
+// alter (MapKeyText::AsRead) is never made into the key of another pair or into one of the
+// reader's fields, where it would change the entity's class, origin or angles. Keys written as
+// held win over altered ones.
+void MapWriter::keepDistinctKeys(std::vector<const EPair*>& pairs, const std::vector<const char*>& own,
+                                 const std::string& where) {
+    std::unordered_set<std::string> taken;
+    for (const char* key : own)
+        taken.insert(MapKeyText::Lower(MapKeyText::AsRead(key).c_str()));
+    std::vector<std::string> asRead;
+    std::vector<char> keep(pairs.size(), 0);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        asRead.push_back(MapKeyText::AsRead(pairs[i]->key));
+        if (asRead[i] == pairs[i]->key) keep[i] = taken.insert(MapKeyText::Lower(asRead[i].c_str())).second;
+    }
+    for (size_t i = 0; i < pairs.size(); ++i)
+        if (asRead[i] != pairs[i]->key)
+            keep[i] = !MapFieldKey::IsField(asRead[i].c_str()) &&
+                      !MapOwnedKey::IsOwned(asRead[i].c_str(), true) &&
+                      taken.insert(MapKeyText::Lower(asRead[i].c_str())).second;
+    size_t kept = 0;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        if (keep[i]) {
+            pairs[kept++] = pairs[i];
+            continue;
+        }
+        Engine::Warning("\"%s\": %s key \"%s\" left out: it would read back as \"%s\", %s", path.c_str(),
+                        where.c_str(), shown(pairs[i]->key).c_str(), shown(asRead[i]).c_str(),
+                        taken.count(MapKeyText::Lower(asRead[i].c_str()))
+                            ? "another key of the entity"
+                            : "a key the reader takes for the entity's own");
+        ++changed;
+    }
+    pairs.resize(kept);
 }
 
 void MapWriter::writeKeptBrush(const KeptBrushRecord* kept) {
@@ -545,7 +609,7 @@ void MapWriter::writePatch(const PatchRecord* patch) {
     }
     out += ")\n\t\t(\n";
     auto number = [&](float v) {
-        appendPatchNumber(out, v);
+        appendPatchNumber(out, finite(v));
         out += ' ';
     };
     for (int32_t i = 0; i < columns; ++i) {
@@ -612,13 +676,24 @@ void MapWriter::writeSeal() {
         }
 }
 
-void MapWriter::writeNodeBody(const NodeRecord* node, const std::string& where) {
+// After the class name, the target name and, when targeted, the target: the node's own pairs,
+// its origin, angles and message.
+void MapWriter::writeNodeBody(const NodeRecord* node, bool targeted, const std::string& where) {
+    const bool angled = node->angles[0] != 0 || node->angles[1] != 0 || node->angles[2] != 0;
+    const bool message = present(node->message);
+    std::vector<const char*> own = {MapOwnedKey::kClassname, "targetname", MapFieldKey::kOrigin};
+    if (targeted) own.push_back("target");
+    if (angled) own.push_back(MapFieldKey::kAngles);
+    if (message) own.push_back("message");
+    std::vector<const EPair*> pairs;
     for (const EPair* p = node->epairs; p; p = p->next)
-        if (p->key && p->value) pair(p->key, p->value, where);
-    numberPair("origin", node->origin);
-    if (node->angles[0] != 0 || node->angles[1] != 0 || node->angles[2] != 0)
-        numberPair("angles", node->angles);
-    if (present(node->message)) pair("message", node->message, where);
+        if (p->key && p->value) pairs.push_back(p);
+    keepDistinctKeys(pairs, own, where);
+    for (const EPair* p : pairs)
+        pair(p->key, p->value, where);
+    numberPair(MapFieldKey::kOrigin, node->origin);
+    if (angled) numberPair(MapFieldKey::kAngles, node->angles);
+    if (message) pair("message", node->message, where);
     out += "}\n";
 }
 
@@ -633,6 +708,7 @@ void MapWriter::writePath(const PathRecord* path) {
 
     const std::string name = path->name ? path->name : "";
     const std::string where = "path \"" + name + "\"";
+    place = where;
     auto numbered = [&](int32_t n) { return name + "_" + std::to_string(n); };
     auto ownOrPath = [&](const NodeRecord* node) {
         return present(node->name) ? std::string(node->name) : name;
@@ -662,7 +738,7 @@ void MapWriter::writePath(const PathRecord* path) {
         else if (path->type == PathType::PingPong && node->prev)
             target = numbered(i);
         if (!target.empty()) pair("target", target.c_str(), where);
-        writeNodeBody(node, where);
+        writeNodeBody(node, !target.empty(), where);
     }
     if (path->type == PathType::PingPong)
         for (const NodeRecord* node = last->prev; node && node->prev; node = node->prev) {
@@ -670,7 +746,7 @@ void MapWriter::writePath(const PathRecord* path) {
             pair("targetname", numbered(i++).c_str(), where);
             const std::string target = node->prev->prev ? numbered(i) : ownOrPath(first);
             pair("target", target.c_str(), where);
-            writeNodeBody(node, where);
+            writeNodeBody(node, true, where);
         }
 }
 

@@ -46,7 +46,10 @@ inline void TexMatrix_ToTextureInfo(const float normal[3], const float m[2][3], 
         for (int i = 0; i < 3; ++i)
             axis[row][i] = float(usable ? v[i] / length : base[i]);
         *scale[row] = usable ? float(1.0 / (length * size[row])) : 1.0f;
-        *shift[row] = float(double(m[row][2]) * size[row]);
+        // A shift past the float range is taken modulo the texture: whole repeats move nothing.
+        double texels = double(m[row][2]) * size[row];
+        if (!std::isfinite(float(texels))) texels = std::fmod(double(m[row][2]), 1.0) * size[row];
+        *shift[row] = float(texels);
     }
     info->rotation = 0.0f;
 }

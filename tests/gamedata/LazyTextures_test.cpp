@@ -157,7 +157,8 @@ char* recordingHeadReader(const char* path, uint32_t maxBytes, uint32_t* size) {
 
 // Every head read inflates a PK3 member from its start: the reads reach as far as the segment
 // lengths before the frame tell, not straight to 64 KiB, and a frame past 64 KiB is still sized
-// from the whole file.
+// from the whole file. Fill bytes and standalone markers past the first 4 KiB are read on through
+// the same way.
 TEST_F(LazyTextures, HeadReadsReachAsFarAsTheSegmentsBeforeTheFrameTell) {
     void* module = dlopen((QStringLiteral(ZARV_BIN_DIR) + "/plugins/kpQuake3x64.so").toUtf8().constData(),
                           RTLD_NOW | RTLD_NOLOAD);
@@ -166,15 +167,20 @@ TEST_F(LazyTextures, HeadReadsReachAsFarAsTheSegmentsBeforeTheFrameTell) {
     ASSERT_NE(setReader, nullptr);
     TextureManager& m = *GameData_Textures();
     const struct {
-        int segments;
+        const char* name;
+        QByteArray bytes;
         uint32_t mostAsked; // the largest read the plugin may ask for
-    } cases[] = {{2, 40004 + 10 + 4096}, {4, 65536}};
+    } cases[] = {
+        {"two segments", jpegWithLargeMetadata(48, 24, 2), 40004 + 10 + 4096},
+        {"four segments", jpegWithLargeMetadata(48, 24, 4), 65536},
+        {"fill bytes", Test_Jpeg(48, 24).insert(2, QByteArray(4100, '\xFF')), 4096 * 3},
+        {"restart markers", Test_Jpeg(48, 24).insert(2, QByteArray("\xFF\xD0", 2).repeated(2050)), 4096 * 3},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.segments);
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.bytes.indexOf("\xFF\xC0"), 4096) << "the frame lies past the first bytes read";
         QTemporaryDir dir;
-        const QByteArray bytes = jpegWithLargeMetadata(48, 24, c.segments);
-        ASSERT_GT(bytes.size(), c.segments * 20000);
-        ASSERT_TRUE(put(dir, "textures/meta/photo.jpg", bytes));
+        ASSERT_TRUE(put(dir, "textures/meta/photo.jpg", c.bytes));
         const QString path = dir.filePath("textures/meta::*.jpg");
         TexturePackage* package = Tex_AcquirePackage(path);
         g_headsAsked.clear();

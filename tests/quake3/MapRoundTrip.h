@@ -1,6 +1,7 @@
 // The read-write property of map files, shared by the tests and the fuzzing harness: any text the
 // map reader accepts is written, read back and written again, and the two writes are the same
-// bytes with the same entities, brushes and patches; the same through a project file. The map
+// bytes with the same entities, brushes and patches, every entity keeping the class and origin it
+// was read with; the same through a project file. The map
 // reader and writer are reached through callables (the plugin's kpImport/kpExport, however the
 // caller has it); the project file through the editor's own reader and writer.
 #pragma once
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -93,6 +95,23 @@ inline std::string countDifference(const char* what, const WorldCounts& a, const
     return std::string(what) + ": " + text(a) + " became " + text(b);
 }
 
+// Empty when every entity has the class and origin it had in the first world.
+inline std::string entityDifference(const char* what, const MapWorld* a, const MapWorld* b) {
+    int index = 0;
+    for (const EntityRecord *e = a->entities, *f = b->entities; e && f; e = e->next, f = f->next, ++index) {
+        const std::string before = e->classname ? e->classname : "", after = f->classname ? f->classname : "";
+        if (before != after)
+            return std::string(what) + ": entity " + std::to_string(index) + " \"" + before + "\" became \"" +
+                   after + "\"";
+        if (std::memcmp(e->origin, f->origin, sizeof e->origin) != 0)
+            return std::string(what) + ": entity " + std::to_string(index) + " (\"" + before +
+                   "\") moved from " + std::to_string(e->origin[0]) + " " + std::to_string(e->origin[1]) +
+                   " " + std::to_string(e->origin[2]) + " to " + std::to_string(f->origin[0]) + " " +
+                   std::to_string(f->origin[1]) + " " + std::to_string(f->origin[2]);
+    }
+    return {};
+}
+
 } // namespace MapRoundTripDetail
 
 // Runs the property over the text with files in the folder (in.map, a.map, b.map, c.map, p.zmf).
@@ -129,6 +148,7 @@ inline MapRoundTripResult MapRoundTrip_Check(const QString& folder, const QByteA
     const QByteArray a = readFile(path("a.map"));
     result.fault = difference("map, map: the second write differs", a, readFile(path("b.map")));
     if (result.fault.empty()) result.fault = countDifference("map, map", counts, Quake3_Count(&again.world));
+    if (result.fault.empty()) result.fault = entityDifference("map, map", &read.world, &again.world);
     if (!result.fault.empty()) return result;
 
     // Through a project file: a write the reader would refuse is refused itself.
@@ -150,5 +170,6 @@ inline MapRoundTripResult MapRoundTrip_Check(const QString& folder, const QByteA
     result.fault = difference("map, project, map: the write differs", a, readFile(path("c.map")));
     if (result.fault.empty())
         result.fault = countDifference("map, project", counts, Quake3_Count(&project.world));
+    if (result.fault.empty()) result.fault = entityDifference("map, project", &read.world, &project.world);
     return result;
 }

@@ -189,6 +189,21 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
         {"key-cut-after-backslash.map", roundTripFixture("key-cut-after-backslash.map"), true,
          "cut to what a map file keeps"},
         {"two-world-entities.map", roundTripFixture("two-world-entities.map"), true, nullptr},
+        // Keys the writer has to alter (closing backslashes, a cut, a line break) that would read
+        // back as another key of their entity: left out, named, the class and origin kept.
+        {"key-backslash-becomes-classname.map", roundTripFixture("key-backslash-becomes-classname.map"), true,
+         "entity 0 (\"worldspawn\") key \"classname\\\" left out"},
+        {"key-backslash-becomes-origin.map", roundTripFixture("key-backslash-becomes-origin.map"), true,
+         "entity 1 (\"info_player_start\") key \"origin\\\" left out"},
+        {"key-backslash-twin.map", roundTripFixture("key-backslash-twin.map"), true,
+         "entity 0 (\"worldspawn\") key \"a\\\" left out"},
+        {"key-cut-twin.map", roundTripFixture("key-cut-twin.map"), true,
+         "key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\\\" left "
+         "out"},
+        {"key-line-break-twin.map", roundTripFixture("key-line-break-twin.map"), true,
+         "entity 0 (\"worldspawn\") key \"k\\nx\" left out"},
+        // A texture matrix whose shift converts past the float range: taken modulo the texture.
+        {"brushdef-infinite-shift.map", roundTripFixture("brushdef-infinite-shift.map"), true, nullptr},
         {"empty-map.map", roundTripFixture("empty-map.map"), false,
          "the map has no entity: a project file needs its world entity"},
         {"key count over the limit", manyKeys(32001), false,
@@ -233,6 +248,13 @@ TEST_F(MapRoundTripTest, NamesKeysAndWorldOrderComeBackAsRead) {
         {"key-cut-after-backslash.map",
          "\"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\" \"v\"\n"},
         {"two-world-entities.map", "\"message\" \"one\"\n\"mapversion\""},
+        {"key-backslash-becomes-classname.map", "{\n\"classname\" \"worldspawn\"\n\"mapversion\""},
+        {"key-backslash-becomes-origin.map",
+         "{\n\"classname\" \"info_player_start\"\n\"origin\" \"0 0 0\"\n}"},
+        {"key-backslash-twin.map", "{\n\"classname\" \"worldspawn\"\n\"a\" \"two\"\n\"mapversion\""},
+        {"key-cut-twin.map", "\"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk"
+                             "kk\" \"one\"\n\"mapversion\""},
+        {"key-line-break-twin.map", "\"k x\" \"one\"\n\"mapversion\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -1,11 +1,14 @@
 // The ".map" writer of the Quake III plugin through kpExport: the golden text of a built world
 // (also under a comma-decimal locale), the writer's edge cases and its failures.
+#include <QRegularExpression>
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 
 #include "Quake3Fixture.h"
 #include "core/AppVersion.h"
+#include "map/EPair.h"
 #include "map/MapPath.h"
 
 namespace {
@@ -250,6 +253,87 @@ TEST_F(MapWriterTest, PointEntityWritesItsOriginOnce) {
     // A face with value, flags and contents 0 has no trailing integers.
     EXPECT_TRUE(text.contains("base_wall/concrete [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 0.5 0.5\n") ||
                 text.contains(" 0.5 0.5\n"));
+}
+
+// A held key is never written as one the reader would take for another key of its entity: the
+// first of keys alike without case is the one read back, and a key the writer has to alter (closing
+// backslashes, line breaks) never becomes one that sets the entity's own origin or angles. Such a
+// key is left out and named; a key altered into a name of its own is still written.
+TEST_F(MapWriterTest, KeysThatWouldReadBackAsAnotherAreLeftOutNamed) {
+    ASSERT_EQ(
+        Quake3_Import(files.write(QStringLiteral("in.map"), Quake3_Fixture("classic.map")), &built.world), 1);
+    EntityRecord* light = entityOfClass(&built.world, "light");
+    const struct {
+        const char* key;
+        const char* value;
+        const char* report; // the key as it would read back and why it cannot; null: written
+    } cases[] = {
+        {"TARGET", "t3", "\"TARGET\", another key of the entity"},
+        {"origin\\", "1 2 3", "\"origin\", another key of the entity"},
+        {"angles\\", "0 45 0", "\"angles\", a key the reader takes for the entity's own"},
+        {"Angle\\\\", "45", "\"Angle\", another key of the entity"},
+        {"spawnflags\\", "1", nullptr},
+    };
+    for (const auto& c : cases)
+        EPair_Append(&light->epairs, c.key, c.value);
+    addPath(&built.world, "p", PathType::OneWay, {nullptr});
+    EPair_Append(&built.world.paths->firstNode->epairs, "targetname", "mine");
+    ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
+    const QByteArray text = files.read(QStringLiteral("out.map"));
+    const int start = text.indexOf("\"classname\" \"light\"");
+    const QByteArray block = text.mid(start, text.indexOf('}', start) - start);
+    EXPECT_EQ(block, "\"classname\" \"light\"\n\"angle\" \"90\"\n\"target\" \"t1\"\n\"light\" \"300\"\n"
+                     "\"spawnflags\" \"1\"\n\"origin\" \"32 48 64\"\n");
+    for (const auto& c : cases) {
+        if (!c.report) continue;
+        const QString report =
+            QStringLiteral("entity 1 (\"light\") key \"%1\" left out: it would read back as %2")
+                .arg(QLatin1String(c.key), QLatin1String(c.report));
+        EXPECT_TRUE(console.contains(report)) << report.toStdString() << "\n"
+                                              << console.lines.join('\n').toStdString();
+    }
+    EXPECT_TRUE(
+        console.contains(QStringLiteral("path \"p\" key \"targetname\" left out: it would read back as "
+                                        "\"targetname\", another key of the entity")))
+        << console.lines.join('\n').toStdString();
+    EXPECT_TRUE(text.contains("\"targetname\" \"p\"\n\"origin\""));
+
+    cImportedWorld back;
+    ASSERT_EQ(Quake3_Import(files.path(QStringLiteral("out.map")), &back.world), 1);
+    const EntityRecord* reread = entityOfClass(&back.world, "light");
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(std::vector<float>(reread->origin, reread->origin + 3),
+              std::vector<float>(light->origin, light->origin + 3));
+    EXPECT_EQ(std::vector<float>(reread->angles, reread->angles + 3),
+              std::vector<float>(light->angles, light->angles + 3));
+}
+
+// A number that is not finite (which the reader refuses, with the brush it stands in) is written
+// as 0, reported with its place: the brushes all read back.
+TEST_F(MapWriterTest, NumbersThatAreNotFiniteAreWrittenAsZero) {
+    ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("in.map"), Quake3_Fixture("writer_input.map")),
+                            &built.world),
+              1);
+    const WorldCounts counts = Quake3_Count(&built.world);
+    BrushRecord* patched = nullptr;
+    for (BrushRecord* b = built.world.entities->firstBrush; b && !patched; b = b->next)
+        if (b->patch) patched = b;
+    ASSERT_NE(patched, nullptr);
+    patched->patch->points[0][0].s = NAN;
+    FaceRecord* face = built.world.entities->firstBrush->firstFace;
+    face->texInfo.sShift = INFINITY;
+    face->texInfo.rotation = -INFINITY;
+    ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
+    const QByteArray text = files.read(QStringLiteral("out.map"));
+    EXPECT_FALSE(QString::fromLatin1(text).contains(QRegularExpression("\\b(inf|nan)\\b")))
+        << text.toStdString();
+    EXPECT_TRUE(console.contains(
+        QStringLiteral("3 number(s) that were not finite written as 0 (first: entity 0, brush 0)")))
+        << console.lines.join('\n').toStdString();
+    cImportedWorld back;
+    ASSERT_EQ(Quake3_Import(files.path(QStringLiteral("out.map")), &back.world), 1);
+    EXPECT_EQ(Quake3_Count(&back.world), counts);
+    EXPECT_FALSE(console.contains(QStringLiteral("solids were not loaded")));
 }
 
 TEST_F(MapWriterTest, WriteErrorsAreReported) {
