@@ -24,9 +24,11 @@ void BM_DialogPrintf(benchmark::State& state) {
         Dialog_Printf("step %lld of the run: compiling the portals of leaf %lld", static_cast<long long>(i),
                       static_cast<long long>(i * 7));
     int64_t line = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        const int64_t step = line++;
         Dialog_Printf("step %lld of the run: compiling the portals of leaf %lld",
-                      static_cast<long long>(line), static_cast<long long>(++line * 7));
+                      static_cast<long long>(step), static_cast<long long>(line * 7));
+    }
     state.counters["lines"] = double(dialog->findChild<QPlainTextEdit*>("txtOutput")->blockCount());
     Dialog_DiscardLeftOpen();
 }

@@ -48,7 +48,7 @@ struct DecodeFolder {
             const QByteArray member = "textures/decode/t" + QByteArray::number(i) + (i % 2 ? ".jpg" : ".tga");
             files.append(i % 2 ? JpegFile(kSide, kSide, 3, rgb, false)
                                : TgaFile(2, kSide, kSide, 24, 0x20, rgb));
-            entries.append({member, files.last(), i % 2 ? 0 : 8});
+            entries.append({member, files.last(), uint16_t(i % 2 ? 0 : 8)});
         }
         QDir().mkpath(dir.filePath("baseq3"));
         QFile file(dir.filePath("baseq3/pak0.pk3"));

@@ -8,9 +8,9 @@ zarv_install_deps
 BUILD="$ZARV_ROOT/build-test"
 start=$(date +%s)
 # The benchmarks are not built here: no test runs them; they are measured in a Release build of
-# their own (bench/README.md).
+# their own (bench/README.md). A compiler warning fails the build, so none creeps in.
 cmake -S "$ZARV_ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARV_SANITIZE=ON -DZARV_BENCH=OFF \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
+      -DZARV_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
 cmake --build "$BUILD" -j "$(zarv_jobs)"
 built=$(date +%s)
 echo "Build time: $((built - start)) s"

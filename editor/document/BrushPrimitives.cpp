@@ -85,7 +85,10 @@ struct SolidShape {
     Point& add() { return points.emplace_back(); }
     void face(std::initializer_list<int> order) { face(order.begin(), int(order.size())); }
     void face(const int* order, int n) {
-        indices.insert(indices.end(), order, order + n);
+        // Element by element: for a range insertion GCC 12 at -O2 warns (-Warray-bounds) about the
+        // in-place branch, which runs only when the capacity holds the range.
+        for (int i = 0; i < n; ++i)
+            indices.push_back(order[i]);
         faceSizes.push_back(n);
     }
 };

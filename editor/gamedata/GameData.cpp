@@ -1,11 +1,9 @@
 #include "gamedata/GameData.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <cstring>
 #include <vector>
 
-#include "core/FileLookup.h"
 #include "core/Script.h"
 #include "core/System.h"
 #include "core/TextEncoding.h"
@@ -30,13 +28,11 @@ template <typename Visit> void forEachModelPath(const GameData* file, Visit visi
     }
 }
 
-// Whether a model or sprite file is named by a relative path that no folder holds now (an
-// effect named as a sprite, without extension, is no file).
-bool namesUnfoundRelativeFile(const GameData* file) {
+// Whether a model or sprite file the classes name waits for a game folder to be set.
+bool namesModelAwaitingGameFolder(const GameData* file) {
     bool found = false;
     forEachModelPath(file, [&found](const QByteArray& name, bool) {
-        const QString path = Text_FromWindows1251(name);
-        if (!found && !QFileInfo(path).suffix().isEmpty()) found = QDir::isRelativePath(Model_CacheKey(path));
+        if (!found) found = Model_AwaitsGameFolder(Text_FromWindows1251(name));
     });
     return found;
 }
@@ -214,7 +210,7 @@ void Fgd_PrecacheModels(GameData* file, const QString& paletteName) {
     // Model files are named within the game folders. Before one is set, a file naming one that
     // nothing holds waits: not being able to look for it is no error, and the precache once a
     // folder is set holds the models under the names their release resolves to.
-    if (!Sys_GameFoldersSet() && namesUnfoundRelativeFile(file)) return;
+    if (namesModelAwaitingGameFolder(file)) return;
     const uint8_t* palette = paletteName.isEmpty() ? nullptr : Tex_FindPalette(paletteName);
     forEachModelPath(file, [cache, palette](const QByteArray& name, bool sprite) {
         const QString path = Text_FromWindows1251(name);

@@ -214,6 +214,12 @@ QString Model_CacheKey(const QString& path) {
     return normalised(Path_FromNative(resolved));
 }
 
+bool Model_AwaitsGameFolder(const QString& path) {
+    if (Sys_GameFoldersSet() || suffixOf(path).isEmpty()) return false;
+    QByteArray resolved;
+    return !Sys_FindFileRemembered(Path_ToNative(normalised(path)), &resolved);
+}
+
 SpriteCacheEntry* Model_AcquireSprite(ModelCache* cache, const QString& path, const uint8_t* palette) {
     return acquire<SpriteKind>(cache, path, palette, true);
 }

@@ -34,6 +34,11 @@ ModelCache* Model_Cache();
 // folders (the name as given when nothing holds it).
 QString Model_CacheKey(const QString& path);
 
+// Whether the file is named within the game folders while none is set: nothing holds it now and
+// there is nowhere yet to look for it, which is no error; it is asked for once a folder is set. An
+// effect named as a sprite, without extension, is no file.
+bool Model_AwaitsGameFolder(const QString& path);
+
 // Never null; the count is raised. A sprite named without extension is a texture of the texture
 // manager. palette: the 768-byte palette handed to formats that take one (may be null).
 SpriteCacheEntry* Model_AcquireSprite(ModelCache* cache, const QString& path, const uint8_t* palette);

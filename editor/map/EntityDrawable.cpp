@@ -116,7 +116,11 @@ void cMapEntity::rebuildModel(bool reload) {
 
     const char* name;
     bool icon;
-    const int32_t kind = chooseModel(&name, &icon);
+    int32_t kind = chooseModel(&name, &icon);
+    // Before a game folder is set the entity shows its box: its file is asked for once one is.
+    if ((kind == EntityModelKind::Sprite || kind == EntityModelKind::Model) &&
+        Model_AwaitsGameFolder(Text_FromWindows1251(name)))
+        kind = EntityModelKind::None;
     ModelCache* cache = Model_Cache();
     void* entry = nullptr;
     void* entry2 = nullptr;
@@ -138,7 +142,8 @@ void cMapEntity::rebuildModel(bool reload) {
         ModelCacheEntry* model = Model_AcquireModel(cache, Text_FromWindows1251(name), paletteOf(record));
         if (model->loaded) {
             entry = model;
-            if (!entityClass->model2.isEmpty() && (entityClass->helpers & EntityClassHelper::Studio)) {
+            if (!entityClass->model2.isEmpty() && (entityClass->helpers & EntityClassHelper::Studio) &&
+                !Model_AwaitsGameFolder(Text_FromWindows1251(entityClass->model2))) {
                 ModelCacheEntry* second =
                     Model_AcquireModel(cache, Text_FromWindows1251(entityClass->model2), paletteOf(record));
                 if (second->loaded)

@@ -103,7 +103,9 @@ TEST_F(EntityReportTest, FiltersListTheMatchingEntities) {
         dialog.setSettings(c.settings);
         const QStringList listed = rows(dialog);
         EXPECT_EQ(listed.size(), c.count) << c.what;
-        if (!c.exactly.isEmpty()) EXPECT_EQ(listed, c.exactly) << c.what;
+        if (!c.exactly.isEmpty()) {
+            EXPECT_EQ(listed, c.exactly) << c.what;
+        }
         EXPECT_FALSE(listed.contains("worldspawn")) << c.what;
         QStringList sorted = listed;
         sorted.sort();

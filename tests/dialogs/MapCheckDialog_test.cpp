@@ -383,7 +383,9 @@ TEST_F(MapCheckWindowTest, EachRowFindsItsFixtureAndRepairsItToTheTwin) {
                 EXPECT_EQ(after, before);
                 break;
             }
-            if (!twin.empty()) EXPECT_EQ(noColors(after), twin);
+            if (!twin.empty()) {
+                EXPECT_EQ(noColors(after), twin);
+            }
             EXPECT_EQ(levelCount(d->undo, "Fix Problems"), 1);
             EXPECT_FALSE(d->undo->recording);
             // Closing ended the step and refreshed the Edit menu.

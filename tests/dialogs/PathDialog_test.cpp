@@ -106,7 +106,9 @@ TEST_F(PathDialogTest, NameAndClassRules) {
             },
             stored);
         ASSERT_EQ(prompts.asked.size(), c.warning.isEmpty() ? 0 : 1);
-        if (!c.warning.isEmpty()) EXPECT_EQ(prompts.asked[0].text, c.warning);
+        if (!c.warning.isEmpty()) {
+            EXPECT_EQ(prompts.asked[0].text, c.warning);
+        }
         PathRecord* p = findPath(stored ? c.storedName.constData() : "train");
         ASSERT_NE(p, nullptr);
         if (stored) {

@@ -390,10 +390,11 @@ TEST_F(PreferencesDialogTest, CommitRefreshesOpenMaps) {
         EXPECT_EQ(document->undo->levels, nullptr);
         for (cChildWindow* mapWindow : document->windows)
             for (cCanvas* view : mapWindow->views) {
-                if (view->is3D())
+                if (view->is3D()) {
                     EXPECT_FLOAT_EQ(view->fovH, 60.0f);
-                else if (view->hScroll)
+                } else if (view->hScroll) {
                     EXPECT_FALSE(view->hScroll->isVisibleTo(mapWindow));
+                }
             }
     }
     const QAction* selA = Window_Action(*window, "EditSelA");

@@ -342,3 +342,51 @@ TEST_F(PreferencesNoGameFolderTest, ModelsOfDefinitionsAddedBeforeTheGameFolderS
         EXPECT_EQ(static_cast<ModelCacheEntry*>(light->model->entry)->loaded, 1);
     }
 }
+
+// The user's way: the sample's definitions added and applied while the configuration has no game
+// folder. The map's items name models that nothing can hold yet: no file is opened for them and no
+// error is printed; once a folder holding them is set, the items show them.
+TEST_F(PreferencesNoGameFolderTest, ItemsOfDefinitionsAppliedBeforeTheGameFolderWaitForIt) {
+    const char* const models[] = {"models/powerups/armor/shard.md3", "models/weapons2/shotgun/shotgun.md3",
+                                  "models/powerups/ammo/rocketam.md3"};
+    const std::string md3 = Md3File(Md3StandardFixture());
+    for (const char* model : models)
+        writeFile(QStringLiteral("game/") + QLatin1String(model),
+                  QByteArray(md3.data(), qsizetype(md3.size())));
+    QList<EntityRecord*> items;
+    for (EntityRecord* e = world->entities; e; e = e->next)
+        for (const char* name : {"item_armor_shard", "weapon_shotgun", "ammo_rockets"})
+            if (qstrcmp(e->classname, name) == 0) items.append(e);
+    ASSERT_EQ(items.size(), 3);
+
+    cConsoleCapture console;
+    auto dialog = openDialog(3);
+    cPromptScript script;
+    script.answerText(samplesDir() + QStringLiteral("/quake3/q3entities.fgd"));
+    reveal(dialog->btnFgdAdd);
+    click(dialog->btnFgdAdd);
+    ASSERT_EQ(dialog->lstFgd->count(), 1);
+    press(dialog.get(), QDialogButtonBox::Apply);
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    for (const QString& line : std::as_const(console.lines))
+        EXPECT_FALSE(line.contains(QLatin1String("can't open"))) << line.toStdString();
+    for (EntityRecord* item : items) {
+        ASSERT_NE(item->handle, nullptr);
+        ASSERT_NE(item->handle->entityClass, nullptr) << item->classname;
+        EXPECT_EQ(item->model, nullptr) << item->classname;
+    }
+
+    console.clear();
+    reveal(dialog->txtGameBasedir);
+    enterText(dialog->txtGameBasedir, path("game"));
+    press(dialog.get(), QDialogButtonBox::Ok);
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    for (const QString& line : std::as_const(console.lines))
+        EXPECT_FALSE(line.contains(QLatin1String("released more"))) << line.toStdString();
+    for (EntityRecord* item : items) {
+        ASSERT_NE(item->model, nullptr) << item->classname;
+        EXPECT_EQ(static_cast<ModelCacheEntry*>(item->model->entry)->loaded, 1) << item->classname;
+    }
+}

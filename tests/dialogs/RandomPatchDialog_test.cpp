@@ -108,7 +108,9 @@ TEST(RandomPatchDialog, OptionsFromTheChoices) {
         PatchRandomParams options;
         options.flags = -1;
         EXPECT_EQ(dialog.getOptions(&options), c.ok) << c.clicks.join(' ').toStdString();
-        if (c.ok) EXPECT_EQ(options.flags, c.flags) << c.clicks.join(' ').toStdString();
+        if (c.ok) {
+            EXPECT_EQ(options.flags, c.flags) << c.clicks.join(' ').toStdString();
+        }
     }
 }
 

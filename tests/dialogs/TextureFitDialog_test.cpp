@@ -176,9 +176,10 @@ TEST_F(TextureFitTest, FitCasesStoreCountsSettingAndWarnOnce) {
             EXPECT_NEAR(seen.vertical, wasT, 1e-6);
         }
         EXPECT_EQ(int(script.asked.size()), k.warnings);
-        if (k.warnings)
+        if (k.warnings) {
             EXPECT_TRUE(script.asked[0].text.startsWith(QStringLiteral(
                 "You have chosen not to display the dialog later on clicking a \"Fit\" button.")));
+        }
         EXPECT_EQ(window->settings.SkipFitDialog, k.skipAfter);
         if (!k.ok) {
             EXPECT_EQ(Undo_NewestLevel(history), newestBefore);

@@ -59,9 +59,9 @@ TEST(UpdateCheck, EachAnswerGivesANewerVersionNothingOrAReason) {
         server.response = c.response;
         const UpdateCheckResult result = Update_Check(server.address());
         EXPECT_EQ(result.version, c.version);
-        if (c.failure)
+        if (c.failure) {
             EXPECT_TRUE(result.failure.contains(QLatin1String(c.failure))) << result.failure.toStdString();
-        else
+        } else
             EXPECT_EQ(result.failure, QString());
         ASSERT_EQ(server.requests.size(), 1);
     }
@@ -140,9 +140,9 @@ TEST(UpdateCheck, WhateverTheServerSendsTheWindowIsServedAndTheCheckEndsInTime) 
         Stalls stalls;
         const UpdateCheckResult result = checkMeasured(server.address(), &stalls);
         EXPECT_EQ(result.version, c.version);
-        if (c.failure)
+        if (c.failure) {
             EXPECT_TRUE(result.failure.contains(QLatin1String(c.failure))) << result.failure.toStdString();
-        else
+        } else
             EXPECT_EQ(result.failure, QString());
         // Bounds far above a sound run and far below the seconds a blocked thread takes.
         EXPECT_LT(stalls.longestGapMs, 1000);

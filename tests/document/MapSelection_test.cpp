@@ -88,7 +88,9 @@ public:
         int n = 0;
         for (R* r = head; r; r = r->selNext) {
             EXPECT_TRUE(r->flags & RecordFlag::Selected);
-            if (r->selNext) EXPECT_EQ(r->selNext->selPrev, r);
+            if (r->selNext) {
+                EXPECT_EQ(r->selNext->selPrev, r);
+            }
             ++n;
         }
         return n;

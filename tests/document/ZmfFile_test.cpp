@@ -450,10 +450,11 @@ TEST_F(ZmfFileTest, SourcePointsAndFacePlacesComeBackAsWritten) {
         for (size_t i = 0; i < before.size(); ++i) {
             EXPECT_EQ(after[i]->fileOrder, before[i]->fileOrder);
             ASSERT_EQ(!after[i]->source, !before[i]->source);
-            if (after[i]->source)
+            if (after[i]->source) {
                 EXPECT_EQ(std::memcmp(after[i]->source->points, before[i]->source->points,
                                       sizeof after[i]->source->points),
                           0);
+            }
         }
         Map_DestroyWorld(&again);
     }

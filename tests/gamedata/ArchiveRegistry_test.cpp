@@ -234,7 +234,9 @@ protected:
         ArchiveRegistryTest::SetUp();
         const QString plugin = QStringLiteral(ZARV_BIN_DIR) + "/plugins/kpQuake3x64.so";
         if (!QFileInfo::exists(plugin)) GTEST_SKIP() << "the Quake III plugin is not built";
-        if (registry.formats.isEmpty()) ASSERT_TRUE(Plugin_Load(GameData_Plugins(), plugin));
+        if (registry.formats.isEmpty()) {
+            ASSERT_TRUE(Plugin_Load(GameData_Plugins(), plugin));
+        }
         config.MapProfile = "kpQuake3";
     }
     void write(const QString& relative, const QByteArray& bytes) {

@@ -33,7 +33,9 @@ public: // the table rows change the fixture through lambdas
         ASSERT_TRUE(dir.isValid());
         const QString plugin = QStringLiteral(ZARV_BIN_DIR) + "/plugins/kpQuake3x64.so";
         if (!QFileInfo::exists(plugin)) GTEST_SKIP() << "the Quake III plugin is not built";
-        if (registry().formats.isEmpty()) ASSERT_TRUE(Plugin_Load(GameData_Plugins(), plugin));
+        if (registry().formats.isEmpty()) {
+            ASSERT_TRUE(Plugin_Load(GameData_Plugins(), plugin));
+        }
         config.MapProfile = "kpQuake3";
         config.GameBasedir = path("baseoa");
         config.GameModdir = path("mod");

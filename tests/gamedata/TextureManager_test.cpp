@@ -103,7 +103,9 @@ TEST_F(TextureManagerTest, FinishingWarnsOnlyWhenNoStageCanBeVertexColoured) {
         Plugin_FinishShader(effect);
         EXPECT_EQ(console.contains("shader `effect' has no appropriate stages for vertex coloring mode"),
                   c.warns);
-        if (c.stateBits.isEmpty()) EXPECT_TRUE(effect->flags & SHADER_PLACEHOLDER);
+        if (c.stateBits.isEmpty()) {
+            EXPECT_TRUE(effect->flags & SHADER_PLACEHOLDER);
+        }
         Plugin_FreeImage(image);
         Plugin_ReleaseShader(effect);
     }

@@ -183,7 +183,9 @@ TEST_F(TexturePackageTest, FilePackagesByKind) {
         EXPECT_EQ(package->loaded, c.loads);
         EXPECT_EQ(package->shaders.size(), c.effects);
         EXPECT_TRUE(console.contains(QString("Loading textures from \"%1\"...").arg(path)));
-        if (c.message) EXPECT_TRUE(console.contains(QString(c.message).arg(path)));
+        if (c.message) {
+            EXPECT_TRUE(console.contains(QString(c.message).arg(path)));
+        }
         for (ShaderRecord* s : package->shaders)
             EXPECT_EQ(s->package, package);
     }
@@ -267,8 +269,9 @@ TEST_F(TexturePackageTest, Palettes) {
         const QString path = write(c.name, c.data);
         EXPECT_EQ(Tex_LoadPalette(&m, dir.path(), path), c.ok);
         // A warning names the palette it is about.
-        if (c.warning)
+        if (c.warning) {
             EXPECT_TRUE(console.contains(path + ": " + c.warning)) << console.lines.join("|").toStdString();
+        }
         EXPECT_NE(Tex_FindPalette(&m, path), nullptr);
         EXPECT_TRUE(Tex_LoadPalette(&m, dir.path(), path)); // stored: asked again, true at once
     }

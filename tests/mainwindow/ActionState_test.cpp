@@ -35,9 +35,13 @@ protected:
     static void expectState(const cMainWindow& window, const char* name, const State& state) {
         const QList<QAction*> copies = Window_Actions(window, QLatin1String(name));
         for (QAction* action : copies) {
-            if (!state.text.isEmpty()) EXPECT_EQ(action->text(), state.text) << name;
+            if (!state.text.isEmpty()) {
+                EXPECT_EQ(action->text(), state.text) << name;
+            }
             // A hidden action also reads as disabled.
-            if (state.visible) EXPECT_EQ(action->isEnabled(), state.enabled) << name;
+            if (state.visible) {
+                EXPECT_EQ(action->isEnabled(), state.enabled) << name;
+            }
             EXPECT_EQ(action->isVisible(), state.visible) << name;
         }
         EXPECT_FALSE(copies.isEmpty()) << name;
@@ -57,8 +61,12 @@ TEST_F(ActionStateTest, UndoSelectionProfileAndModelRows) {
     auto expectShownCopies = [&window](const char* name, const State& state) {
         const QList<QAction*> copies = Window_Actions(window, QLatin1String(name));
         for (QAction* action : copies) {
-            if (!state.text.isEmpty()) EXPECT_EQ(action->text(), state.text) << name;
-            if (action->isVisible()) EXPECT_EQ(action->isEnabled(), state.enabled) << name;
+            if (!state.text.isEmpty()) {
+                EXPECT_EQ(action->text(), state.text) << name;
+            }
+            if (action->isVisible()) {
+                EXPECT_EQ(action->isEnabled(), state.enabled) << name;
+            }
         }
         EXPECT_FALSE(copies.isEmpty()) << name;
     };

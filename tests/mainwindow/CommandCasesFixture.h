@@ -269,7 +269,9 @@ protected:
                 a->trigger();
             if (c.slot) QMetaObject::invokeMethod(window.get(), c.slot);
             if (c.finish) c.finish(window.get());
-            if (answer) EXPECT_TRUE(answer->answered);
+            if (answer) {
+                EXPECT_TRUE(answer->answered);
+            }
             EXPECT_EQ(prompts.asked.size(), c.questions);
             if (c.refusal) {
                 bool said = console.contains(QString::fromUtf8(c.refusal));

@@ -94,8 +94,9 @@ TEST_F(CommandVisibilityTest, EveryToolBarButtonIsInSightAt1280By900) {
     ASSERT_NE(select, nullptr);
     window->toolSelect();
     for (QToolBar* bar : window->toolBars)
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(select)))
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(select))) {
             EXPECT_TRUE(button->isChecked());
+        }
 }
 
 TEST_F(CommandVisibilityTest, NoTwoToolBarIconsAlike) {

@@ -69,19 +69,25 @@ protected:
                 if (name == QLatin1String("EditUndo") || name == QLatin1String("EditRedo") ||
                     name == QLatin1String("EditNoUndo"))
                     continue;
-                if (!action->sourceText.isEmpty()) EXPECT_EQ(action->text(), prefix + action->sourceText);
-                if (!action->statusText.isEmpty())
+                if (!action->sourceText.isEmpty()) {
+                    EXPECT_EQ(action->text(), prefix + action->sourceText);
+                }
+                if (!action->statusText.isEmpty()) {
                     EXPECT_EQ(action->statusTip(), action->statusArg.isEmpty()
                                                        ? prefix + action->statusText
                                                        : (prefix + action->statusText).arg(action->statusArg))
                         << action->statusText.toStdString();
-                if (!action->toolTipText.isEmpty())
+                }
+                if (!action->toolTipText.isEmpty()) {
                     EXPECT_TRUE(action->toolTip().startsWith(prefix + action->toolTipText))
                         << action->toolTip().toStdString();
+                }
             }
         for (const auto* list : {&window.menus, &window.contextSubmenus})
             for (QMenu* menu : *list)
-                if (!menu->objectName().isEmpty()) EXPECT_EQ(menu->title(), prefix + menu->objectName());
+                if (!menu->objectName().isEmpty()) {
+                    EXPECT_EQ(menu->title(), prefix + menu->objectName());
+                }
         for (QToolBar* bar : window.toolBars)
             EXPECT_EQ(bar->windowTitle(), prefix + bar->objectName());
         // The undo texts come back from the refresh after the texts (no map: nothing to undo).

@@ -73,7 +73,9 @@ TEST_F(LayoutFileTest, RecordFraming) {
         std::unique_ptr<QBuffer> device(buffer(&input));
         QByteArray out;
         EXPECT_EQ(Layout_ReadBytes(device.get(), out), c.ok) << c.input.toHex().constData();
-        if (c.ok) EXPECT_EQ(out, c.bytes);
+        if (c.ok) {
+            EXPECT_EQ(out, c.bytes);
+        }
     }
     // Arrays the length cannot hold, and empty ones, are refused before anything is written.
     for (const auto& [size, ok] : {std::pair{65536, false}, std::pair{0, false}, std::pair{65535, true}}) {
@@ -139,7 +141,9 @@ TEST_F(LayoutFileTest, ClosedWindowIsRestoredByTheNextOne) {
     EXPECT_TRUE(window.findChild<QDockWidget*>(QStringLiteral("console"))->isVisibleTo(&window));
     // The View menu's toggles follow what was restored.
     for (QAction* action : window.actionList)
-        if (action->text() == QLatin1String("&Status Bar")) EXPECT_FALSE(action->isChecked());
+        if (action->text() == QLatin1String("&Status Bar")) {
+            EXPECT_FALSE(action->isChecked());
+        }
     EXPECT_EQ(window.textureBrowserDialog->geometry(), textureGeometry);
     EXPECT_EQ(window.shaderEditDialog->geometry(), effectGeometry);
     window.shaderEditDialog->show();
@@ -368,7 +372,8 @@ TEST_F(LayoutFileTest, ADamagedStateWarnsOnceAndTheWindowStartsWithItsDefaults) 
 // splitter keeps its own handle.
 TEST_F(LayoutFileTest, AGiantSplitterHandleIsRefused) {
     // Cleaned first: the folder named before the dots need not exist.
-    QFile seed(QDir::cleanPath(QStringLiteral(ZARV_TEST_DATA_DIR "/../../fuzz/seeds/layout/splitter_handle_width.dat")));
+    QFile seed(QDir::cleanPath(
+        QStringLiteral(ZARV_TEST_DATA_DIR "/../../fuzz/seeds/layout/splitter_handle_width.dat")));
     ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
     const QByteArray file = seed.readAll();
     ASSERT_EQ(file.size(), 469);

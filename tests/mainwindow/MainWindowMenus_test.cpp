@@ -265,8 +265,9 @@ TEST_F(MainWindowMenusTest, RealWindowHoldsEveryRowWhereTheTableSaysAndEverySlot
                 for (size_t i = 0; i < rows.size(); ++i) {
                     QAction* action = b->actions()[i];
                     EXPECT_EQ(action->isSeparator(), rows[i]->text == nullptr) << h.name << " " << i;
-                    if (rows[i]->text)
+                    if (rows[i]->text) {
                         EXPECT_EQ(action->objectName(), QLatin1String(rows[i]->name)) << h.name;
+                    }
                 }
                 continue;
             }
@@ -295,8 +296,9 @@ TEST_F(MainWindowMenusTest, RealWindowHoldsEveryRowWhereTheTableSaysAndEverySlot
     const QMetaObject* meta = window.metaObject();
     for (const auto& list : {Action_Table(), Action_ToolTable()})
         for (const ActionEntry& row : list)
-            if (row.slot)
+            if (row.slot) {
                 EXPECT_GE(meta->indexOfSlot(QMetaObject::normalizedSignature(row.slot + 1)), 0) << row.slot;
+            }
     static const char* const kSlots[] = {"changeSubwindowActiveState(QMdiSubWindow*)",
                                          "setActiveChildWindow(QWidget*)",
                                          "checkActiveState(bool,bool)",
@@ -343,11 +345,12 @@ TEST_F(MainWindowMenusTest, RealWindowHoldsEveryRowWhereTheTableSaysAndEverySlot
     // Icons come from the program's resources.
     for (const auto& list : {Action_Table(), Action_ToolTable()})
         for (const ActionEntry& row : list)
-            if (row.icon && row.text)
+            if (row.icon && row.text) {
                 EXPECT_FALSE(QIcon(QStringLiteral(":/qrc/%1.png").arg(QLatin1String(row.icon)))
                                  .availableSizes()
                                  .isEmpty())
                     << row.icon;
+            }
 
     // The tools bar from the 16 tool rows.
     QToolBar* tools = bar(window, QStringLiteral("Map&tools Bar"));

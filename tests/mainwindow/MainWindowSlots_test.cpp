@@ -72,9 +72,9 @@ TEST_F(MainWindowSlotsTest, CheckedCommandsSetTheirSettings) {
             a->setChecked(!on);
             a->trigger();
             ASSERT_EQ(a->isChecked(), on);
-            if (c.hideBit)
+            if (c.hideBit) {
                 EXPECT_EQ(window.settings.HideMask, 0x8 | (on ? c.hideBit : 0)) << c.name;
-            else
+            } else
                 EXPECT_EQ(c.setting(window.settings), on) << c.name;
         }
     }

@@ -61,9 +61,9 @@ TEST_F(RuntimeMenusTest, TwelveWindowsCarryAcceleratorsOnOneToNineOnly) {
     ASSERT_EQ(entries.size(), 12);
     for (int i = 0; i < 12; ++i) {
         const QString number = QString::number(i + 1) + QLatin1Char(' ');
-        if (i < 9)
+        if (i < 9) {
             EXPECT_TRUE(entries[i].startsWith(QLatin1Char('&') + number)) << entries[i].toStdString();
-        else
+        } else
             EXPECT_TRUE(entries[i].startsWith(number)) << entries[i].toStdString();
     }
     EXPECT_TRUE(window->windowListSeparator->isVisible());

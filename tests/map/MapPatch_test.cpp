@@ -158,9 +158,9 @@ TEST_P(PatchLineLimitTest, CountsStayWithin3To31) {
     EXPECT_EQ(done, c.warning == nullptr);
     EXPECT_EQ(c.rows ? patch->record->rows : patch->record->columns, c.expect);
     EXPECT_EQ(c.rows ? patch->record->columns : patch->record->rows, 5);
-    if (c.warning)
+    if (c.warning) {
         EXPECT_TRUE(console.contains(c.warning)) << console.lines.join('\n').toStdString();
-    else
+    } else
         EXPECT_TRUE(console.lines.isEmpty());
     delete patch;
 }

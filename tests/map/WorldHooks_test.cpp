@@ -25,6 +25,10 @@ const char* kindName(MapObjectKind kind) {
 // A world as the objects see it: the hooks table first, then what the handle points to. It keeps
 // the lists the objects need (entities, an entity's brushes, a brush's faces) and a log of calls.
 struct FakeWorld {
+    explicit FakeWorld(const WorldHooks* table) : hooks(table) {}
+    FakeWorld(const FakeWorld&) = delete;
+    FakeWorld& operator=(const FakeWorld&) = delete;
+
     const WorldHooks* hooks;
     FakeWorld* self = this; // the map handle is the address of this member
     std::vector<std::string> calls;

@@ -34,7 +34,9 @@ TEST(OpenArenaData, EveryEffectScriptLoadsWithItsImages) {
     const QString plugin = QStringLiteral(ZARV_BIN_DIR) + "/plugins/kpQuake3x64.so";
     ASSERT_TRUE(QFileInfo::exists(plugin)) << "the Quake III plugin is not built";
     cConsoleCapture console;
-    if (g_mainWindow->archives.formats.isEmpty()) ASSERT_TRUE(Plugin_Load(&g_mainWindow->plugins, plugin));
+    if (g_mainWindow->archives.formats.isEmpty()) {
+        ASSERT_TRUE(Plugin_Load(&g_mainWindow->plugins, plugin));
+    }
     ArchiveRegistry& registry = g_mainWindow->archives;
     TextureManager& m = g_mainWindow->textures;
 

@@ -219,10 +219,11 @@ TEST_F(Images, JpegSizeClaimsAreCheckedAgainstTheFile) {
         const Decoded d = decode(jpg, c.file);
         EXPECT_EQ(d.width, c.width);
         EXPECT_EQ(d.pixels.isNull(), c.width == 0);
-        if (c.width == 0)
+        if (c.width == 0) {
             EXPECT_TRUE(
                 console.contains(QStringLiteral("cannot be in a file of %1 bytes").arg(c.file.size())))
                 << warnings().toStdString();
+        }
     }
 }
 

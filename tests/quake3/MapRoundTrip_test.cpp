@@ -219,8 +219,9 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
         EXPECT_TRUE(result.read);
         EXPECT_EQ(result.fault, "");
         EXPECT_EQ(result.projectWritten, c.projectWritten);
-        if (c.message)
+        if (c.message) {
             EXPECT_TRUE(console.contains(QLatin1String(c.message))) << console.lines.join('\n').toStdString();
+        }
     }
 }
 

@@ -195,9 +195,9 @@ TEST_F(ModelExports, Md3FaultsAreRefusedWithTheirMessage) {
         fault.damage(bytes, layout);
         console.clear();
         EXPECT_EQ(loadModel(0, bytes), nullptr);
-        if (fault.message)
+        if (fault.message) {
             EXPECT_TRUE(console.contains(fault.message)) << console.lines.join('\n').toStdString();
-        else
+        } else
             EXPECT_TRUE(console.lines.filter("ERROR").isEmpty()) << console.lines.join('\n').toStdString();
         EXPECT_FALSE(textures().effects.contains("models/fixture/skin_a"));
     }
@@ -565,9 +565,9 @@ TEST_F(ModelExports, LwoSmoothingAngle) {
         render(2, 0x2, e, nullptr);
         const auto a = rec().nth("Normal3fv", 0)->values; // point 0 in triangle 0
         const auto b = rec().nth("Normal3fv", 3)->values; // point 0 in triangle 1
-        if (angle == 0.0f)
+        if (angle == 0.0f) {
             EXPECT_NE(a, b);
-        else
+        } else
             EXPECT_EQ(a, b);
     }
 }

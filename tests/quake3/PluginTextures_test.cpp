@@ -25,8 +25,9 @@ protected:
     void SetUp() override {
         const QString plugin = QStringLiteral(ZARV_BIN_DIR) + "/plugins/kpQuake3x64.so";
         if (!QFileInfo::exists(plugin)) GTEST_SKIP() << "the Quake III plugin is not built";
-        if (g_mainWindow->textures.textureFormats.isEmpty())
+        if (g_mainWindow->textures.textureFormats.isEmpty()) {
             ASSERT_TRUE(Plugin_Load(&g_mainWindow->plugins, plugin));
+        }
         for (const TextureFormatEntry& f : g_mainWindow->textures.textureFormats) {
             if (f.extension == ".tga") tga = &f;
             if (f.extension == ".jpg") jpg = &f;

@@ -24,7 +24,9 @@ TEST(PluginUpload, TgaTexelsPassTheGammaTable) {
         if (!scope.ok()) GTEST_SKIP() << "no OpenGL";
     }
     TextureManager& m = g_mainWindow->textures;
-    if (m.textureFormats.isEmpty()) ASSERT_TRUE(Plugin_Load(&g_mainWindow->plugins, plugin));
+    if (m.textureFormats.isEmpty()) {
+        ASSERT_TRUE(Plugin_Load(&g_mainWindow->plugins, plugin));
+    }
     const TextureFormatEntry* tga = nullptr;
     for (const TextureFormatEntry& f : m.textureFormats)
         if (f.extension == ".tga") tga = &f;

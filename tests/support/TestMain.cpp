@@ -25,16 +25,19 @@
 
 namespace {
 
-// While it lives, the leak checker treats what this thread allocates as reachable.
+// While it lives, the leak checker treats what this thread allocates as reachable (nothing
+// without the checker).
 struct cLeakCheckPause {
-#if defined(__SANITIZE_ADDRESS__) || ZARV_HAS_ASAN
     cLeakCheckPause() {
+#if defined(__SANITIZE_ADDRESS__) || ZARV_HAS_ASAN
         __lsan_disable();
+#endif
     }
     ~cLeakCheckPause() {
+#if defined(__SANITIZE_ADDRESS__) || ZARV_HAS_ASAN
         __lsan_enable();
-    }
 #endif
+    }
 };
 
 } // namespace

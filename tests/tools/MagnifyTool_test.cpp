@@ -47,7 +47,9 @@ TEST_F(MagnifyToolTest, ClicksZoomAboutThePointAndCtrlZoomsEveryView) {
             EXPECT_NEAR(after.y(), before.y(), 1.0 / k.zoom);
         }
         for (cCanvas* v : window->views)
-            if (!v->is3D() && v != top) EXPECT_FLOAT_EQ(v->zoom, k.others ? k.zoom : 1.0f) << v->viewType;
+            if (!v->is3D() && v != top) {
+                EXPECT_FLOAT_EQ(v->zoom, k.others ? k.zoom : 1.0f) << v->viewType;
+            }
     }
 }
 

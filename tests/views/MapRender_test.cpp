@@ -54,7 +54,9 @@ TEST_F(MapRenderTest, WaitingTexturesAreDecodedWhenTheCameraDrawsThem) {
     if (!QFileInfo::exists(plugin)) GTEST_SKIP() << "the Quake III plugin is not built";
     open();
     TextureManager& m = *GameData_Textures();
-    if (m.textureFormats.isEmpty()) ASSERT_TRUE(Plugin_Load(GameData_Plugins(), plugin));
+    if (m.textureFormats.isEmpty()) {
+        ASSERT_TRUE(Plugin_Load(GameData_Plugins(), plugin));
+    }
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath("textures/wait"));
     for (const auto& [name, r, g, b] : {std::tuple{"red", 220, 30, 30}, std::tuple{"green", 30, 220, 30},

@@ -107,7 +107,9 @@ TEST(ViewHost, AViewThatGoesIsTakenOutOfTheHost) {
         EXPECT_EQ(host.*c.slot, nullptr);
         for (cCanvas* cTestViewHost::*other :
              {&cTestViewHost::focus, &cTestViewHost::previousFocus, &cTestViewHost::lastInput})
-            if (other != c.slot) EXPECT_EQ(host.*other, stays.get());
+            if (other != c.slot) {
+                EXPECT_EQ(host.*other, stays.get());
+            }
         EXPECT_EQ(host.calls.contains(QStringLiteral("updateViewModeActions")), c.updatesActions);
     }
 }

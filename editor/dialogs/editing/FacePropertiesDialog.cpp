@@ -135,10 +135,12 @@ void cFacePropertiesDialog::checkField(int page, int which) {
         {&cFacePropertiesDialog::exec_on_setValue, &cFacePropertiesDialog::exec_on_setSsize},
         {nullptr, nullptr},
         {&cFacePropertiesDialog::exec_on_setValue3, &cFacePropertiesDialog::exec_on_setSsize3}};
-    if (which < Value)
-        (this->*kSetters[page][which])(value);
-    else if (kIntSetters[page][which - Value])
-        (this->*kIntSetters[page][which - Value])(int(value));
+    if (which < Value) {
+        const Setter set = kSetters[page][which];
+        (this->*set)(value);
+    } else if (const IntSetter set = kIntSetters[page][which - Value]) {
+        (this->*set)(int(value));
+    }
 }
 
 void cFacePropertiesDialog::connectForm() {
