@@ -379,7 +379,8 @@ public:
     int openFiles(const QStringList& paths);
     // The map window(s) of a new document, as IndependentWindows and CreateDefaultWindows say.
     void openDocumentWindows(MapDocument* document);
-    // Project_Load with the console's lines of the load laid out together.
+    // Project_Load with the console's lines of the load laid out together; a file that could not
+    // be read is reported in a box with the reasons.
     bool loadDocument(MapDocument* document, const QString& path, GameConfig* config);
     // The plugins' commands in "Pl&ugins", submenus by section (RuntimeMenus.cpp).
     void fillPluginMenu();

@@ -30,6 +30,7 @@
 #include "document/WorldRefresh.h"
 #include "mainwindow/SettingsFile.h"
 #include "views/ChildWindow.h"
+#include "views/DialogParent.h"
 #include "views/ViewState.h"
 
 void cMainWindow::closeEvent(QCloseEvent* event) {
@@ -93,9 +94,18 @@ MapDocument* cMainWindow::findDocument(const QString& path) const {
 }
 
 bool cMainWindow::loadDocument(MapDocument* document, const QString& path, GameConfig* config) {
+    const int32_t waitCursors = App_WaitCursorCount();
+    cLoggedErrors errors;
     beginConsoleBurst();
     const bool loaded = Project_Load(document, path, config);
     endConsoleBurst();
+    // Without a configuration bound the file was never read: the choice was cancelled, or its own
+    // box said why there was none.
+    if (!loaded && document->gameConfig) {
+        while (App_WaitCursorCount() > waitCursors)
+            App_EndWaitCursor();
+        Project_ReportFileFailure(App_DialogParent(this), path, MapFileAction::Open, errors.lines);
+    }
     return loaded;
 }
 

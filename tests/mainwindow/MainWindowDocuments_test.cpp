@@ -160,6 +160,7 @@ TEST_F(MainWindowDocumentsTest, MultiOpenSkipsABadFileAndSharesOneConfiguration)
     writeFile("maps/bad.zmf", "not a project");
     const QString zmf = makeZmf();
     console.clear();
+    cPromptScript prompts;
     EXPECT_EQ(window->openFiles({path("maps/sample.map"), path("maps/bad.zmf"), zmf}), 2);
     ASSERT_EQ(window->documents.size(), 2);
     EXPECT_EQ(window->documents[0]->gameConfig, window->documents[1]->gameConfig);
@@ -170,6 +171,15 @@ TEST_F(MainWindowDocumentsTest, MultiOpenSkipsABadFileAndSharesOneConfiguration)
     EXPECT_EQ(window->openFile(path("maps/missing.zmf")), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(window->documents.size(), 2);
+    // Each file that could not be read was named in a box, with the reason.
+    ASSERT_EQ(prompts.asked.size(), 3);
+    const QString failed[] = {path("maps/bad.zmf"), path("maps/bad.zmf"), path("maps/missing.zmf")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(prompts.asked[i].icon, PromptIcon::Critical) << i;
+        EXPECT_EQ(prompts.asked[i].text,
+                  QStringLiteral("The map could not be opened from \"%1\".").arg(failed[i]));
+        EXPECT_FALSE(prompts.asked[i].informative.isEmpty()) << i;
+    }
 }
 
 TEST_F(MainWindowDocumentsTest, IndependentWindowModes) {
