@@ -476,7 +476,7 @@ bool Project_AskSaveChanges(MapDocument* document) {
     }
     cLoggedErrors errors;
     const bool saved = Project_Save(document, path, Sys_Settings().BackupFiles, false);
-    if (!saved) Project_ReportWriteFailure(nullptr, path, false, errors.lines);
+    if (!saved) Project_ReportFileFailure(nullptr, path, MapFileAction::Save, errors.lines);
     if (saved && Project_WindowHooks().savedAfterQuestion) Project_WindowHooks().savedAfterQuestion(path);
     return saved;
 }
@@ -516,11 +516,13 @@ QString Project_StartFolder(const MapDocument* document, const GameConfig* confi
     return QDir::homePath();
 }
 
-void Project_ReportWriteFailure(QWidget* parent, const QString& path, bool exporting,
-                                const QStringList& reasons) {
-    const QString text =
-        exporting ? QCoreApplication::translate("MapDocument", "The map could not be exported to \"%1\".")
-                  : QCoreApplication::translate("MapDocument", "The map could not be saved to \"%1\".");
+void Project_ReportFileFailure(QWidget* parent, const QString& path, MapFileAction action,
+                               const QStringList& reasons) {
+    const char* const texts[] = {
+        QT_TRANSLATE_NOOP("MapDocument", "The map could not be opened from \"%1\"."),
+        QT_TRANSLATE_NOOP("MapDocument", "The map could not be saved to \"%1\"."),
+        QT_TRANSLATE_NOOP("MapDocument", "The map could not be exported to \"%1\".")};
+    const QString text = QCoreApplication::translate("MapDocument", texts[int(action)]);
     PromptDetails details;
     details.informative = reasons.join(QLatin1Char('\n'));
     Prompt_Question(parent, PromptIcon::Critical, text.arg(path), PromptButton::Ok, details);

@@ -84,10 +84,12 @@ bool Project_AskSaveChanges(MapDocument* document);
 // after the program's files were browsed, and a rebuild may delete what is saved there).
 // Both may be null.
 QString Project_StartFolder(const MapDocument* document, const GameConfig* config);
-// Tells the user in a box that the map could not be written to path (saved, or exported with
-// exporting), with the reasons logged meanwhile (cLoggedErrors).
-void Project_ReportWriteFailure(QWidget* parent, const QString& path, bool exporting,
-                                const QStringList& reasons);
+// What was being done with a map file when it failed.
+enum class MapFileAction : int32_t { Open, Save, Export };
+// Tells the user in a box that the map could not be opened from, saved to or exported to path,
+// with the reasons logged meanwhile (cLoggedErrors).
+void Project_ReportFileFailure(QWidget* parent, const QString& path, MapFileAction action,
+                               const QStringList& reasons);
 
 // ---- Modified mark and titles --------------------------------------------------------------
 // Sets the modified flag and refreshes the window titles.

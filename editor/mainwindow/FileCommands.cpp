@@ -89,7 +89,7 @@ bool saveDocument(cMainWindow* window, MapDocument* document, const QString& pat
     cLoggedErrors errors;
     if (!Project_Save(document, path, window->settings.BackupFiles, false)) {
         Prompt_Beep();
-        Project_ReportWriteFailure(App_DialogParent(window), path, false, errors.lines);
+        Project_ReportFileFailure(App_DialogParent(window), path, MapFileAction::Save, errors.lines);
         return false;
     }
     if (addRecent) window->addRecentFile(path);
@@ -105,7 +105,7 @@ bool exportDocument(cMainWindow* window, MapDocument* document, const QString& p
         showStatus(window, cMainWindow::tr("File exported"));
         return true;
     }
-    Project_ReportWriteFailure(App_DialogParent(window), path, true, errors.lines);
+    Project_ReportFileFailure(App_DialogParent(window), path, MapFileAction::Export, errors.lines);
     return false;
 }
 

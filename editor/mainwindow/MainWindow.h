@@ -129,6 +129,11 @@ public:
     cChildWindow* createChildWindow(MapDocument* document, int layout = -1);
     // The map window of the active (else current) sub-window; null without one.
     cChildWindow* activeChildWindow() const;
+    // Shows a map window's frame normal at the given size; a size too small to be its own gives a
+    // quarter of the area, at the corner (bit 0 right, bit 1 bottom).
+    void showMapWindowNormal(QWidget* frame, QSize size, int corner);
+    // The program's name and the active map window's title, or the name alone without one.
+    void updateWindowTitle();
 
     // ---- Input (MainWindowInput.cpp) ----
     // Doubles ("+") or halves ("-") the grid within 1..512; true when the key was a grid key.
@@ -379,7 +384,8 @@ public:
     int openFiles(const QStringList& paths);
     // The map window(s) of a new document, as IndependentWindows and CreateDefaultWindows say.
     void openDocumentWindows(MapDocument* document);
-    // Project_Load with the console's lines of the load laid out together.
+    // Project_Load with the console's lines of the load laid out together; a file that could not
+    // be read is reported in a box with the reasons.
     bool loadDocument(MapDocument* document, const QString& path, GameConfig* config);
     // The plugins' commands in "Pl&ugins", submenus by section (RuntimeMenus.cpp).
     void fillPluginMenu();
@@ -697,6 +703,11 @@ private:
     void noMapWindowLeft();
     // Frees the documents whose last map window was closed.
     void closeEmptyDocuments();
+    // After a map window left the maximized state: tiles the windows when none is maximized and
+    // some have no normal size of their own.
+    void arrangeRestoredWindows();
+    // updateWindowTitle once the current event is through.
+    void queueWindowTitle();
     // Takes the document off the list and frees it (its windows are gone).
     void destroyDocument(MapDocument* document);
     // The switch of the tool commands: which modes to leave first, then deactivate and activate.

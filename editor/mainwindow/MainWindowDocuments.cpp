@@ -30,6 +30,7 @@
 #include "document/WorldRefresh.h"
 #include "mainwindow/SettingsFile.h"
 #include "views/ChildWindow.h"
+#include "views/DialogParent.h"
 #include "views/ViewState.h"
 
 void cMainWindow::closeEvent(QCloseEvent* event) {
@@ -82,6 +83,12 @@ QString canonicalPath(const QString& path) {
 // Single independent windows cycle through the view kinds 1, 2, 3.
 int g_singleViewCounter = 0;
 
+// A normal map window smaller than this never had a size of its own: one born maximized and
+// restored has the sub-window's minimum.
+bool hasOwnNormalSize(QSize size) {
+    return size.isValid() && size.width() >= 200 && size.height() >= 150;
+}
+
 } // namespace
 
 MapDocument* cMainWindow::findDocument(const QString& path) const {
@@ -93,9 +100,18 @@ MapDocument* cMainWindow::findDocument(const QString& path) const {
 }
 
 bool cMainWindow::loadDocument(MapDocument* document, const QString& path, GameConfig* config) {
+    const int32_t waitCursors = App_WaitCursorCount();
+    cLoggedErrors errors;
     beginConsoleBurst();
     const bool loaded = Project_Load(document, path, config);
     endConsoleBurst();
+    // Without a configuration bound the file was never read: the choice was cancelled, or its own
+    // box said why there was none.
+    if (!loaded && document->gameConfig) {
+        while (App_WaitCursorCount() > waitCursors)
+            App_EndWaitCursor();
+        Project_ReportFileFailure(App_DialogParent(this), path, MapFileAction::Open, errors.lines);
+    }
     return loaded;
 }
 
@@ -192,21 +208,10 @@ void cMainWindow::openDocumentWindows(MapDocument* document) {
             if (guard && guard->document == document) MapWindow_FitViews2D(guard, document->world);
         });
     };
-    // A window shown normal never had a normal size of its own: it takes the given one, or a
-    // quarter of the window area at the given corner.
-    auto showNormalSized = [this](QWidget* frame, QSize size, int corner) {
-        frame->showNormal();
-        const QSize area = mdiArea->viewport()->size();
-        if (!size.isValid() || size.width() < 200 || size.height() < 150) {
-            size = QSize(std::max(area.width() / 2, 200), std::max(area.height() / 2, 150));
-            frame->move((corner & 1) * size.width(), (corner >> 1 & 1) * size.height());
-        }
-        frame->resize(size);
-    };
     if (settings.IndependentWindows && settings.CreateDefaultWindows) {
         for (int kind = 0; kind < 4; ++kind) {
             cChildWindow* child = createChildWindow(document, kind);
-            showNormalSized(child->parentWidget(), QSize(), kind);
+            showMapWindowNormal(child->parentWidget(), QSize(), kind);
             child->parentWidget()->raise();
             focusFirstView(child);
         }
@@ -219,7 +224,7 @@ void cMainWindow::openDocumentWindows(MapDocument* document) {
         if (!before || beforeMaximized)
             frame->showMaximized();
         else
-            showNormalSized(frame, beforeSize, 0);
+            showMapWindowNormal(frame, beforeSize, 0);
         frame->raise();
         focusFirstView(child);
     }
@@ -300,6 +305,42 @@ void cMainWindow::closeEmptyDocuments() {
     }
 }
 
+void cMainWindow::showMapWindowNormal(QWidget* frame, QSize size, int corner) {
+    frame->showNormal();
+    if (!hasOwnNormalSize(size)) {
+        const QSize area = mdiArea->viewport()->size();
+        size = QSize(std::max(area.width() / 2, 200), std::max(area.height() / 2, 150));
+        frame->move((corner & 1) * size.width(), (corner >> 1 & 1) * size.height());
+    }
+    frame->resize(size);
+}
+
+// Restoring the maximized window restores the others too, each to the size it had before it was
+// maximized: the sub-window's minimum for windows born maximized. Those share the area as Tile
+// shares it. Looked at once the event is through: when another window is activated, Qt restores
+// the one before and maximizes the new one in the same event.
+void cMainWindow::arrangeRestoredWindows() {
+    if (!mdiArea) return;
+    bool unsized = false;
+    for (QMdiSubWindow* frame : mdiArea->subWindowList()) {
+        if (frame->isMaximized()) return;
+        if (frame->isVisible() && !frame->isMinimized() && !hasOwnNormalSize(frame->size())) unsized = true;
+    }
+    if (unsized) mdiArea->tileSubWindows();
+}
+
+void cMainWindow::updateWindowTitle() {
+    const QString program = tr("Z.A.R.V.");
+    const cChildWindow* child = activeChildWindow();
+    setWindowTitle(child ? QStringLiteral("%1 - [%2]").arg(program, child->windowTitle()) : program);
+}
+
+// While a map window is maximized Qt titles the main window itself, after the handlers of the
+// change that maximized it have run: the title is set once the event is through.
+void cMainWindow::queueWindowTitle() {
+    QTimer::singleShot(0, this, [this] { updateWindowTitle(); });
+}
+
 cChildWindow* cMainWindow::createChildWindow(MapDocument* document, int layout) {
     auto* child = new cChildWindow(document);
     child->buildLayout(layout);
@@ -312,6 +353,13 @@ cChildWindow* cMainWindow::createChildWindow(MapDocument* document, int layout) 
                 action->setShortcut(QKeySequence());
     connect(sub, &QObject::destroyed, this,
             [this] { QTimer::singleShot(0, this, [this] { closeEmptyDocuments(); }); });
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if ((before & Qt::WindowMaximized) && !(now & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                    QTimer::singleShot(0, this, [this] { arrangeRestoredWindows(); });
+                queueWindowTitle();
+            });
+    connect(child, &QWidget::windowTitleChanged, this, [this] { queueWindowTitle(); });
     sub->showMaximized();
     mdiArea->setActiveSubWindow(sub);
     return child;

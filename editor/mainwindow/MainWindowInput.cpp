@@ -217,6 +217,7 @@ void cMainWindow::keyPressEvent(QKeyEvent* event) {
 
 void cMainWindow::changeSubwindowActiveState(QMdiSubWindow* window) {
     if (leaving) return;
+    queueWindowTitle();
     if (window) {
         QMdiSubWindow* active =
             mdiArea->activeSubWindow() ? mdiArea->activeSubWindow() : mdiArea->currentSubWindow();

@@ -50,12 +50,14 @@ void cMainWindow::cmdWindowNew() {
     const int layout = settings.IndependentWindows ? newWindowCounter++ % 3 + 1 : -1;
     QMdiSubWindow* activeFrame = mdiArea->activeSubWindow();
     const bool maximised = !activeFrame || activeFrame->isMaximized();
+    // Read before the new window exists: it is born maximized and takes that state over.
+    const QSize size = activeFrame ? activeFrame->size() : QSize();
     cChildWindow* child = createChildWindow(active->document, layout);
     if (QWidget* frame = child->parentWidget()) {
         if (maximised)
             frame->showMaximized();
         else
-            frame->showNormal();
+            showMapWindowNormal(frame, size, 0);
         frame->raise();
     }
 }

@@ -154,6 +154,47 @@ TEST_F(EditingSessionTest, FileDialogsStartAtTheMapAndListEveryFormat) {
     EXPECT_TRUE(QFileInfo::exists(path("maps/castle_game.map")));
 }
 
+// A map that cannot be read is named in a box with the reason, as a failed save or export is; the
+// map open beside it stays as it was.
+TEST_F(EditingSessionTest, AMapThatCannotBeReadIsNamedInABoxWithTheReason) {
+    ASSERT_TRUE(QFile::copy(kSampleMap, path("maps/castle.map")));
+    // Cut inside the world's block: the reader finds it never closed.
+    const QByteArray text = readFile("maps/castle.map");
+    writeFile("maps/cut.map", text.left(text.lastIndexOf("\n}")));
+    window->settings.RecentMapDirectory = QFileInfo(path("maps")).canonicalFilePath();
+    SeenFileDialog seen;
+    ASSERT_TRUE(answerFileDialog(seen, 1, nullptr, QStringLiteral("castle.map"),
+                                 [&] { type(Qt::Key_O, Qt::ControlModifier); }));
+    ASSERT_NE(child(), nullptr);
+    MapDocument* castle = child()->document;
+
+    struct SeenBox {
+        QString title, text, informative;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    } box;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown) return;
+        watcher.stop();
+        box = {shown->windowTitle(), shown->text(), shown->informativeText(), shown->icon()};
+        shot(shown, "open-failure-box");
+        QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    watcher.start(5);
+    ASSERT_TRUE(answerFileDialog(seen, 2, nullptr, QStringLiteral("cut.map"),
+                                 [&] { type(Qt::Key_O, Qt::ControlModifier); }));
+    EXPECT_EQ(box.title, QStringLiteral("Z.A.R.V."));
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("The map could not be opened from \"")) &&
+                box.text.endsWith(QStringLiteral("/cut.map\".")))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.informative.contains(QStringLiteral("is not closed"))) << box.informative.toStdString();
+    EXPECT_EQ(window->documents, QList<MapDocument*>{castle});
+    ASSERT_NE(child(), nullptr);
+    EXPECT_EQ(child()->document, castle);
+}
+
 // A new map's first Save As starts in the game's maps folder, not in the folder the last file
 // dialog showed: after the entity definitions were browsed for in Options, the program's own.
 TEST_F(EditingSessionTest, ANewMapIsFirstSavedInTheGamesMapsFolder) {

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionComplex>
 #include <QMenu>
 #include <QSet>
 #include <QSettings>
@@ -160,6 +163,7 @@ TEST_F(MainWindowDocumentsTest, MultiOpenSkipsABadFileAndSharesOneConfiguration)
     writeFile("maps/bad.zmf", "not a project");
     const QString zmf = makeZmf();
     console.clear();
+    cPromptScript prompts;
     EXPECT_EQ(window->openFiles({path("maps/sample.map"), path("maps/bad.zmf"), zmf}), 2);
     ASSERT_EQ(window->documents.size(), 2);
     EXPECT_EQ(window->documents[0]->gameConfig, window->documents[1]->gameConfig);
@@ -170,6 +174,15 @@ TEST_F(MainWindowDocumentsTest, MultiOpenSkipsABadFileAndSharesOneConfiguration)
     EXPECT_EQ(window->openFile(path("maps/missing.zmf")), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(window->documents.size(), 2);
+    // Each file that could not be read was named in a box, with the reason.
+    ASSERT_EQ(prompts.asked.size(), 3);
+    const QString failed[] = {path("maps/bad.zmf"), path("maps/bad.zmf"), path("maps/missing.zmf")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(prompts.asked[i].icon, PromptIcon::Critical) << i;
+        EXPECT_EQ(prompts.asked[i].text,
+                  QStringLiteral("The map could not be opened from \"%1\".").arg(failed[i]));
+        EXPECT_FALSE(prompts.asked[i].informative.isEmpty()) << i;
+    }
 }
 
 TEST_F(MainWindowDocumentsTest, IndependentWindowModes) {
@@ -461,8 +474,53 @@ TEST_F(MainWindowDocumentsTest, TheCameraViewShowsTheStartCameraOnceTheMapIsOpen
     EXPECT_GT(rightHalf.size(), 16);
 }
 
+// The restore button that a maximised map window puts into the menu bar restores every map
+// window. Born maximised, they have no size of their own: they share the area as Window > Tile
+// shares it, and the main window's title goes on naming the active map.
+TEST_F(MainWindowDocumentsTest, RestoringMaximisedMapWindowsTilesThem) {
+    QFile::copy(kSampleMap, path("maps/other.map"));
+    makeWindow();
+    window->resize(1000, 760);
+    ASSERT_NE(window->openFile(path("maps/sample.map")), nullptr);
+    ASSERT_NE(window->openFile(path("maps/other.map")), nullptr);
+    QApplication::setActiveWindow(window.get());
+    settle();
+    const QList<QMdiSubWindow*> frames = window->mdiArea->subWindowList();
+    ASSERT_EQ(frames.size(), 2);
+    ASSERT_TRUE(frames[1]->isMaximized());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Z.A.R.V. - [other.map]"));
+
+    QWidget* controls = window->menuBar()->cornerWidget(Qt::TopRightCorner);
+    ASSERT_NE(controls, nullptr);
+    ASSERT_TRUE(controls->isVisible());
+    QStyleOptionComplex option;
+    option.initFrom(controls);
+    option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    const QRect restore = controls->style()->subControlRect(QStyle::CC_MdiControls, &option,
+                                                            QStyle::SC_MdiNormalButton, controls);
+    ASSERT_FALSE(restore.isEmpty());
+    QTest::mouseClick(controls, Qt::LeftButton, Qt::NoModifier, restore.center());
+    settle();
+
+    QList<QRect> restored;
+    for (QMdiSubWindow* frame : frames) {
+        EXPECT_FALSE(frame->isMaximized());
+        restored.append(frame->geometry());
+    }
+    EXPECT_EQ(window->mdiArea->currentSubWindow(), frames[1]);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Z.A.R.V. - [other.map]"));
+    window->cmdWindowTile();
+    settle();
+    for (qsizetype i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(restored[i], frames[i]->geometry()) << i;
+
+    window->mdiArea->setActiveSubWindow(frames[0]);
+    settle();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Z.A.R.V. - [sample.map]"));
+}
+
 // Ctrl+F4 closes the active map; the other window stays as it was shown: maximised and filling the
-// area (the main window's title naming its map), or normal at its own size.
+// area, or normal at its own size; the main window's title names its map.
 TEST_F(MainWindowDocumentsTest, ClosingOneMapLeavesTheOtherWindowAsItWasShown) {
     QFile::copy(kSampleMap, path("maps/other.map"));
     for (const bool maximised : {true, false}) {
@@ -494,11 +552,10 @@ TEST_F(MainWindowDocumentsTest, ClosingOneMapLeavesTheOtherWindowAsItWasShown) {
         if (maximised) {
             EXPECT_GE(first->width(), area.width() - 2);
             EXPECT_GE(first->height(), area.height() - 2);
-            EXPECT_EQ(window->windowTitle(), QStringLiteral("Z.A.R.V. - [sample.map]"));
         } else {
             EXPECT_EQ(first->size(), QSize(500, 400));
-            EXPECT_EQ(window->windowTitle(), QStringLiteral("Z.A.R.V."));
         }
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Z.A.R.V. - [sample.map]"));
         window.reset();
     }
 }

@@ -434,6 +434,8 @@ TEST_F(MainWindowGuiTest, TheFourViewsMatchMapshotsPictures) {
     const int w = 320, h = 240;
     QMdiSubWindow* sub = window.mdiArea->currentSubWindow();
     sub->showNormal();
+    // Sized before the event loop turns: restored without a size of its own, it would take the area.
+    sub->resize(2 * w, 2 * h);
     for (int round = 0; round < 6; ++round) {
         QApplication::processEvents();
         const int dw = w - child->views[0]->width(), dh = h - child->views[0]->height();

@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstring>
@@ -264,6 +266,48 @@ TEST_F(MainWindowRunTest, ARunSaysWhichProgramsAreNotSet) {
         const QString pane = window.runMapOutput->output()->toPlainText();
         EXPECT_TRUE(pane.endsWith(c.notes)) << pane.toStdString();
         EXPECT_EQ(pane.count("* No compile stage ran"), c.notes.count("* No compile stage ran"));
+        window.runMapOutput->close();
+        document->modified = false;
+        EXPECT_TRUE(window.close());
+    }
+}
+
+// A compile stage that fails stops the run, and the run's last word names that stage, its program
+// and its exit code; the game the configuration leaves unset is not blamed, the run never got
+// there. F9 in the window, OK clicked in the run dialog, in both modes.
+TEST_F(MainWindowRunTest, AFailedStageEndsTheRunNamedWithItsExitCode) {
+    write(tools + "/vis", "#!/bin/sh\necho \"couldn't read $1.prt\"\nexit 1\n", true);
+    writeConfig(QStringLiteral("MapTool1=%1/bsp -meta\nMapTool2=%1/vis\nMapTool3=%1/light\n").arg(tools));
+    const QString stopped =
+        QStringLiteral(
+            "* The program exited with code 1\n\n* The run stopped at the VIS stage: %1/vis exited "
+            "with code 1.\n")
+            .arg(tools);
+    for (const bool expert : {false, true}) {
+        SCOPED_TRACE(expert ? "expert mode" : "normal mode");
+        QFile::remove(tools + "/calls.txt");
+        cConsoleCapture console;
+        cMainWindow window(WindowMode::Interactive);
+        MapDocument* document = showWithMap(window);
+        ASSERT_NE(document, nullptr);
+        window.settings.ExpertMode = expert;
+        QApplication::setActiveWindow(&window);
+        {
+            cDialogAnswer ok([](QDialog* dialog) {
+                auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                ASSERT_NE(buttons, nullptr);
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            });
+            QTest::keyClick(&window, Qt::Key_F9);
+            ASSERT_TRUE(ok.answered);
+        }
+        const QString pane = window.runMapOutput->output()->toPlainText();
+        EXPECT_TRUE(pane.contains("couldn't read ")) << pane.toStdString();
+        EXPECT_TRUE(pane.endsWith(stopped)) << pane.toStdString();
+        EXPECT_FALSE(pane.contains("The game was not started")) << pane.toStdString();
+        EXPECT_FALSE(read(tools + "/calls.txt").contains("light"));
+        EXPECT_TRUE(console.contains(
+            QStringLiteral("The run stopped at the VIS stage: %1/vis exited with code 1.").arg(tools)));
         window.runMapOutput->close();
         document->modified = false;
         EXPECT_TRUE(window.close());

@@ -99,6 +99,7 @@ bool cProcessRunner::run() {
     });
 
     m_interrupted = false;
+    m_failure.clear();
     process.start(QIODevice::ReadWrite);
     if (!startFailed && process.state() != QProcess::NotRunning) {
         m_process = &process;
@@ -117,13 +118,11 @@ bool cProcessRunner::run() {
     }
     drain();
     if (m_interrupted) return true;
-    if (process.exitStatus() == QProcess::CrashExit) {
-        append(QStringLiteral("* The program was killed by signal %1\n").arg(process.exitCode()));
-        return false;
-    }
-    if (process.exitCode() != 0) {
-        append(QStringLiteral("* The program exited with code %1\n").arg(process.exitCode()));
-        return false;
-    }
-    return true;
+    if (process.exitStatus() == QProcess::CrashExit)
+        m_failure = QStringLiteral("was killed by signal %1").arg(process.exitCode());
+    else if (process.exitCode() != 0)
+        m_failure = QStringLiteral("exited with code %1").arg(process.exitCode());
+    if (m_failure.isEmpty()) return true;
+    append(QStringLiteral("* The program %1\n").arg(m_failure));
+    return false;
 }

@@ -29,6 +29,9 @@ public:
     void interrupt();
     // Whether the program is running now.
     bool hasProcess() const { return m_process != nullptr; }
+    // How the program ended when run() gave false after it started: "exited with code 3" or "was
+    // killed by signal 11"; empty otherwise.
+    QString failure() const { return m_failure; }
 
 private:
     void readOutput();
@@ -42,6 +45,7 @@ private:
     QProcess* m_process = nullptr;
     int64_t m_pid = 0;
     bool m_interrupted = false;
+    QString m_failure;
 };
 
 // The message for a program that could not be started; its command line is "\"%1\" %2" when the

@@ -83,6 +83,17 @@ std::shared_ptr<RunCommand> programCommand(int32_t type, const QString& prog, co
     return command;
 }
 
+const char* const kStageNames[4] = {"CSG", "BSP", "VIS", "LIGHT"};
+
+// The compile stage whose program variable the text names ("$vis_exe -fast"); empty for others.
+QString stageNamed(const QString& text) {
+    const char* const variables[4] = {"csg_exe", "bsp_exe", "vis_exe", "light_exe"};
+    for (int stage = 0; stage < 4; ++stage)
+        if (variablePattern(QLatin1String(variables[stage])).match(text).hasMatch())
+            return QLatin1String(kStageNames[stage]);
+    return {};
+}
+
 bool startsProgram(int32_t type) {
     return type == RUNCMD_RUN || type == RUNCMD_RUN_WAIT || type == RUNCMD_PROCESS_WINDOW;
 }
@@ -212,6 +223,7 @@ RunCommandList RunMap_BuildExpertCommands(const RunContext& context, const RunCo
             arguments += RunMap_ExpandArguments(context, switches);
             arguments += RunMap_ExpandArguments(context, source->Args);
             command = programCommand(source->Type, program, arguments);
+            command->Stage = stageNamed(words);
         } else {
             const QString path = nativeSeparators(expanded.trimmed());
             const QString other = nativeSeparators(expandVariables(context, source->Args).trimmed());
@@ -269,7 +281,9 @@ RunCommandList RunMap_BuildNormalCommands(RunContext& context, const RunNormalCh
             arguments +=
                 Sys_SplitArguments(fixedText(switches[tool], profile ? sizeof profile->csgSwitch : 1), prog);
         arguments.append(context.mapPathNoExt);
-        list.append(programCommand(RUNCMD_PROCESS_WINDOW, prog, arguments));
+        auto command = programCommand(RUNCMD_PROCESS_WINDOW, prog, arguments);
+        command->Stage = QLatin1String(kStageNames[tool]);
+        list.append(command);
     }
 
     if (noCompileStage(c)) addNote(notes, RunProgram::CompileStages, c);

@@ -37,6 +37,8 @@ struct RunCommand {
     // A built command that starts a program: its arguments one by one, whatever characters they
     // hold; Args then only shows them.
     QStringList Arguments;
+    // A built command that runs a compile stage: "CSG", "BSP", "VIS" or "LIGHT"; empty otherwise.
+    QString Stage;
 };
 
 struct RunConfig {

@@ -97,6 +97,15 @@ bool renameFile(const QString& source, const QString& destination) {
     return copyFile(source, destination, &error) && QFile::remove(source);
 }
 
+// The run's last word when a program it waited for failed: the stage, the program and how it
+// ended.
+QString stoppedText(const RunCommand& command, const QString& failure) {
+    if (command.Stage.isEmpty())
+        return cRunMapOutput::tr("* The run stopped: %1 %2.\n").arg(command.Prog, failure);
+    return cRunMapOutput::tr("* The run stopped at the %1 stage: %2 %3.\n")
+        .arg(command.Stage, command.Prog, failure);
+}
+
 } // namespace
 
 cRunMapOutput::cRunMapOutput(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::cRunMapOutput>()) {
@@ -159,6 +168,7 @@ bool cRunMapOutput::performCommand(const RunCommand& command) {
         m_runner = &runner;
         const bool ok = runner.run();
         m_runner = nullptr;
+        if (!runner.failure().isEmpty()) m_stopped = stoppedText(command, runner.failure());
         return ok;
     }
     case RUNCMD_CHANGE_DIR: {
@@ -210,6 +220,7 @@ bool cRunMapOutput::runCommands(const RunCommandList& commands, bool fresh, cons
     ui->txtOutput->clear();
     goOn = true;
     m_runner = nullptr;
+    m_stopped.clear();
     if (fresh) show();
     m_savedDirectory = QDir::currentPath();
     // The list is the caller's; a copy keeps the commands alive whatever happens meanwhile.
@@ -229,9 +240,17 @@ bool cRunMapOutput::runCommands(const RunCommandList& commands, bool fresh, cons
         }
     }
     ok = ok && goOn;
-    // Also after a failure: a command may have failed for want of the program (an empty $exedir).
-    for (const QString& note : notes)
-        RunMap_AppendText(ui->txtOutput, QLatin1Char('\n') + note);
+    if (!m_stopped.isEmpty()) {
+        // The failed program is what to mend first: the programs the run left out come after it
+        // and did not stop it (the game's note would blame the game).
+        RunMap_AppendText(ui->txtOutput, QLatin1Char('\n') + m_stopped);
+        Sys_Error("%s", Text_ToWindows1251(m_stopped.mid(2).trimmed()).constData());
+    } else {
+        // Also after another failure: a command may have failed for want of the program (an
+        // empty $exedir).
+        for (const QString& note : notes)
+            RunMap_AppendText(ui->txtOutput, QLatin1Char('\n') + note);
+    }
     QDir::setCurrent(m_savedDirectory);
     m_running = false;
     if (!m_afterRun.isEmpty()) {

@@ -27,7 +27,8 @@ public:
     bool executeCommand(const RunCommand& command);
     // Runs the list: clears the pane, saves the working directory, executes while the go-on flag
     // stays set and each command succeeds, restores the directory. A fresh run shows the window
-    // first. The notes end the run's text (the programs it left out for want of a path). False
+    // first. The notes end the run's text (the programs it left out for want of a path), unless a
+    // program failed: then the line naming it, its stage and how it ended does. False
     // when a command failed or the run was interrupted; false at once (nothing run) while another
     // run goes on.
     bool runCommands(const RunCommandList& commands, bool fresh, const QStringList& notes = {});
@@ -69,4 +70,6 @@ private:
     cRunMapDialog* m_dialog = nullptr;
     bool m_running = false;
     QList<std::function<void()>> m_afterRun;
+    // What stopped the run when a program it waited for failed; empty otherwise.
+    QString m_stopped;
 };
