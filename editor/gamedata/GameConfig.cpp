@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/FileLookup.h"
+#include "core/FileLookupScope.h"
 #include "core/MainSettings.h"
 #include "core/SysHost.h"
 #include "core/Platform.h"
@@ -32,25 +33,11 @@ bool settingOn(bool MainSettings::*setting) {
     return Sys_Settings().*setting;
 }
 
-// The file look-ups search the configuration for the scope's life.
-class cLookupScope {
-public:
-    explicit cLookupScope(GameConfig* config) : m_saved(Sys_FileLookup().current) {
-        Sys_FileLookup().current = config;
-    }
-    ~cLookupScope() { Sys_FileLookup().current = m_saved; }
-    cLookupScope(const cLookupScope&) = delete;
-    cLookupScope& operator=(const cLookupScope&) = delete;
-
-private:
-    GameFolders* const m_saved;
-};
-
 // Releases what the configuration named: its entity-definition files and texture packages, with
 // the file look-ups searching it meanwhile (a file's release may reach the game folders).
 void releaseResources(GameConfig* config) {
     {
-        const cLookupScope scope(config);
+        const cFileLookupScope scope(config);
         // Releasing models names their files again: each folder is listed once, not per model.
         const cLookupPass lookupPass;
         for (const QString& path : std::as_const(config->GameData))
@@ -66,7 +53,7 @@ void releaseResources(GameConfig* config) {
 // A package's kind depends on the game folders of the configuration naming it (a filtered folder
 // of the game may exist only inside its archives), whichever configuration is current.
 void acquireResources(GameConfig* config) {
-    const cLookupScope scope(config);
+    const cFileLookupScope scope(config);
     for (const QString& path : std::as_const(config->GameData))
         Fgd_Acquire(Fgd_Registry(), path);
     for (const QString& path : std::as_const(config->Parcel))

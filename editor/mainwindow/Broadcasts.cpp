@@ -3,6 +3,7 @@
 // world size and replaced game configurations.
 #include <QTimer>
 
+#include "core/FileLookupScope.h"
 #include "dialogs/editing/ShaderEditDialog.h"
 #include "dialogs/editing/ShaderEditHighlighter.h"
 #include "dialogs/editing/ShaderEditScript.h"
@@ -10,17 +11,23 @@
 #include "document/MapDocument.h"
 #include "document/MapSelection.h"
 #include "document/WorldRefresh.h"
+#include "gamedata/GameConfig.h"
 #include "gamedata/TexturePackage.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SettingsFile.h"
 
 namespace {
 
-// Runs the per-world pass on every open document that has a world.
+// Runs the per-world pass on every open document that has a world, the file look-ups searching
+// the document's game: entity classes bound again find their models in the map's own game, not in
+// the one current (a precache of another game's map rebinds every map).
 void forEachWorld(const cMainWindow* window, void (*pass)(MapWorld*)) {
     if (!window) return;
-    for (MapDocument* document : std::as_const(window->documents))
-        if (document->world) pass(document->world);
+    for (MapDocument* document : std::as_const(window->documents)) {
+        if (!document->world) continue;
+        const cFileLookupScope folders(document->gameConfig);
+        pass(document->world);
+    }
 }
 
 } // namespace

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FileLookupScope.h"
 #include "core/Platform.h"
 #include "core/SysHost.h"
 #include "document/MapDocument.h"
 #include "document/MapRender.h"
 #include "document/MapWorld.h"
+#include "gamedata/GameConfig.h"
 #include "gamedata/TextureManager.h"
 #include "core/MainSettings.h"
 #include "map/MapEntity.h"
@@ -178,8 +180,12 @@ void cCanvas::paintGL() {
     }
     m_stale = false;
     View_Painting = 1;
-    // The textures and skins a frame shows first are read then: their look-ups form one pass, in
-    // which each folder on the way is listed once, not once for each texture.
+    // The textures and skins a frame shows first are read then, from its map's game whichever
+    // map's window is active (a new map's views paint before its window becomes the active one):
+    // another game's folders and archives do not hold them.
+    const cFileLookupScope gameFolders(doc->gameConfig);
+    // Their look-ups form one pass, in which each folder on the way is listed once, not once for
+    // each texture.
     const cLookupPass lookups;
     GL_ResyncStateCache(stateCache);
     glEnableClientState(GL_VERTEX_ARRAY);

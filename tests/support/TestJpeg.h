@@ -6,9 +6,9 @@
 #include <QImage>
 
 // A w x h JPEG of one colour, its frame header within its first bytes.
-inline QByteArray Test_Jpeg(int w, int h) {
+inline QByteArray Test_Jpeg(int w, int h, QRgb colour = 0xFF336699u) {
     QImage image(w, h, QImage::Format_RGB32);
-    image.fill(0xFF336699u);
+    image.fill(colour);
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);

@@ -1,0 +1,190 @@
+// The program's window with game configurations of the test's own, and maps opened as a user opens
+// them: Ctrl+O, the name typed into the file dialog, the game picked in the chooser with the keys.
+// What each open printed and what the camera view then shows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "ConsoleCapture.h"
+#include "ViewPixels.h"
+#include "WindowFixture.h"
+#include "dialogs/application/SelectGameCfgDialog.h"
+#include "views/Canvas.h"
+#include "views/ChildWindow.h"
+
+// One game configuration of the Quake III profile.
+struct TestGame {
+    QString title;
+    QString folder;      // the game folder, its PK3s in it
+    QString definitions; // the entity definitions file
+};
+
+// The brush text of an axis-aligned block from mins to maxs, every face with the texture.
+inline QByteArray Test_MapBlock(const int mins[3], const int maxs[3], const QByteArray& texture) {
+    QByteArray text = "{\n";
+    for (int axis = 0; axis < 3; ++axis)
+        for (int side = 0; side < 2; ++side) {
+            // Three points of the face's plane, wound so that its normal points out of the block.
+            const int at = side ? maxs[axis] : mins[axis];
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            int p[3][3] = {};
+            for (int k = 0; k < 3; ++k)
+                p[k][axis] = at;
+            p[side ? 2 : 1][u] = 1;
+            p[side ? 1 : 2][v] = 1;
+            for (int k = 0; k < 3; ++k)
+                text += QByteArray("( ") + QByteArray::number(p[k][0]) + ' ' + QByteArray::number(p[k][1]) +
+                        ' ' + QByteArray::number(p[k][2]) + " ) ";
+            text += texture + " 0 0 0 0.5 0.5 0 0 0\n";
+        }
+    return text + "}\n";
+}
+
+// Watches for modal dialogs while it lives and answers each kind once: the file dialog with the
+// name typed and Return, the game chooser with the title reached by the arrow keys and Return.
+class cOpenDialogs {
+public:
+    cOpenDialogs(QString file, QString title) : m_file(std::move(file)), m_title(std::move(title)) {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { step(); });
+        m_timer.start();
+    }
+    bool named = false, chosen = false;
+
+private:
+    void step() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == m_last || !dialog->isVisible()) return;
+        m_last = dialog;
+        if (qobject_cast<QFileDialog*>(dialog) && !named) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!edit) return;
+            named = true;
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, m_file);
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else if (qobject_cast<cSelectGameCfgDialog*>(dialog) && !chosen) {
+            auto* list = dialog->findChild<QListWidget*>();
+            if (!list) return;
+            chosen = true;
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Home);
+            for (int row = 0;
+                 row < list->count() && list->currentItem() && list->currentItem()->text() != m_title; ++row)
+                QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+    }
+    QString m_file, m_title;
+    QPointer<QDialog> m_last;
+    QTimer m_timer;
+};
+
+class cGamesWindowFixture : public cWindowFixture {
+protected:
+    void TearDown() override {
+        closeWithoutSaving(window);
+        cWindowFixture::TearDown();
+    }
+
+    // The window on a configuration file of the games, in their order.
+    void startWindow(const QList<TestGame>& games) {
+        QByteArray ini;
+        for (qsizetype i = 0; i < games.size(); ++i)
+            ini += QStringLiteral("[Config%1]\nTitle=%2\nEnabled=true\nTextureFormat=1\nMapProfile=kpQuake3\n"
+                                  "GameBasedir=%3\nGameModdir=\nDefaultTextureScale=1.000\nGameData0=%4\n\n")
+                       .arg(i)
+                       .arg(games[i].title, games[i].folder, games[i].definitions)
+                       .toUtf8();
+        writeFile("base/KDKGameCfg.ini", ini);
+        writeFile("config/zarv/KDKSettings.ini", "[General]\nSkipDefaultRoomDialog=true\n");
+        window = std::make_unique<cMainWindow>(WindowMode::Interactive);
+        window->resize(1000, 760);
+        window->show();
+        activate();
+    }
+
+    void activate() {
+        window->activateWindow();
+        QElapsedTimer clock;
+        clock.start();
+        while (!window->isActiveWindow() && clock.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // Ctrl+O, the file named in the file dialog, the game chosen by its title; true when the map's
+    // window came up. The lines printed meanwhile and until its camera view has painted go to
+    // `printed`.
+    bool openMap(const QString& file, const QString& title) {
+        activate();
+        const qsizetype before = window->documents.size();
+        console.clear();
+        {
+            cOpenDialogs dialogs(file, title);
+            QWidget* to = QApplication::focusWidget();
+            QTest::keyClick(to ? to : window.get(), Qt::Key_O, Qt::ControlModifier);
+            if (!dialogs.named || !dialogs.chosen) ADD_FAILURE() << "no file dialog or no game chooser";
+        }
+        if (window->documents.size() != before + 1) return false;
+        activate();
+        if (cCanvas* view = camera()) {
+            view->update();
+            View_WaitForPaint(view);
+            // What the first frame realized is drawn by the next one.
+            view->update();
+            View_WaitForPaint(view);
+        }
+        printed = console.lines;
+        return true;
+    }
+
+    cCanvas* camera() const {
+        cChildWindow* child = window->activeChildWindow();
+        if (!child) return nullptr;
+        for (cCanvas* v : child->views)
+            if (v->viewType == ViewType::Camera) return v;
+        return nullptr;
+    }
+
+    // Lines that report a file that could not be opened.
+    QStringList cantOpen() const {
+        QStringList found;
+        for (const QString& line : printed)
+            if (line.contains(QLatin1String("can't open"))) found << line;
+        return found;
+    }
+
+    cConsoleCapture console;
+    QStringList printed;
+    std::unique_ptr<cMainWindow> window;
+};
+
+// Pixels of the missing-texture picture (magenta; its other half is black) and pixels of the hue
+// where one colour channel leads the other two by far.
+struct FramePixels {
+    int missing = 0;
+    int hue = 0;
+};
+inline FramePixels Test_CountPixels(const QImage& frame, int channel) {
+    FramePixels n;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            const int c[3] = {qRed(p), qGreen(p), qBlue(p)};
+            if (c[0] > 150 && c[2] > 150 && c[1] < 60) ++n.missing;
+            if (c[channel] > 90 && c[channel] > 2 * c[(channel + 1) % 3] &&
+                c[channel] > 2 * c[(channel + 2) % 3])
+                ++n.hue;
+        }
+    return n;
+}
