@@ -1,6 +1,7 @@
 #include "gamedata/ModelCache.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cstring>
 
@@ -215,7 +216,8 @@ QString Model_CacheKey(const QString& path) {
 }
 
 bool Model_AwaitsGameFolder(const QString& path) {
-    if (Sys_GameFoldersSet() || suffixOf(path).isEmpty()) return false;
+    // A file named by its full path waits for no folder.
+    if (Sys_GameFoldersSet() || suffixOf(path).isEmpty() || QDir::isAbsolutePath(path)) return false;
     QByteArray resolved;
     return !Sys_FindFileRemembered(Path_ToNative(normalised(path)), &resolved);
 }

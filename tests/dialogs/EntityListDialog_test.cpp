@@ -207,7 +207,7 @@ TEST_F(EntityChooserTest, HelpWindowOpensLinksOutsideAndKeepsItsFirstPlace) {
     EXPECT_EQ(help->pos(),
               QPoint(window->geometry().left(), window->geometry().top() + 2 * window->menuBar()->height()));
     QTextBrowser* text = help->ui->txtHelp;
-    QTest::qWaitForWindowExposed(help);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
     QTextCursor link = text->document()->find(QStringLiteral("the page"));
     ASSERT_FALSE(link.isNull());
     link.setPosition(link.selectionStart() + 2);

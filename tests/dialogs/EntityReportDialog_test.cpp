@@ -71,6 +71,22 @@ protected:
     }
 };
 
+// Report settings with the fields left out at their defaults.
+EntityReportSettings filter(int32_t type, bool hidden = false, bool keyValue = false, bool byClass = false,
+                            bool exact = false, QString byClassName = {}, QString key = {},
+                            QString value = {}) {
+    EntityReportSettings settings;
+    settings.type = type;
+    settings.hidden = hidden;
+    settings.keyValue = keyValue;
+    settings.byClass = byClass;
+    settings.exact = exact;
+    settings.classFilter = byClassName;
+    settings.keyFilter = key;
+    settings.valueFilter = value;
+    return settings;
+}
+
 TEST_F(EntityReportTest, FiltersListTheMatchingEntities) {
     entity("light", 8)->flags |= EntityFlag::Hidden;
     const QStringList lights(9, QStringLiteral("light"));
@@ -82,21 +98,33 @@ TEST_F(EntityReportTest, FiltersListTheMatchingEntities) {
     };
     const Case cases[] = {
         {"everything shown", {}, 14, {}},
-        {"with hidden", {0, true}, 15, {}},
-        {"brush entities", {1}, 2, {"func_door", "trigger_multiple"}},
-        {"point entities", {2}, 12, {}},
-        {"class", {0, true, false, true, false, "light"}, 9, lights},
-        {"class ignores case when restored", {0, true, false, true, false, "LIGHT"}, 9, lights},
-        {"stale class filter is inactive", {0, true, false, true, false, "no_such_class"}, 15, {}},
+        {"with hidden", filter(0, true), 15, {}},
+        {"brush entities", filter(1), 2, {"func_door", "trigger_multiple"}},
+        {"point entities", filter(2), 12, {}},
+        {"class", filter(0, true, false, true, false, "light"), 9, lights},
+        {"class ignores case when restored", filter(0, true, false, true, false, "LIGHT"), 9, lights},
+        {"stale class filter is inactive", filter(0, true, false, true, false, "no_such_class"), 15, {}},
         {"key ignores case, exact value",
-         {0, false, true, false, true, "", "TargetName", "door1"},
+         filter(0, false, true, false, true, "", "TargetName", "door1"),
          1,
          {"func_door"}},
-        {"exact value is case-sensitive", {0, false, true, false, true, "", "targetname", "DOOR1"}, 0, {}},
-        {"contained value", {0, false, true, false, false, "", "target", "oor"}, 1, {"trigger_multiple"}},
-        {"contained value is case-sensitive", {0, false, true, false, false, "", "target", "OOR"}, 0, {}},
-        {"empty value matches any value of the key", {0, false, true, false, false, "", "light", ""}, 8, {}},
-        {"key filter off", {0, false, false, false, true, "", "light", "nothing"}, 14, {}},
+        {"exact value is case-sensitive",
+         filter(0, false, true, false, true, "", "targetname", "DOOR1"),
+         0,
+         {}},
+        {"contained value",
+         filter(0, false, true, false, false, "", "target", "oor"),
+         1,
+         {"trigger_multiple"}},
+        {"contained value is case-sensitive",
+         filter(0, false, true, false, false, "", "target", "OOR"),
+         0,
+         {}},
+        {"empty value matches any value of the key",
+         filter(0, false, true, false, false, "", "light", ""),
+         8,
+         {}},
+        {"key filter off", filter(0, false, false, false, true, "", "light", "nothing"), 14, {}},
     };
     for (const Case& c : cases) {
         cEntityReportDialog dialog(child->document, window.get());

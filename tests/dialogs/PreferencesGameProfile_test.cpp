@@ -301,6 +301,14 @@ protected:
     QByteArray configFile() const override {
         return "[Config0]\nTitle=Test\nEnabled=true\nMapProfile=kpQuake3\nTextureFormat=3\n";
     }
+    // Lets the dialog's button take effect, then checks that no line printed holds one of the texts.
+    static void settleWithout(const cConsoleCapture& console, std::initializer_list<const char*> texts) {
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+        for (const QString& line : std::as_const(console.lines))
+            for (const char* text : texts)
+                EXPECT_FALSE(line.contains(QLatin1String(text))) << line.toStdString();
+    }
 };
 
 } // namespace
@@ -331,12 +339,7 @@ TEST_F(PreferencesNoGameFolderTest, ModelsOfDefinitionsAddedBeforeTheGameFolderS
     reveal(dialog->txtGameBasedir);
     enterText(dialog->txtGameBasedir, path("game"));
     press(dialog.get(), QDialogButtonBox::Ok);
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
-    for (const QString& line : std::as_const(console.lines))
-        EXPECT_FALSE(line.contains(QLatin1String("can't open")) ||
-                     line.contains(QLatin1String("released more")))
-            << line.toStdString();
+    settleWithout(console, {"can't open", "released more"});
     for (EntityRecord* light : lights) {
         ASSERT_NE(light->model, nullptr);
         EXPECT_EQ(static_cast<ModelCacheEntry*>(light->model->entry)->loaded, 1);
@@ -367,10 +370,7 @@ TEST_F(PreferencesNoGameFolderTest, ItemsOfDefinitionsAppliedBeforeTheGameFolder
     click(dialog->btnFgdAdd);
     ASSERT_EQ(dialog->lstFgd->count(), 1);
     press(dialog.get(), QDialogButtonBox::Apply);
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
-    for (const QString& line : std::as_const(console.lines))
-        EXPECT_FALSE(line.contains(QLatin1String("can't open"))) << line.toStdString();
+    settleWithout(console, {"can't open"});
     for (EntityRecord* item : items) {
         ASSERT_NE(item->handle, nullptr);
         ASSERT_NE(item->handle->entityClass, nullptr) << item->classname;
@@ -381,10 +381,7 @@ TEST_F(PreferencesNoGameFolderTest, ItemsOfDefinitionsAppliedBeforeTheGameFolder
     reveal(dialog->txtGameBasedir);
     enterText(dialog->txtGameBasedir, path("game"));
     press(dialog.get(), QDialogButtonBox::Ok);
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
-    for (const QString& line : std::as_const(console.lines))
-        EXPECT_FALSE(line.contains(QLatin1String("released more"))) << line.toStdString();
+    settleWithout(console, {"released more"});
     for (EntityRecord* item : items) {
         ASSERT_NE(item->model, nullptr) << item->classname;
         EXPECT_EQ(static_cast<ModelCacheEntry*>(item->model->entry)->loaded, 1) << item->classname;

@@ -242,13 +242,20 @@ TEST_F(RunCommandsTest, ExpertModeExpandsTheEnabledCommands) {
     Run_WriteFile(maps + "/dm1.bsp", "x");
     RunConfig mixed;
     for (const RunCommand& c : std::initializer_list<RunCommand>{
-             {RUNCMD_RUN, RUNCMD_ENABLED, "", "-x", ""},             // no program: left out
-             {RUNCMD_CHANGE_DIR, RUNCMD_ENABLED, "", "$moddir", ""}, // stays, empty
-             {RUNCMD_RUN, 0, "/bin/true", "", ""},                   // disabled
-             {RUNCMD_COPY, RUNCMD_ENABLED, "$bspdir/$file.bsp", "$bspdir/./dm1.bsp", ""}, // same file
-             {RUNCMD_RENAME, RUNCMD_ENABLED, "$bspdir/Dm1.bsp", "$bspdir/dm1.bsp", ""},   // two files here
-             {RUNCMD_RUN_WAIT, RUNCMD_ENABLED | 4, "/bin/true", "", "$file"},             // no check: no file
-             {RUNCMD_DELETE, RUNCMD_ENABLED | RUNCMD_CHECK_FILE, "", "$file.prt", "$bspdir/$file.$bspext"}})
+             {RUNCMD_RUN, RUNCMD_ENABLED, "", "-x", "", {}, {}},             // no program: left out
+             {RUNCMD_CHANGE_DIR, RUNCMD_ENABLED, "", "$moddir", "", {}, {}}, // stays, empty
+             {RUNCMD_RUN, 0, "/bin/true", "", "", {}, {}},                   // disabled
+             {RUNCMD_COPY, RUNCMD_ENABLED, "$bspdir/$file.bsp", "$bspdir/./dm1.bsp", "", {}, {}}, // same file
+             {RUNCMD_RENAME, RUNCMD_ENABLED, "$bspdir/Dm1.bsp", "$bspdir/dm1.bsp", "", {}, {}},   // two files
+                                                                                                  // here
+             {RUNCMD_RUN_WAIT, RUNCMD_ENABLED | 4, "/bin/true", "", "$file", {}, {}}, // no check: no file
+             {RUNCMD_DELETE,
+              RUNCMD_ENABLED | RUNCMD_CHECK_FILE,
+              "",
+              "$file.prt",
+              "$bspdir/$file.$bspext",
+              {},
+              {}}})
         mixed.Commands.append(std::make_shared<RunCommand>(c));
     EXPECT_EQ(texts(RunMap_BuildExpertCommands(context, &mixed)),
               QStringList({"2|||", "4|" + maps + "/Dm1.bsp|" + maps + "/dm1.bsp|", "6|/bin/true||",
@@ -302,9 +309,13 @@ TEST_F(RunCommandsTest, NamesAndValuesReachTheProgramsAsSingleArguments) {
     exportAt(maps + "/dm1.map");
     config.GameModdir = "mod \"x\" -y";
     RunConfig custom;
-    custom.Commands.append(
-        std::make_shared<RunCommand>(RunCommand{RUNCMD_RUN_WAIT, RUNCMD_ENABLED, "$bsp_exe -fs $moddir",
-                                                "\"$path/$file.map\" $ext \"\" -v$ext", ""}));
+    custom.Commands.append(std::make_shared<RunCommand>(RunCommand{RUNCMD_RUN_WAIT,
+                                                                   RUNCMD_ENABLED,
+                                                                   "$bsp_exe -fs $moddir",
+                                                                   "\"$path/$file.map\" $ext \"\" -v$ext",
+                                                                   "",
+                                                                   {},
+                                                                   {}}));
     const RunCommandList built = RunMap_BuildExpertCommands(context, &custom);
     ASSERT_EQ(built.size(), 1);
     EXPECT_EQ(built[0]->Prog, dump);

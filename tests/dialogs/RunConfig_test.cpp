@@ -39,9 +39,9 @@ std::shared_ptr<RunConfig> config(const QString& title, QList<RunCommand> comman
 }
 
 TEST(RunConfigFile, WritesTheSettingsArrayFormInTheFixedKeyOrder) {
-    const QByteArray text =
-        saveText({config("Full", {{3, 3, "a b.map", "c=d", "$bspdir/x.bsp"}, {5, 1, "", "", ""}}),
-                  config("None", {})});
+    const QByteArray text = saveText(
+        {config("Full", {{3, 3, "a b.map", "c=d", "$bspdir/x.bsp", {}, {}}, {5, 1, "", "", "", {}, {}}}),
+         config("None", {})});
     EXPECT_EQ(text, "[Config0]\n"
                     "Title=Full\n"
                     "Commands\\size=2\n"

@@ -53,7 +53,7 @@ protected:
     }
     void type(const QString& text) {
         for (QChar ch : text)
-            key(ch == u'\n' ? Qt::Key_Return : ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+            key(ch == u'\n' ? int(Qt::Key_Return) : int(ch.toUpper().unicode()), Qt::NoModifier, QString(ch));
     }
     void moveTo(int line, int column) {
         QTextCursor cursor(editor->document()->findBlockByNumber(line));

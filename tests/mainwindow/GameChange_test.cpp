@@ -62,7 +62,8 @@ TEST_F(GameChangeTest, EachMapShowsItsGamesTexturesAfterAnyChange) {
             const Game& game = games[order[step]];
             SCOPED_TRACE(QStringLiteral("map %1 (%2)").arg(step + 1).arg(game.setup.title).toStdString());
             ASSERT_TRUE(openMap(writeMap(game, int(step)), game.setup.title));
-            EXPECT_EQ(cantOpen(), QStringList());
+            // The test games hold no item models, which the definitions name: only their textures count.
+            EXPECT_EQ(cantOpen().filter(QStringLiteral("textures/")), QStringList());
             ASSERT_NE(camera(), nullptr);
             const FramePixels seen = Test_CountPixels(View_ShownFrame(camera()), game.channel);
             EXPECT_EQ(seen.missing, 0) << "the missing-texture picture shows";

@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -51,21 +50,28 @@ inline QByteArray Test_MapBlock(const int mins[3], const int maxs[3], const QByt
 }
 
 // Watches for modal dialogs while it lives and answers each kind once: the file dialog with the
-// name typed and Return, the game chooser with the title reached by the arrow keys and Return.
+// name typed and Return, the game chooser with the title reached by the arrow keys and Return (each
+// accepted, as its OK button would, when the key left it open). A dialog still open after that, or any modal
+// dialog after 30 s, is closed, so a test that does not get the answer it expects fails instead of waiting
+// for ever.
 class cOpenDialogs {
 public:
     cOpenDialogs(QString file, QString title) : m_file(std::move(file)), m_title(std::move(title)) {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { step(); });
         m_timer.start();
+        m_clock.start();
     }
     bool named = false, chosen = false;
 
 private:
     void step() {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == m_last || !dialog->isVisible()) return;
-        m_last = dialog;
+        if (!dialog || !dialog->isVisible()) return;
+        if (m_clock.elapsed() > 30000) {
+            dialog->reject();
+            return;
+        }
         if (qobject_cast<QFileDialog*>(dialog) && !named) {
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (!edit) return;
@@ -73,20 +79,34 @@ private:
             QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(edit, m_file);
             QTest::keyClick(edit, Qt::Key_Return);
+            // Return may have gone to the name completer's list, which can also have changed the
+            // name typed: the file is then chosen as the dialog's list would choose it.
+            if (dialog->isVisible()) {
+                auto* files = static_cast<QFileDialog*>(dialog);
+                files->selectFile(m_file);
+                dialog->accept();
+            }
         } else if (qobject_cast<cSelectGameCfgDialog*>(dialog) && !chosen) {
             auto* list = dialog->findChild<QListWidget*>();
-            if (!list) return;
+            if (!list || list->count() == 0) return;
             chosen = true;
             list->setFocus();
             QTest::keyClick(list, Qt::Key_Home);
             for (int row = 0;
-                 row < list->count() && list->currentItem() && list->currentItem()->text() != m_title; ++row)
+                 row < list->count() && (!list->currentItem() || list->currentItem()->text() != m_title);
+                 ++row)
                 QTest::keyClick(list, Qt::Key_Down);
+            if (!list->currentItem() || list->currentItem()->text() != m_title) {
+                ADD_FAILURE() << "the game chooser does not list " << m_title.toStdString();
+                dialog->reject();
+                return;
+            }
             QTest::keyClick(list, Qt::Key_Return);
+            if (dialog->isVisible()) dialog->accept();
         }
     }
     QString m_file, m_title;
-    QPointer<QDialog> m_last;
+    QElapsedTimer m_clock;
     QTimer m_timer;
 };
 
