@@ -38,12 +38,14 @@ bool namesModelAwaitingGameFolder(const GameData* file) {
 }
 
 void releaseModels(GameData* file) {
-    ModelCache* cache = Model_Cache();
-    if (cache)
-        forEachModelPath(file, [cache](const QByteArray& name, bool sprite) {
-            const QString path = Text_FromWindows1251(name);
-            sprite ? Model_ReleaseSprite(cache, path) : Model_ReleaseModel(cache, path);
-        });
+    if (ModelCache* cache = Model_Cache()) {
+        for (SpriteCacheEntry* entry : std::as_const(file->precachedSprites))
+            Model_ReleaseSpriteEntry(cache, entry);
+        for (ModelCacheEntry* entry : std::as_const(file->precachedModels))
+            Model_ReleaseModelEntry(cache, entry);
+    }
+    file->precachedSprites.clear();
+    file->precachedModels.clear();
     file->modelsPrecached = false;
 }
 
@@ -209,13 +211,17 @@ void Fgd_PrecacheModels(GameData* file, const QString& paletteName) {
     if (!cache) return;
     // Model files are named within the game folders. Before one is set, a file naming one that
     // nothing holds waits: not being able to look for it is no error, and the precache once a
-    // folder is set holds the models under the names their release resolves to.
+    // folder is set finds it.
     if (namesModelAwaitingGameFolder(file)) return;
     const uint8_t* palette = paletteName.isEmpty() ? nullptr : Tex_FindPalette(paletteName);
-    forEachModelPath(file, [cache, palette](const QByteArray& name, bool sprite) {
+    forEachModelPath(file, [file, cache, palette](const QByteArray& name, bool sprite) {
         const QString path = Text_FromWindows1251(name);
-        sprite ? (void)Model_AcquireSprite(cache, path, palette)
-               : (void)Model_AcquireModel(cache, path, palette);
+        if (sprite) {
+            if (SpriteCacheEntry* entry = Model_AcquireSprite(cache, path, palette))
+                file->precachedSprites.append(entry);
+        } else if (ModelCacheEntry* entry = Model_AcquireModel(cache, path, palette)) {
+            file->precachedModels.append(entry);
+        }
     });
     file->modelsPrecached = true;
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,8 @@
 #include "gamedata/EntityClass.h"
 
 struct GameConfig;
+struct ModelCacheEntry;
+struct SpriteCacheEntry;
 
 namespace GameDataState {
 constexpr int32_t NotLoaded = 0; // or cleared
@@ -24,6 +27,10 @@ constexpr int32_t Loaded = 2;
 struct GameData {
     int32_t loadState = GameDataState::NotLoaded;
     bool modelsPrecached = false;
+    // What the precache holds, released as held: by release the names may resolve in another
+    // game's folders (games sharing the file).
+    QList<SpriteCacheEntry*> precachedSprites;
+    QList<ModelCacheEntry*> precachedModels;
     bool hasGroupClasses = false;
     int32_t refCount = 1;
     QString fileName; // last path component, for messages

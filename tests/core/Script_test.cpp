@@ -484,7 +484,8 @@ TEST_F(ScriptTest, NeedsQuotesMakesTextsReadBack) {
         load("", c.flags);
         EXPECT_EQ(Script_NeedsQuotes(c.text), c.needs) << '"' << c.text << "\" flags " << c.flags;
         // What a writer produces from the answer reads back as the same single token.
-        const std::string written = c.needs ? "\"" + std::string(c.text) + "\"" : std::string(c.text);
+        std::string written = c.text;
+        if (c.needs) written = '"' + written + '"';
         load(written + "\n", c.flags);
         EXPECT_EQ(readAll(), Tokens{c.text}) << '"' << c.text << '"';
     }

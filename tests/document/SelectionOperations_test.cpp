@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <string>
 
 #include "OperationFixture.h"
@@ -49,7 +51,8 @@ TEST_F(SelectionOperationsTest, DeletingAllBrushesOfAnEntityDeletesIt) {
 TEST_F(SelectionOperationsTest, UndoRestoresDeletedEntitiesAtTheirPlaces) {
     std::vector<EntityRecord*> all;
     for (int i = 0; i < 5; ++i)
-        all.push_back(pointEntity("light", 64.0f * float(i), ("e" + std::to_string(i)).c_str()));
+        all.push_back(pointEntity("light", 64.0f * float(i),
+                                  QByteArray("e").append(QByteArray::number(i)).constData()));
     Map_SelectObject(w, all[3]);
     Map_SelectObject(w, all[0]);
     Map_SelectObject(w, all[2]);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <climits>
 #include <cstring>
 #include <string>
@@ -125,7 +127,8 @@ TEST_F(VisGroupTest, PurgeTable) {
         EntityRecord* entity = addEntity();
         std::vector<VisGroup*> sets;
         for (int n = 1; n <= 5; ++n)
-            sets.push_back(Map_CreateVisGroup(&world, ("s" + std::to_string(n)).c_str()));
+            sets.push_back(
+                Map_CreateVisGroup(&world, QByteArray("s").append(QByteArray::number(n)).constData()));
         for (int n : c.withMembers)
             join(entity, sets[n - 1]);
 

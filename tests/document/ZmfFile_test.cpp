@@ -403,8 +403,10 @@ INSTANTIATE_TEST_SUITE_P(Versions, ZmfVersionTest,
                                            VersionCase{119, false}, VersionCase{121, false},
                                            VersionCase{122, false}),
                          [](const auto& info) {
-                             return "v" + std::to_string(info.param.version) +
-                                    (info.param.faultyScale ? "_with_scale" : "");
+                             std::string name = "v";
+                             name += std::to_string(info.param.version);
+                             if (info.param.faultyScale) name += "_with_scale";
+                             return name;
                          });
 
 // A source block of 122 holds float points; from 123 on they are doubles, and every face has its

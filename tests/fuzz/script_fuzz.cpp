@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t textLength = size - 2 - programLength;
 
     // Exactly the text's bytes, so that any read past its end is caught.
-    char* copy = static_cast<char*>(std::malloc(textLength ? textLength : 1));
+    char* copy = static_cast<char*>(std::calloc(textLength ? textLength : 1, 1));
     if (textLength) std::memcpy(copy, text, textLength);
     Script_LoadMemory(copy, uint32_t(textLength), flags);
 

@@ -261,4 +261,34 @@ TEST_F(ModelCacheTest, EntitiesAndDefinitionFilesHoldModelsThroughTheCache) {
     window.gameConfigs.makeCurrent(nullptr);
 }
 
+// Two games each hold a model of the name a shared definitions file gives. The file's precache,
+// made while the first game was current, is released while the second is: it lets go of the first
+// game's model, and the second game's stays held by whoever holds it.
+TEST_F(ModelCacheTest, ADefinitionFileReleasesTheModelsItHeldWhicheverGameIsCurrent) {
+    const QString first = write("first/models/item.kpm", "kpm any -1 -1 0 1 1 2");
+    const QString second = write("second/models/item.kpm", "kpm any -2 -2 0 2 2 4");
+    const QString fgd = write("game.fgd", "@PointClass studio(\"models/item.kpm\") = item []\n");
+    GameConfig games[2];
+    games[0].GameBasedir = files.filePath("first");
+    games[1].GameBasedir = files.filePath("second");
+    window.gameConfigs.makeCurrent(&games[0]);
+    GameData* data = Fgd_Acquire(&window.gameData, fgd);
+    ASSERT_TRUE(Fgd_Load(data, false));
+    Fgd_PrecacheModels(data, QString());
+    ModelCacheEntry* held = cache()->models.value(first);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->refCount, 1);
+
+    window.gameConfigs.makeCurrent(&games[1]);
+    ModelCacheEntry* other = Model_AcquireModel(cache(), QStringLiteral("models/item.kpm"), nullptr);
+    ASSERT_EQ(cache()->models.value(second), other);
+    Fgd_ClearClasses(data);
+    EXPECT_EQ(held->refCount, 0);
+    EXPECT_EQ(other->refCount, 1);
+    EXPECT_EQ(console.lines.filter(QStringLiteral("released more often")), QStringList());
+    Model_ReleaseModelEntry(cache(), other);
+    Fgd_Release(&window.gameData, fgd);
+    window.gameConfigs.makeCurrent(nullptr);
+}
+
 } // namespace

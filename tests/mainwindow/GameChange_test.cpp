@@ -3,8 +3,11 @@
 // reports a file of the archives missing, whatever the order of the games.
 #include "GamesWindowFixture.h"
 
+#include "ModelFixtures.h"
 #include "Pk3Writer.h"
 #include "TestJpeg.h"
+#include "document/MapWorld.h"
+#include "map/MapEntity.h"
 
 namespace {
 
@@ -26,12 +29,14 @@ protected:
         // folder of the same name, as games of one family do.
         games = {{{"First game", path("base/sample/baseq3"), definitions}, "gothic_floor/red", 0},
                  {{"Second game", path("games/baseoa"), definitions}, "gothic_floor/green", 1}};
-        for (const Game& game : games) {
-            const QRgb colour = game.channel == 0 ? 0xFFD02020u : 0xFF20D020u;
-            ASSERT_NO_FATAL_FAILURE(
-                put(QDir(game.setup.folder).filePath("pak0.pk3"),
-                    Pk3Build({{"textures/" + game.texture + ".jpg", Test_Jpeg(64, 64, colour), 8}})));
-        }
+        for (const Game& game : games)
+            ASSERT_NO_FATAL_FAILURE(writePak(game, {}));
+    }
+    // The game's PK3: its texture and the members given.
+    static void writePak(const Game& game, QList<Pk3Entry> members) {
+        const QRgb colour = game.channel == 0 ? 0xFFD02020u : 0xFF20D020u;
+        members.append({"textures/" + game.texture + ".jpg", Test_Jpeg(64, 64, colour), 8});
+        put(QDir(game.setup.folder).filePath("pak0.pk3"), Pk3Build(members));
     }
     static void put(const QString& file, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(file).absolutePath());
@@ -39,12 +44,20 @@ protected:
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);
     }
-    // A map of one block of the game's texture.
-    QString writeMap(const Game& game, int step) {
+    // A map of one block of the game's texture, and the entities given.
+    QString writeMap(const Game& game, int step, const QByteArray& entities = {}) {
         const int mins[3] = {-128, -128, -64}, maxs[3] = {128, 128, 64};
         const QString file = path(QStringLiteral("maps/step%1.map").arg(step));
-        put(file, "{\n\"classname\" \"worldspawn\"\n" + Test_MapBlock(mins, maxs, game.texture) + "}\n");
+        put(file,
+            "{\n\"classname\" \"worldspawn\"\n" + Test_MapBlock(mins, maxs, game.texture) + "}\n" + entities);
         return file;
+    }
+    // The new map's camera view shows the game's texture and not the missing-texture picture.
+    static void expectShows(cCanvas* view, const Game& game) {
+        ASSERT_NE(view, nullptr);
+        const FramePixels seen = Test_CountPixels(View_ShownFrame(view), game.channel);
+        EXPECT_EQ(seen.missing, 0) << "the missing-texture picture shows";
+        EXPECT_GT(seen.hue, 1000) << "the game's texture does not show";
     }
 
     QList<Game> games;
@@ -64,13 +77,63 @@ TEST_F(GameChangeTest, EachMapShowsItsGamesTexturesAfterAnyChange) {
             ASSERT_TRUE(openMap(writeMap(game, int(step)), game.setup.title));
             // The test games hold no item models, which the definitions name: only their textures count.
             EXPECT_EQ(cantOpen().filter(QStringLiteral("textures/")), QStringList());
-            ASSERT_NE(camera(), nullptr);
-            const FramePixels seen = Test_CountPixels(View_ShownFrame(camera()), game.channel);
-            EXPECT_EQ(seen.missing, 0) << "the missing-texture picture shows";
-            EXPECT_GT(seen.hue, 1000) << "the game's texture does not show";
+            expectShows(camera(), game);
         }
         closeWithoutSaving(window);
     }
+}
+
+// A window manager may hand the activation back to the map window that had it while a newly
+// opened map's window comes up, so that the new map's views first paint while the other game is
+// current: they still read their textures from their own game, and keep showing them.
+TEST_F(GameChangeTest, ANewMapFirstPaintedWhileTheOtherGamesMapIsActiveShowsItsTextures) {
+    startWindow({games[0].setup, games[1].setup});
+    ASSERT_TRUE(openMap(writeMap(games[0], 0), games[0].setup.title));
+    cChildWindow* first = window->activeChildWindow();
+    const Game& second = games[1];
+    ASSERT_TRUE(openMap(writeMap(second, 1), second.setup.title, first));
+    EXPECT_EQ(cantOpen().filter(QStringLiteral("textures/")), QStringList());
+    expectShows(camera(), second);
+}
+
+// Both games hold an item model of the same name, and the second its own definitions file. Opening a
+// map of the second game binds the entity classes of every open map again: the first map's items
+// keep their own game's model.
+TEST_F(GameChangeTest, AMapsItemsKeepTheirGamesModelsWhenAnotherGamesMapOpens) {
+    for (const Game& game : games) {
+        Md3Fixture shard;
+        Md3FixtureSurface body;
+        const QByteArray skin = "models/powerups/armor/shard_" + game.texture.mid(13) + ".jpg";
+        body.effects = {skin.toStdString()};
+        shard.surfaces = {body};
+        const std::string model = Md3File(shard);
+        ASSERT_NO_FATAL_FAILURE(writePak(
+            game, {{"models/powerups/armor/shard.md3", QByteArray(model.data(), qsizetype(model.size())), 8},
+                   {skin, Test_Jpeg(16, 16, 0xFFC0C0C0u), 8}}));
+    }
+    const QDir samples(QFileInfo(games[0].setup.definitions).absolutePath());
+    for (const char* name : {"q3entities.fgd", "q3base.fgd"})
+        ASSERT_TRUE(QFile::copy(samples.filePath(name), QDir(games[1].setup.folder).filePath(name)));
+    TestGame second = games[1].setup;
+    second.definitions = QDir(second.folder).filePath("q3entities.fgd");
+    startWindow({games[0].setup, second});
+
+    const QByteArray item = "{\n\"classname\" \"item_armor_shard\"\n\"origin\" \"0 0 96\"\n}\n";
+    ASSERT_TRUE(openMap(writeMap(games[0], 0, item), games[0].setup.title));
+    MapDocument* first = window->activeChildWindow()->document;
+    const auto shardModel = [first] {
+        for (EntityRecord* e = first->world->entities; e; e = e->next)
+            if (e->classname && qstrcmp(e->classname, "item_armor_shard") == 0 && e->model)
+                return e->model->entry;
+        return static_cast<void*>(nullptr);
+    };
+    void* const model = shardModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(openMap(writeMap(games[1], 1, item), second.title));
+    EXPECT_EQ(shardModel(), model) << "the first map's item took the other game's model";
+    EXPECT_EQ(cantOpen().filter(QStringLiteral("armor/shard")), QStringList());
+    closeWithoutSaving(window);
+    EXPECT_EQ(console.lines.filter(QStringLiteral("released more often")), QStringList());
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "ViewPixels.h"
 #include "WindowFixture.h"
 #include "dialogs/application/SelectGameCfgDialog.h"
+#include "document/MapDocument.h"
 #include "views/Canvas.h"
 #include "views/ChildWindow.h"
 
@@ -144,8 +147,9 @@ protected:
 
     // Ctrl+O, the file named in the file dialog, the game chosen by its title; true when the map's
     // window came up. The lines printed meanwhile and until its camera view has painted go to
-    // `printed`.
-    bool openMap(const QString& file, const QString& title) {
+    // `printed`. With `activeMeanwhile`, that map window is made the active one before the new
+    // map's camera view paints its first frame, as a window manager may do, and the new one after.
+    bool openMap(const QString& file, const QString& title, cChildWindow* activeMeanwhile = nullptr) {
         activate();
         const qsizetype before = window->documents.size();
         console.clear();
@@ -156,6 +160,14 @@ protected:
             if (!dialogs.named || !dialogs.chosen) ADD_FAILURE() << "no file dialog or no game chooser";
         }
         if (window->documents.size() != before + 1) return false;
+        if (activeMeanwhile) {
+            cChildWindow* opened = window->activeChildWindow();
+            activateChild(activeMeanwhile);
+            if (window->gameConfigs.current != activeMeanwhile->document->gameConfig)
+                ADD_FAILURE() << "the other map window's game did not become current";
+            if (cCanvas* view = viewOf(opened, ViewType::Camera)) view->grabFramebuffer();
+            activateChild(opened);
+        }
         activate();
         if (cCanvas* view = camera()) {
             view->update();
@@ -168,13 +180,18 @@ protected:
         return true;
     }
 
-    cCanvas* camera() const {
-        cChildWindow* child = window->activeChildWindow();
+    void activateChild(cChildWindow* child) {
+        if (child) window->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+    }
+
+    static cCanvas* viewOf(const cChildWindow* child, int type) {
         if (!child) return nullptr;
         for (cCanvas* v : child->views)
-            if (v->viewType == ViewType::Camera) return v;
+            if (v->viewType == type) return v;
         return nullptr;
     }
+
+    cCanvas* camera() const { return viewOf(window->activeChildWindow(), ViewType::Camera); }
 
     // Lines that report a file that could not be opened.
     QStringList cantOpen() const {

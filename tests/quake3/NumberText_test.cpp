@@ -94,9 +94,9 @@ template <class Real> void checkAll() {
         if (d) {
             const bool negative = text[0] == '-';
             std::string digits = negative ? text.substr(1) : text;
-            while (int(digits.size()) <= d)
-                digits.insert(0, "0");
-            digits.insert(digits.size() - size_t(d), ".");
+            if (int(digits.size()) <= d) digits = std::string(size_t(d) + 1 - digits.size(), '0') + digits;
+            const size_t point = digits.size() - size_t(d);
+            digits = digits.substr(0, point) + '.' + digits.substr(point);
             text = (negative ? "-" : "") + digits;
         }
         expectSameAsGeneral<Real>(text);
