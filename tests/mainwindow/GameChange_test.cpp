@@ -1,6 +1,7 @@
-// Maps of two games opened in turn in one run, each game's textures inside its own PK3s: every
-// map's camera view shows its game's texture, never the missing-texture picture, and no open
-// reports a file of the archives missing, whatever the order of the games.
+// Maps of two games opened in turn in one run, each game's textures and models inside its own PK3s:
+// every map's camera view shows its game's texture, never the missing-texture picture, whatever the
+// order of the games and whichever map window is active when a view first paints; no open reports
+// a file of the archives missing; each map's items keep their own game's models.
 #include "GamesWindowFixture.h"
 
 #include "ModelFixtures.h"
