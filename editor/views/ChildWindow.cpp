@@ -365,6 +365,10 @@ bool cChildWindow::isCovered() const {
 }
 
 bool cChildWindow::isActive() const {
+    // Inside an area every map window shares the main window's activation: only the area's active
+    // one is the active map window.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        if (QMdiArea* area = frame->mdiArea()) return isActiveWindow() && area->activeSubWindow() == frame;
     return isActiveWindow();
 }
 

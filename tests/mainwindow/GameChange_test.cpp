@@ -85,16 +85,18 @@ TEST_F(GameChangeTest, EachMapShowsItsGamesTexturesAfterAnyChange) {
 }
 
 // A window manager may hand the activation back to the map window that had it while a newly
-// opened map's window comes up, so that the new map's views first paint while the other game is
-// current: they still read their textures from their own game, and keep showing them.
+// opened map's window comes up, so that the new map's views first paint while that window's game
+// is current: they still read their textures from their own game, and keep showing them.
 TEST_F(GameChangeTest, ANewMapFirstPaintedWhileTheOtherGamesMapIsActiveShowsItsTextures) {
     startWindow({games[0].setup, games[1].setup});
-    ASSERT_TRUE(openMap(writeMap(games[0], 0), games[0].setup.title));
-    cChildWindow* first = window->activeChildWindow();
-    const Game& second = games[1];
-    ASSERT_TRUE(openMap(writeMap(second, 1), second.setup.title, first));
-    EXPECT_EQ(cantOpen().filter(QStringLiteral("textures/")), QStringList());
-    expectShows(camera(), second);
+    const int order[] = {0, 1, 0, 1};
+    for (int step = 0; step < 4; ++step) {
+        const Game& game = games[order[step]];
+        SCOPED_TRACE(QStringLiteral("map %1 (%2)").arg(step + 1).arg(game.setup.title).toStdString());
+        ASSERT_TRUE(openMap(writeMap(game, step), game.setup.title, window->activeChildWindow()));
+        EXPECT_EQ(cantOpen().filter(QStringLiteral("textures/")), QStringList());
+        expectShows(camera(), game);
+    }
 }
 
 // Both games hold an item model of the same name, and the second its own definitions file. Opening a

@@ -163,6 +163,7 @@ protected:
         if (activeMeanwhile) {
             cChildWindow* opened = window->activeChildWindow();
             activateChild(activeMeanwhile);
+            activate();
             if (window->gameConfigs.current != activeMeanwhile->document->gameConfig)
                 ADD_FAILURE() << "the other map window's game did not become current";
             if (cCanvas* view = viewOf(opened, ViewType::Camera)) view->grabFramebuffer();

@@ -1,7 +1,8 @@
 // The sample game and Debian's openarena-data as two configurations of one run, their maps opened
 // in turn through the window: a room of OpenArena textures with a shotgun (textures, model and
 // skins inside the PK3s) shows no missing-texture picture and no file of the archives is reported
-// missing, whichever game was opened before. Skipped without the data or the sample game.
+// missing, whichever game was opened before and whichever map window is active when the new views
+// first paint. Skipped without the data or the sample game.
 #include <QDir>
 
 #include "../mainwindow/GamesWindowFixture.h"
@@ -71,7 +72,9 @@ TEST_F(OpenArenaGameChange, TheRoomKeepsItsTexturesAfterTheSampleGame) {
                              .arg(order.size())
                              .arg(game.title)
                              .toStdString());
-            ASSERT_TRUE(openMap(file, game.title));
+            // The previous map's window active again while the new map's views first paint, as a
+            // window manager may hand it back.
+            ASSERT_TRUE(openMap(file, game.title, window->activeChildWindow()));
             EXPECT_EQ(cantOpen(), QStringList());
             ASSERT_NE(camera(), nullptr);
             EXPECT_EQ(Test_CountPixels(View_ShownFrame(camera()), 0).missing, 0)
