@@ -54,6 +54,7 @@ public:
     // Closes the window without asking the document again.
     virtual void closeWindow(cChildWindow* window) {}
     virtual bool isActive(const cChildWindow* window) const { return false; }
+    // Brings the window to the front: shown and active.
     virtual void raise(cChildWindow* window) {}
     virtual void setFrameTimersRunning(cChildWindow* window, bool running) {}
     virtual void refreshCanvases(cChildWindow* window) {}

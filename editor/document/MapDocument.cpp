@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -460,6 +461,14 @@ bool Project_ExportCopy(MapDocument* document, const QString& path) {
 
 bool Project_AskSaveChanges(MapDocument* document) {
     if (!document->modified) return true;
+    // The map asked about is the one in front, its own window active if one of them is.
+    if (!document->windows.isEmpty()) {
+        DocumentHost& host = Document_Host();
+        const auto active =
+            std::find_if(document->windows.cbegin(), document->windows.cend(),
+                         [&host](const cChildWindow* window) { return host.isActive(window); });
+        host.raise(active != document->windows.cend() ? *active : document->windows.first());
+    }
     const int32_t answer = Prompt_Question(nullptr, PromptIcon::Warning,
                                            QStringLiteral("Save changes to %1?").arg(document->title),
                                            PromptButton::Yes | PromptButton::No | PromptButton::Cancel);

@@ -57,7 +57,7 @@ public:
         child->closeSubWindow();
     }
     bool isActive(const cChildWindow* child) const override { return child->isActive(); }
-    void raise(cChildWindow* child) override { child->raise(); }
+    void raise(cChildWindow* child) override { window.showMapWindow(child); }
     void setFrameTimersRunning(cChildWindow* child, bool running) override {
         child->setFrameTimersRunning(running);
     }

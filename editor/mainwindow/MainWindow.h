@@ -132,6 +132,8 @@ public:
     // Shows a map window's frame normal at the given size; a size too small to be its own gives a
     // quarter of the area, at the corner (bit 0 right, bit 1 bottom).
     void showMapWindowNormal(QWidget* frame, QSize size, int corner);
+    // Brings a map window to the front: shown, active, its map named in the main title.
+    void showMapWindow(cChildWindow* child);
     // The program's name and the active map window's title, or the name alone without one.
     void updateWindowTitle();
 
@@ -703,9 +705,11 @@ private:
     void noMapWindowLeft();
     // Frees the documents whose last map window was closed.
     void closeEmptyDocuments();
-    // After a map window left the maximized state: tiles the windows when none is maximized and
-    // some have no normal size of their own.
+    // After a map window left the maximized or minimized state: when none is maximized, the
+    // windows that have no normal size of their own get places as Window > Tile gives them.
     void arrangeRestoredWindows();
+    // After the maximized map window was minimized: the window shown in its place takes the area.
+    void maximizeInPlaceOfMinimized();
     // updateWindowTitle once the current event is through.
     void queueWindowTitle();
     // Takes the document off the list and frees it (its windows are gone).

@@ -1,5 +1,6 @@
 // The main window's close and the map documents it holds.
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,10 +41,9 @@ void cMainWindow::closeEvent(QCloseEvent* event) {
         if (runMapOutput->askInterrupt()) runMapOutput->afterRun([this] { close(); });
         return;
     }
-    // No view draws while its window closes (save prompts would repaint half-gone windows).
-    View_ClosingWindows = 1;
     const QList<MapDocument*> open = documents;
-    // Every save question first; a Cancel keeps every map open and asks again next time.
+    // Every save question first, each with its map in front; a Cancel keeps every map open and
+    // asks again next time.
     for (MapDocument* document : open) {
         endMorphModeFor(document); // a vertex edit in progress is part of what the question saves
         if (document->saveAsked || Project_AskSaveChanges(document)) {
@@ -52,11 +52,12 @@ void cMainWindow::closeEvent(QCloseEvent* event) {
         }
         for (MapDocument* asked : open)
             asked->saveAsked = false;
-        View_ClosingWindows = 0;
         event->ignore();
         return;
     }
-    // Then the maps go at once: none is made current on the way as the one before it closes.
+    // Then the maps go at once: none is made current on the way as the one before it closes, and
+    // no view draws while its window closes.
+    View_ClosingWindows = 1;
     leaving = true;
     for (MapDocument* document : open)
         closeDocument(document);
@@ -315,18 +316,69 @@ void cMainWindow::showMapWindowNormal(QWidget* frame, QSize size, int corner) {
     frame->resize(size);
 }
 
+void cMainWindow::showMapWindow(cChildWindow* child) {
+    auto* frame = child ? qobject_cast<QMdiSubWindow*>(child->parentWidget()) : nullptr;
+    if (!frame || !mdiArea) {
+        if (child) child->raise();
+        return;
+    }
+    if (frame->isMinimized()) frame->showNormal();
+    mdiArea->setActiveSubWindow(frame);
+    frame->raise();
+    updateWindowTitle();
+}
+
 // Restoring the maximized window restores the others too, each to the size it had before it was
-// maximized: the sub-window's minimum for windows born maximized. Those share the area as Tile
-// shares it. Looked at once the event is through: when another window is activated, Qt restores
-// the one before and maximizes the new one in the same event.
+// maximized: the sub-window's minimum for windows born maximized; a minimized one comes back to
+// that size too. Those get places as Tile gives them; windows the user sized keep theirs. Looked
+// at once the event is through: when another window is activated, Qt restores the one before and
+// maximizes the new one in the same event.
 void cMainWindow::arrangeRestoredWindows() {
     if (!mdiArea) return;
-    bool unsized = false;
+    QList<QMdiSubWindow*> shown, unsized;
     for (QMdiSubWindow* frame : mdiArea->subWindowList()) {
         if (frame->isMaximized()) return;
-        if (frame->isVisible() && !frame->isMinimized() && !hasOwnNormalSize(frame->size())) unsized = true;
+        if (!frame->isVisible() || frame->isMinimized()) continue;
+        shown.append(frame);
+        if (!hasOwnNormalSize(frame->size())) unsized.append(frame);
     }
-    if (unsized) mdiArea->tileSubWindows();
+    if (unsized.isEmpty()) return;
+    if (unsized.size() == shown.size()) {
+        mdiArea->tileSubWindows();
+        return;
+    }
+    // Each unsized one takes its cell of a grid over the area for all that are shown, in their
+    // order; the last row's cells share its width.
+    const QSize area = mdiArea->viewport()->size();
+    const int count = int(shown.size());
+    const int columns = int(std::ceil(std::sqrt(double(count))));
+    const int rows = (count + columns - 1) / columns;
+    for (int i = 0; i < count; ++i) {
+        if (!unsized.contains(shown[i])) continue;
+        const int row = i / columns, column = i % columns;
+        const int inRow = row == rows - 1 ? count - row * columns : columns;
+        const int left = area.width() * column / inRow, right = area.width() * (column + 1) / inRow;
+        const int top = area.height() * row / rows, bottom = area.height() * (row + 1) / rows;
+        shown[i]->setGeometry(left, top, right - left, bottom - top);
+    }
+}
+
+// Minimizing the maximized window shows another in its place at that one's normal size: the
+// sub-window's minimum for a window born maximized. It is shown maximized as the one before was.
+void cMainWindow::maximizeInPlaceOfMinimized() {
+    if (!mdiArea) return;
+    QMdiSubWindow* next = nullptr;
+    // The stacking order runs from the bottom: the last one shown is on top.
+    for (QMdiSubWindow* frame : mdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        if (!frame->isVisible() || frame->isMinimized()) continue;
+        if (frame->isMaximized()) return;
+        next = frame;
+    }
+    QMdiSubWindow* active = mdiArea->activeSubWindow();
+    if (active && active->isVisible() && !active->isMinimized()) next = active;
+    if (!next) return;
+    next->showMaximized();
+    mdiArea->setActiveSubWindow(next);
 }
 
 void cMainWindow::updateWindowTitle() {
@@ -355,7 +407,10 @@ cChildWindow* cMainWindow::createChildWindow(MapDocument* document, int layout) 
             [this] { QTimer::singleShot(0, this, [this] { closeEmptyDocuments(); }); });
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {
-                if ((before & Qt::WindowMaximized) && !(now & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                const Qt::WindowStates maxOrMin = Qt::WindowMaximized | Qt::WindowMinimized;
+                if ((before & Qt::WindowMaximized) && (now & Qt::WindowMinimized))
+                    QTimer::singleShot(0, this, [this] { maximizeInPlaceOfMinimized(); });
+                else if ((before & maxOrMin) && !(now & maxOrMin))
                     QTimer::singleShot(0, this, [this] { arrangeRestoredWindows(); });
                 queueWindowTitle();
             });

@@ -16,6 +16,7 @@
 #include "document/WorldRefresh.h"
 #include "dialogs/application/DialogFit.h"
 #include "mainwindow/MainWindow.h"
+#include "tools/ToolSupport.h"
 #include "views/Canvas.h"
 #include "views/ChildWindow.h"
 
@@ -129,6 +130,10 @@ void cMainWindow::noMapWindowLeft() {
         }
     }
     updateViewModeActions();
+    // Selection, pointer, tool box and zoom are a map's: none is left to show them.
+    Tool_SetStatusText(4, QString());
+    for (const int label : {2, 3, 5})
+        App_SetStatusText(this, QString(), label);
 }
 
 bool cMainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -5,16 +5,20 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionComplex>
+#include <QStyleOptionTitleBar>
 #include <QMenu>
 #include <QSet>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "ConsoleCapture.h"
 #include "DialogAnswer.h"
+#include "WidgetInput.h"
 #include "WindowFixture.h"
 #include "core/Prompt.h"
 #include "document/Clipboard.h"
@@ -87,6 +91,53 @@ protected:
     static void settle() {
         for (int i = 0; i < 10; ++i)
             QApplication::processEvents();
+    }
+    // Clicks one of the buttons a maximised map window puts into the menu bar's corner
+    // (SC_MdiMinButton, SC_MdiNormalButton or SC_MdiCloseButton).
+    void clickMapWindowButton(QStyle::SubControl button) {
+        QWidget* controls = window->menuBar()->cornerWidget(Qt::TopRightCorner);
+        ASSERT_NE(controls, nullptr);
+        ASSERT_TRUE(controls->isVisible());
+        QStyleOptionComplex option;
+        option.initFrom(controls);
+        option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+        const QRect rect =
+            controls->style()->subControlRect(QStyle::CC_MdiControls, &option, button, controls);
+        ASSERT_FALSE(rect.isEmpty());
+        QTest::mouseClick(controls, Qt::LeftButton, Qt::NoModifier, rect.center());
+        settle();
+    }
+    // Clicks a button on the title bar of a map window that is not maximised (a minimised one is
+    // its title bar alone).
+    static void clickTitleBarButton(QMdiSubWindow* frame, QStyle::SubControl button) {
+        QStyleOptionTitleBar option;
+        option.initFrom(frame);
+        option.subControls = QStyle::SC_All;
+        option.titleBarFlags = frame->windowFlags();
+        option.titleBarState = int(frame->windowState());
+        option.rect.setHeight(frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
+        const QRect rect = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, button, frame);
+        ASSERT_FALSE(rect.isEmpty());
+        // The frame presses the button the pointer is over.
+        const QPoint at = rect.center();
+        QMouseEvent move(QEvent::MouseMove, at, frame->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(frame, &move);
+        Widget_ClickAt(frame, at);
+        settle();
+    }
+    // Two maps open, both windows born maximised, the second one active.
+    QList<QMdiSubWindow*> openTwoMaps() {
+        QFile::copy(kSampleMap, path("maps/other.map"));
+        makeWindow();
+        window->resize(1000, 760);
+        EXPECT_NE(window->openFile(path("maps/sample.map")), nullptr);
+        EXPECT_NE(window->openFile(path("maps/other.map")), nullptr);
+        QApplication::setActiveWindow(window.get());
+        settle();
+        const QList<QMdiSubWindow*> frames = window->mdiArea->subWindowList();
+        EXPECT_EQ(frames.size(), 2);
+        return frames;
     }
 
     cConsoleCapture console;
@@ -478,29 +529,12 @@ TEST_F(MainWindowDocumentsTest, TheCameraViewShowsTheStartCameraOnceTheMapIsOpen
 // window. Born maximised, they have no size of their own: they share the area as Window > Tile
 // shares it, and the main window's title goes on naming the active map.
 TEST_F(MainWindowDocumentsTest, RestoringMaximisedMapWindowsTilesThem) {
-    QFile::copy(kSampleMap, path("maps/other.map"));
-    makeWindow();
-    window->resize(1000, 760);
-    ASSERT_NE(window->openFile(path("maps/sample.map")), nullptr);
-    ASSERT_NE(window->openFile(path("maps/other.map")), nullptr);
-    QApplication::setActiveWindow(window.get());
-    settle();
-    const QList<QMdiSubWindow*> frames = window->mdiArea->subWindowList();
+    const QList<QMdiSubWindow*> frames = openTwoMaps();
     ASSERT_EQ(frames.size(), 2);
     ASSERT_TRUE(frames[1]->isMaximized());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Z.A.R.V. - [other.map]"));
 
-    QWidget* controls = window->menuBar()->cornerWidget(Qt::TopRightCorner);
-    ASSERT_NE(controls, nullptr);
-    ASSERT_TRUE(controls->isVisible());
-    QStyleOptionComplex option;
-    option.initFrom(controls);
-    option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
-    const QRect restore = controls->style()->subControlRect(QStyle::CC_MdiControls, &option,
-                                                            QStyle::SC_MdiNormalButton, controls);
-    ASSERT_FALSE(restore.isEmpty());
-    QTest::mouseClick(controls, Qt::LeftButton, Qt::NoModifier, restore.center());
-    settle();
+    clickMapWindowButton(QStyle::SC_MdiNormalButton);
 
     QList<QRect> restored;
     for (QMdiSubWindow* frame : frames) {
@@ -517,6 +551,129 @@ TEST_F(MainWindowDocumentsTest, RestoringMaximisedMapWindowsTilesThem) {
     window->mdiArea->setActiveSubWindow(frames[0]);
     settle();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Z.A.R.V. - [sample.map]"));
+}
+
+// A window the user gave a size keeps it when the restore button restores it beside a window
+// born maximised; only that one gets a place of its own.
+TEST_F(MainWindowDocumentsTest, RestoringKeepsTheSizeTheUserGaveAWindow) {
+    QFile::copy(kSampleMap, path("maps/other.map"));
+    makeWindow();
+    window->resize(1000, 760);
+    ASSERT_NE(window->openFile(path("maps/sample.map")), nullptr);
+    QApplication::setActiveWindow(window.get());
+    settle();
+    QMdiSubWindow* sized = window->mdiArea->currentSubWindow();
+    sized->showNormal();
+    const QRect given(20, 30, 420, 300);
+    sized->setGeometry(given);
+    sized->showMaximized();
+    ASSERT_NE(window->openFile(path("maps/other.map")), nullptr);
+    QApplication::setActiveWindow(window.get());
+    settle();
+    QMdiSubWindow* born = window->mdiArea->currentSubWindow();
+    ASSERT_NE(born, sized);
+    ASSERT_TRUE(born->isMaximized());
+
+    clickMapWindowButton(QStyle::SC_MdiNormalButton);
+
+    EXPECT_FALSE(sized->isMaximized());
+    const auto text = [](QRect r) {
+        return QStringLiteral("%1,%2 %3x%4")
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
+            .toStdString();
+    };
+    EXPECT_EQ(text(sized->geometry()), text(given));
+    EXPECT_FALSE(born->isMaximized());
+    EXPECT_GE(born->width(), 200);
+    EXPECT_GE(born->height(), 150);
+    EXPECT_TRUE(QRect(QPoint(), window->mdiArea->viewport()->size()).contains(born->geometry()));
+    EXPECT_EQ(window->mdiArea->currentSubWindow(), born);
+}
+
+// The minimise button of the maximised map window shows the other map in its place, maximised as
+// the minimised one was, not at the size it had before it was first maximised.
+TEST_F(MainWindowDocumentsTest, MinimisingTheMaximisedMapWindowLeavesTheOtherFillingTheArea) {
+    const QList<QMdiSubWindow*> frames = openTwoMaps();
+    ASSERT_EQ(frames.size(), 2);
+    ASSERT_TRUE(frames[1]->isMaximized());
+
+    clickMapWindowButton(QStyle::SC_MdiMinButton);
+
+    EXPECT_TRUE(frames[1]->isMinimized());
+    EXPECT_TRUE(frames[0]->isMaximized());
+    const QSize area = window->mdiArea->viewport()->size();
+    EXPECT_GE(frames[0]->width(), area.width() - 2);
+    EXPECT_GE(frames[0]->height(), area.height() - 2);
+    EXPECT_EQ(window->mdiArea->currentSubWindow(), frames[0]);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Z.A.R.V. - [sample.map]");
+}
+
+// A window born maximised and minimised, restored by its own button beside a window shown normal,
+// gets a place of its own, not the size it had before it was first maximised.
+TEST_F(MainWindowDocumentsTest, RestoringAMinimisedMapWindowGivesItAPlace) {
+    const QList<QMdiSubWindow*> frames = openTwoMaps();
+    ASSERT_EQ(frames.size(), 2);
+    clickMapWindowButton(QStyle::SC_MdiMinButton);
+    ASSERT_TRUE(frames[1]->isMinimized());
+    clickMapWindowButton(QStyle::SC_MdiNormalButton);
+    ASSERT_FALSE(frames[0]->isMaximized());
+    const QRect first = frames[0]->geometry();
+    // Window > Next Window brings the minimised one up from under the other.
+    QTest::keyClick(window.get(), Qt::Key_Tab, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(window->mdiArea->activeSubWindow(), frames[1]);
+
+    clickTitleBarButton(frames[1], QStyle::SC_TitleBarNormalButton);
+
+    EXPECT_FALSE(frames[1]->isMinimized());
+    EXPECT_FALSE(frames[1]->isMaximized());
+    EXPECT_GE(frames[1]->width(), 200);
+    EXPECT_GE(frames[1]->height(), 150);
+    EXPECT_TRUE(QRect(QPoint(), window->mdiArea->viewport()->size()).contains(frames[1]->geometry()));
+    EXPECT_EQ(frames[0]->geometry(), first);
+}
+
+// File > Close All asks about each changed map with that map in front: its window active and
+// shown, the main window's title naming it.
+TEST_F(MainWindowDocumentsTest, CloseAllAsksAboutEachMapWithItInFront) {
+    const QList<QMdiSubWindow*> frames = openTwoMaps();
+    ASSERT_EQ(frames.size(), 2);
+    ASSERT_EQ(window->mdiArea->currentSubWindow(), frames[1]);
+    for (MapDocument* document : window->documents)
+        Project_SetModified(document);
+    struct Question {
+        QString text, activeMap, title;
+        bool shown;
+    };
+    QList<Question> asked;
+    // Each box is answered No with a click, once it has shown what is in front of it.
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->button(QMessageBox::No)) return;
+        const cChildWindow* active = window->activeChildWindow();
+        asked.append({box->text(), active ? active->document->title : QString(), window->windowTitle(),
+                      active && active->isVisible() && active->parentWidget()->isMaximized()});
+        Widget_Click(box->button(QMessageBox::No));
+    });
+    answer.start();
+    Window_ChooseFromMenu(*window, "FileCloseAll");
+    answer.stop();
+
+    ASSERT_EQ(asked.size(), 2);
+    for (const Question& question : asked) {
+        SCOPED_TRACE(question.text.toStdString());
+        const QString map = question.text.section(QLatin1Char(' '), 3).chopped(1);
+        EXPECT_EQ(question.activeMap.toStdString(), map.toStdString());
+        EXPECT_EQ(question.title.toStdString(), QStringLiteral("Z.A.R.V. - [%1*]").arg(map).toStdString());
+        EXPECT_TRUE(question.shown);
+    }
+    EXPECT_NE(asked[0].activeMap.toStdString(), asked[1].activeMap.toStdString());
+    EXPECT_TRUE(window->documents.isEmpty());
 }
 
 // Ctrl+F4 closes the active map; the other window stays as it was shown: maximised and filling the

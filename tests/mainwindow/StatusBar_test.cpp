@@ -86,3 +86,26 @@ TEST_F(StatusBarTest, DroppingTheSelectionByCommandShowsNoSelection) {
     }
     window.close();
 }
+
+// Closing the last map, by File > Close or File > Close All, takes its texts out of the status bar:
+// its selection, the pointer's place, the tool's box and the zoom.
+TEST_F(StatusBarTest, ClosingTheLastMapLeavesNoneOfItsTexts) {
+    writeQuake3Config();
+    cMainWindow window(WindowMode::Interactive);
+    window.show();
+    for (const char* command : {"FileClose", "FileCloseAll"}) {
+        SCOPED_TRACE(command);
+        ASSERT_NE(window.openFile(kSampleMap), nullptr);
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_FALSE(window.statusLabels[2]->text().isEmpty());
+        EXPECT_FALSE(window.statusLabels[4]->text().isEmpty());
+        Window_ChooseFromMenu(window, command);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        ASSERT_TRUE(window.documents.isEmpty());
+        for (const int label : {2, 3, 4, 5})
+            EXPECT_EQ(window.statusLabels[label]->text().toStdString(), "") << label;
+    }
+    window.close();
+}

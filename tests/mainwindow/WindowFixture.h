@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "document/MapDocument.h"
@@ -34,6 +37,22 @@ inline QAction* Window_Action(const cMainWindow& window, const char* name) {
     const QList<QAction*> found = Window_Actions(window, QLatin1String(name));
     if (found.isEmpty()) ADD_FAILURE() << "the window has no command " << name;
     return found.value(0);
+}
+
+// Chooses the command as a user does: a click on its menu's title in the menu bar, then one on the
+// entry in the menu that opened. The command has run when this returns.
+inline void Window_ChooseFromMenu(cMainWindow& window, const char* name) {
+    QAction* command = Window_Action(window, name);
+    QMenuBar* bar = window.menuBar();
+    for (QAction* title : bar->actions()) {
+        QMenu* menu = title->menu();
+        if (!command || !menu || !menu->actions().contains(command)) continue;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(title).center());
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << name;
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(command).center());
+        return;
+    }
+    ADD_FAILURE() << "no menu of the menu bar holds " << name;
 }
 
 class cWindowFixture : public ::testing::Test {
