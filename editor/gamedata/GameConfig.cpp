@@ -224,7 +224,10 @@ TextureLists* GameCfg_CurrentTextureLists() {
 
 TextureLists* GameCfg_TextureListsOf(const GameConfig* config) {
     const GameConfigManager* manager = GameCfg_Manager();
-    return manager && config ? manager->textureListsByTitle.value(config->Title, nullptr) : nullptr;
+    if (!manager || !config) return nullptr;
+    // The current configuration's are the ones made current with it.
+    if (config == manager->current) return manager->currentTextureLists;
+    return manager->textureListsByTitle.value(config->Title, nullptr);
 }
 
 ShaderRecord* GameCfg_FindShader(const QString& name) {
