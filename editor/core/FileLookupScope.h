@@ -3,12 +3,12 @@
 
 #include "core/FileLookup.h"
 
-// The look-ups search these folders (null: the current ones stay) for the scope's life; the
-// current ones come back after it.
+// The look-ups search these folders for the scope's life (null: no game's, as for a map whose
+// configuration is gone); the current ones come back after it.
 class cFileLookupScope {
 public:
     explicit cFileLookupScope(GameFolders* folders) : m_saved(Sys_FileLookup().current) {
-        if (folders) Sys_FileLookup().current = folders;
+        Sys_FileLookup().current = folders;
     }
     ~cFileLookupScope() { Sys_FileLookup().current = m_saved; }
     cFileLookupScope(const cFileLookupScope&) = delete;

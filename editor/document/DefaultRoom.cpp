@@ -143,8 +143,9 @@ void Map_CreateDefaultRoom(MapHandle map, const GameConfig* config, const Defaul
     EntityRecord* worldEntity = world ? world->entities : nullptr;
     if (!worldEntity) return;
 
-    const GameConfig* current = GameCfg_Current();
-    const float scale = current ? current->DefaultTextureScale : 1.0f;
+    // The map's configuration scales the textures; without one, the current one.
+    const GameConfig* scaling = config ? config : GameCfg_Current();
+    const float scale = scaling ? scaling->DefaultTextureScale : 1.0f;
     TextureInfo room{}, null{};
     room.sScale = room.tScale = scale;
     null.sScale = null.tScale = 1.0f;

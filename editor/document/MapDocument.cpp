@@ -82,17 +82,28 @@ void bindConfig(MapDocument* document, GameConfig* config) {
     if (config) ++config->inUseCount;
 }
 
-void makeConfigCurrent(MapDocument* document) {
+void makeCurrent(GameConfig* config) {
     if (GameConfigManager* manager = configManager()) {
-        manager->makeCurrent(document->gameConfig);
+        manager->makeCurrent(config);
         manager->currentProfile = GameCfg_CurrentProfile(manager);
     }
 }
 
-// The plugin of the current map profile; null for the built-in empty profile.
-void* currentProfilePlugin(QString* profileName) {
-    if (!GameCfg_HasCurrentProfile(configManager())) return nullptr;
-    const MapProfileRecord* profile = GameCfg_CurrentProfile(configManager());
+void makeConfigCurrent(MapDocument* document) {
+    makeCurrent(document->gameConfig);
+}
+
+GameConfig* currentConfig() {
+    const GameConfigManager* manager = configManager();
+    return manager ? manager->current : nullptr;
+}
+
+// The plugin of the document's map profile, whichever map is active (a map without a configuration
+// is written by the current one's rather than not at all); null for the built-in empty profile.
+void* profilePlugin(const MapDocument* document, QString* profileName) {
+    const MapProfileRecord* profile = document->gameConfig ? GameCfg_ProfileOf(document->gameConfig)
+                                                           : GameCfg_CurrentProfile(configManager());
+    if (profile == GameCfg_EmptyProfile()) return nullptr;
     if (profileName) *profileName = profile->name;
     return profile->owner;
 }
@@ -160,7 +171,7 @@ bool exportFile(MapDocument* document, const QString& path, bool makeBackup) {
     const QFileInfo file(path);
     if (makeBackup && file.exists()) Project_Backup(file);
     QString profileName;
-    void* plugin = currentProfilePlugin(&profileName);
+    void* plugin = profilePlugin(document, &profileName);
     if (!plugin) return false;
     MapFormatResult result;
     if (runPluginExport(document, path, plugin, QStringLiteral(".map"), &result)) return true;
@@ -208,7 +219,7 @@ bool readWorld(MapDocument* document, MapWorld* world, const QString& path) {
     if (isZmf(path)) return readZmf(document, world, path);
     const QString ext = lowerExtension(path);
     QString profileName;
-    void* plugin = currentProfilePlugin(&profileName);
+    void* plugin = profilePlugin(document, &profileName);
     if (!plugin) return false;
     MapFormatResult result = MapFormat_Run(MapFormatDirection::Import, plugin, ext, path, Map_Handle(world));
     if (result == MapFormatResult::NoFormat) {
@@ -317,10 +328,10 @@ bool Project_New(MapDocument* document) {
     DefaultRoomParameters room;
     bool roomAccepted = false;
     if (!Sys_Settings().SkipDefaultRoomDialog || shift)
-        roomAccepted = Project_AskDefaultRoom(GameCfg_CurrentProfile(configManager()), &room);
+        roomAccepted = Project_AskDefaultRoom(GameCfg_ProfileOf(document->gameConfig), &room);
 
     makeConfigCurrent(document);
-    TexList_RemoveUngrouped(GameCfg_CurrentTextureLists());
+    TexList_RemoveUngrouped(GameCfg_TextureListsOf(document->gameConfig));
 
     const EntityClass* worldClass = Fgd_FindWorldClass(document->gameConfig);
     const QByteArray classname = worldClass ? worldClass->name : QByteArray("worldspawn");
@@ -334,7 +345,7 @@ bool Project_New(MapDocument* document) {
 
     if (roomAccepted) Map_CreateDefaultRoom(Map_Handle(world), document->gameConfig, room);
 
-    TexList_AddUngrouped(GameCfg_CurrentTextureLists());
+    TexList_AddUngrouped(GameCfg_TextureListsOf(document->gameConfig));
     Map_CreateCullTree(world);
     Sys_Printf("Created new project with game configuration \"%s\"",
                Text_ToWindows1251(document->gameConfigName).constData());
@@ -342,6 +353,7 @@ bool Project_New(MapDocument* document) {
 }
 
 bool Project_Load(MapDocument* document, const QString& path, GameConfig* config) {
+    GameConfig* const previousCurrent = currentConfig();
     if (config)
         bindConfig(document, config);
     else if (!Project_ChooseGameConfig(document))
@@ -355,13 +367,15 @@ bool Project_Load(MapDocument* document, const QString& path, GameConfig* config
     const QString previousExportPath = document->exportPath;
     document->exportPath.clear();
     makeConfigCurrent(document);
-    TexList_RemoveUngrouped(GameCfg_CurrentTextureLists());
+    TexList_RemoveUngrouped(GameCfg_TextureListsOf(document->gameConfig));
 
     if (!readWorld(document, world, path)) {
         Map_DestroyWorld(world);
         delete world;
         document->exportPath = previousExportPath;
-        TexList_AddUngrouped(GameCfg_CurrentTextureLists());
+        TexList_AddUngrouped(GameCfg_TextureListsOf(document->gameConfig));
+        // The game the read was made in goes with it: the active map's stays current.
+        makeCurrent(previousCurrent);
         return false;
     }
     MapWorld* previous = document->world;
@@ -371,7 +385,7 @@ bool Project_Load(MapDocument* document, const QString& path, GameConfig* config
     delete previous;
     Model_PurgeUnused(); // the closed map's models go; the new map holds what it uses
 
-    TexList_AddUngrouped(GameCfg_CurrentTextureLists());
+    TexList_AddUngrouped(GameCfg_TextureListsOf(document->gameConfig));
     Map_RefreshAfterLoad(world);
     Map_UpdateSky(world);
     Map_UpdateVisGroupStates(world);
@@ -428,7 +442,7 @@ bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, b
         written = writeZmf(document, path);
     } else {
         QString profileName;
-        void* plugin = currentProfilePlugin(&profileName);
+        void* plugin = profilePlugin(document, &profileName);
         if (!plugin) return false;
         MapFormatResult result;
         written = runPluginExport(document, path, plugin, lowerExtension(path), &result);

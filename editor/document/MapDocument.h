@@ -62,8 +62,9 @@ MapDocument* Project_FromHandle(MapHandle map);
 // ---- Life cycle ----------------------------------------------------------------------------
 // A new empty map (the world entity, optionally the default room) for a chosen configuration.
 bool Project_New(MapDocument* document);
-// Loads a ".zmf" file or imports another format through the current profile's plugin. With a
-// null configuration the user chooses one.
+// Loads a ".zmf" file or imports another format through the profile plugin of the document's
+// configuration, which is current meanwhile. With a null configuration the user chooses one. A
+// file that cannot be read leaves the configuration current that was before.
 bool Project_Load(MapDocument* document, const QString& path, GameConfig* config);
 // Writes the map to path (".zmf" natively, else through the profile plugin's export formats).
 // The previous file is replaced only when the new one was written completely. With keepIdentity

@@ -18,8 +18,12 @@
 #include "map/MapFace.h"
 #include "map/MapPath.h"
 
-GameConfig* Map_GameConfig(const MapWorld*) {
-    return GameCfg_Current();
+GameConfig* Map_GameConfig(const MapWorld* world) {
+    // A world of no document, or of one never bound (a scratch world, a tool's), has no game of its
+    // own; one whose configuration was removed has none at all.
+    const MapDocument* document = Project_FromWorld(world);
+    if (!document || (!document->gameConfig && document->gameConfigName.isEmpty())) return GameCfg_Current();
+    return document->gameConfig;
 }
 
 EntityClass* Map_FindEntityClass(const MapWorld* world, EntityRecord* entity) {

@@ -10,8 +10,8 @@ struct EntityClass;
 struct GameConfig;
 struct MapWorld;
 
-// The game configuration the world's document is bound to (the current one until documents
-// carry their own).
+// The game configuration the world's document is bound to: null once it is gone from the
+// configurations; the current one for a world of no document or of a document never bound.
 GameConfig* Map_GameConfig(const MapWorld* world);
 
 // The class the entity binds to by its class name in the world's game data: the world class for

@@ -222,6 +222,14 @@ TextureLists* GameCfg_CurrentTextureLists() {
     return manager && manager->current ? manager->currentTextureLists : nullptr;
 }
 
+TextureLists* GameCfg_TextureListsOf(const GameConfig* config) {
+    const GameConfigManager* manager = GameCfg_Manager();
+    if (!manager || !config) return nullptr;
+    // The current configuration's are the ones made current with it.
+    if (config == manager->current) return manager->currentTextureLists;
+    return manager->textureListsByTitle.value(config->Title, nullptr);
+}
+
 ShaderRecord* GameCfg_FindShader(const QString& name) {
     return TexList_FindShader(GameCfg_CurrentTextureLists(), name);
 }
@@ -477,10 +485,6 @@ void GameCfg_Assign(GameConfigManager* target, const GameConfigManager& source, 
         target->currentTextureLists = nullptr;
     }
     if (isMain) Sys_FileLookup().current = target->current;
-    // Files loaded above re-bound their users while no configuration was current: once more now.
-    if (isMain && precached)
-        if (GameDataRegistry* registry = Fgd_Registry(); registry && registry->rebindClassUsers)
-            registry->rebindClassUsers();
 
     // Documents bind again by title; the copied counts give way to theirs.
     if (target->rebindConfigUsers) {
@@ -488,6 +492,11 @@ void GameCfg_Assign(GameConfigManager* target, const GameConfigManager& source, 
             config->inUseCount = 0;
         target->rebindConfigUsers();
     }
+    // Files loaded above re-bound their users while each map was still bound to its released
+    // configuration: once more now, each map by its new one.
+    if (isMain && precached)
+        if (GameDataRegistry* registry = Fgd_Registry(); registry && registry->rebindClassUsers)
+            registry->rebindClassUsers();
     for (GameConfig* config : old) {
         if (archives()) Archive_ReleaseByOwner(archives(), config);
         Sky_ReleaseForConfig(Sky_Manager(), config);

@@ -94,6 +94,8 @@ public:
 GameConfigManager* GameCfg_Manager();
 // The current configuration of the installed host's manager; null without a host.
 GameConfig* GameCfg_Current();
+// The texture lists of the configuration in the installed host's manager; null for none.
+TextureLists* GameCfg_TextureListsOf(const GameConfig* config);
 // TextureBrightness × 0.015 + 0.5 of the current configuration; 1.0 without one.
 float Sys_GetTextureGamma();
 // The texture lists of the current configuration; null when none are current.

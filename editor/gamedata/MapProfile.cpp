@@ -57,11 +57,15 @@ constexpr TextField kTextFields[] = {
 };
 #undef PROFILE_TEXT
 
+const MapProfileRecord* lookUp(const GameConfigManager* manager, const GameConfig* config) {
+    if (!manager || !config) return nullptr;
+    auto found = manager->profiles.find(Text_ToWindows1251(config->MapProfile));
+    return found != manager->profiles.end() ? &found->second : nullptr;
+}
+
 const MapProfileRecord* lookUp(const GameConfigManager* manager) {
     if (!manager) manager = GameCfg_Manager();
-    if (!manager || !manager->current) return nullptr;
-    auto found = manager->profiles.find(Text_ToWindows1251(manager->current->MapProfile));
-    return found != manager->profiles.end() ? &found->second : nullptr;
+    return manager ? lookUp(manager, manager->current) : nullptr;
 }
 
 } // namespace
@@ -116,6 +120,11 @@ void GameCfg_FreeProfiles(GameConfigManager* manager) {
 
 const MapProfileRecord* GameCfg_CurrentProfile(const GameConfigManager* manager) {
     const MapProfileRecord* profile = lookUp(manager);
+    return profile ? profile : GameCfg_EmptyProfile();
+}
+
+const MapProfileRecord* GameCfg_ProfileOf(const GameConfig* config) {
+    const MapProfileRecord* profile = lookUp(GameCfg_Manager(), config);
     return profile ? profile : GameCfg_EmptyProfile();
 }
 

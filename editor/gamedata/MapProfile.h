@@ -10,6 +10,7 @@
 #include "gamedata/PluginInterface.h"
 
 class GameConfigManager;
+struct GameConfig;
 
 // Copies the 2896-byte record with owner stored in its first field, under the record's name.
 // Refused with a warning: an empty name, a name without terminator, a name already registered
@@ -22,6 +23,9 @@ void GameCfg_FreeProfiles(GameConfigManager* manager);
 // The profile named by the manager's current configuration (the installed host's when null), else
 // the built-in empty profile "(null)"; never null.
 const MapProfileRecord* GameCfg_CurrentProfile(const GameConfigManager* manager = nullptr);
+// The profile the configuration names in the installed host's manager, else the built-in empty
+// profile; never null.
+const MapProfileRecord* GameCfg_ProfileOf(const GameConfig* config);
 // Whether a registered profile is current (not the built-in empty one).
 bool GameCfg_HasCurrentProfile(const GameConfigManager* manager = nullptr);
 // The built-in empty profile: name "(null)", title "???", everything else zero.

@@ -10,6 +10,7 @@
 #include "document/CullTree.h"
 #include "document/MapDocument.h"
 #include "document/MapSelection.h"
+#include "document/MapWorldEntities.h"
 #include "document/WorldRefresh.h"
 #include "gamedata/GameConfig.h"
 #include "gamedata/TexturePackage.h"
@@ -25,7 +26,7 @@ void forEachWorld(const cMainWindow* window, void (*pass)(MapWorld*)) {
     if (!window) return;
     for (MapDocument* document : std::as_const(window->documents)) {
         if (!document->world) continue;
-        const cFileLookupScope folders(document->gameConfig);
+        const cFileLookupScope folders(Map_GameConfig(document->world));
         pass(document->world);
     }
 }

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/FileLookupScope.h"
 #include "core/System.h"
 #include "core/TextEncoding.h"
 #include "gamedata/EntityClass.h"
 #include "gamedata/GameConfig.h"
 #include "gamedata/ModelCache.h"
+#include "gamedata/TextureLists.h"
 #include "gamedata/TexturePackage.h"
 #include "gamedata/TextureManager.h"
 #include "map/Decal.h"
@@ -37,7 +39,6 @@ void setBoundsFromBox(EntityRecord* e, const float mins[3], const float maxs[3],
 // The palette of the entity's game configuration, which formats that take one load with.
 const uint8_t* paletteOf(const EntityRecord* e) {
     const GameConfig* config = World_GameConfig(e->owner);
-    if (!config) config = GameCfg_Current();
     return config && !config->PaletteFile.isEmpty() ? Tex_FindPalette(config->PaletteFile) : nullptr;
 }
 
@@ -92,6 +93,8 @@ int32_t cMapEntity::chooseModel(const char** name, bool* icon) const {
 
 void cMapEntity::rebuildModel(bool reload) {
     record->flags |= EntityFlag::NeedsUpdate;
+    // The files are the map's own game's, whichever game is current.
+    const cFileLookupScope gameFolders(World_GameConfig(record->owner));
     if (reload && record->model)
         if (ModelCache* cache = Model_Cache()) {
             // The cache keeps the entry across the reload; every entity showing it sees the new file.
@@ -126,7 +129,8 @@ void cMapEntity::rebuildModel(bool reload) {
     void* entry2 = nullptr;
     int32_t size = 0;
     if (kind == EntityModelKind::Decal) {
-        if (ShaderRecord* texture = GameCfg_FindShader(Text_FromWindows1251(name))) {
+        if (ShaderRecord* texture =
+                TexList_FindShader(World_TextureLists(record->owner), Text_FromWindows1251(name))) {
             ++texture->refCount;
             entry = texture;
         }

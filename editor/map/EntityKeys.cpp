@@ -271,8 +271,8 @@ void cMapEntity::updateTargets() {
     }
 
     targets.clear();
-    const MapProfileRecord* profile = GameCfg_CurrentProfile();
-    const bool hasProfile = GameCfg_HasCurrentProfile();
+    const MapProfileRecord* profile = World_Profile(record->owner);
+    const bool hasProfile = profile != GameCfg_EmptyProfile();
     auto add = [&](EPair* pair) {
         const char* name = pair->value;
         if (hasProfile && *name && std::strchr(profile->targetPrefixes, *name)) ++name;
@@ -299,7 +299,7 @@ void cMapEntity::readRenderKeys() {
     record->renderColor[3] = 255;
     record->flags &= ~EntityFlag::Blended;
 
-    const uint32_t profileFlags = GameCfg_CurrentProfile()->capabilities;
+    const uint32_t profileFlags = World_Profile(record->owner)->capabilities;
     const EPair *mode = nullptr, *fx = nullptr, *amount = nullptr, *color = nullptr, *alpha = nullptr;
     if (profileFlags & MAP_PROFILE_RENDER_KEYS) {
         mode = findKey("rendermode");
@@ -385,11 +385,12 @@ void cMapEntity::readModelKeys() {
 
 void cMapEntity::readSkyKeys() {
     if (!World_Hooks(record->owner) || !(record->flags & EntityFlag::World)) return;
-    const MapProfileRecord* profile = GameCfg_CurrentProfile();
+    // The map's own game names the sky, whichever game is current.
+    const GameConfig* config = World_GameConfig(record->owner);
+    const MapProfileRecord* profile = GameCfg_ProfileOf(config);
     void* sky = nullptr;
     if (profile->capabilities & MAP_PROFILE_SKY_NAME) {
         const SkyManager* skies = Sky_Manager();
-        const GameConfig* config = GameCfg_Current();
         if (skies && config) {
             // A missing or empty sky name asks for the profile's default sky.
             const EPair* p = findKey(keyName(KEY_SKYNAME));
@@ -472,7 +473,7 @@ void cMapEntity::flipAngles(int32_t axis) {
 
 void cMapEntity::rotateAngles(const float m[9]) {
     const bool invertPitch = record->modelKind == EntityModelKind::Model &&
-                             (GameCfg_CurrentProfile()->capabilities & MAP_PROFILE_MODEL_PITCH_INVERTED);
+                             (World_Profile(record->owner)->capabilities & MAP_PROFILE_MODEL_PITCH_INVERTED);
     float start[3] = {record->angles[0], record->angles[1], record->angles[2]};
     if (invertPitch) start[0] = -start[0];
     float v[3][3];

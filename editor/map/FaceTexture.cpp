@@ -10,6 +10,7 @@
 #include "map/MapFace.h"
 #include "core/Vector.h"
 #include "map/TextureBinding.h"
+#include "map/WorldHooks.h"
 
 namespace {
 
@@ -44,11 +45,13 @@ void cMapFace::releaseTexture() {
 }
 
 void cMapFace::setTextureInfo(const TextureInfo* info) {
-    if (info) Texture_BindInfo(&record->texture, &record->texInfo, &record->flags, info);
+    if (info)
+        Texture_BindInfo(World_OfFace(record), &record->texture, &record->texInfo, &record->flags, info);
 }
 
 void cMapFace::setTextureName(const char* name) {
-    if (name) Texture_BindName(&record->texture, &record->texInfo, &record->flags, name);
+    if (name)
+        Texture_BindName(World_OfFace(record), &record->texture, &record->texInfo, &record->flags, name);
 }
 
 void cMapFace::textureSize(int32_t* width, int32_t* height) const {

@@ -45,11 +45,11 @@ cMapOverlay::~cMapOverlay() {
 }
 
 void cMapOverlay::setTextureInfo(const TextureInfo* block) {
-    Texture_BindInfo(&record->texture, &record->texInfo, &record->flags, block);
+    Texture_BindInfo(World_OfBrush(record->brush), &record->texture, &record->texInfo, &record->flags, block);
 }
 
 void cMapOverlay::setTexture(const char* name) {
-    Texture_BindName(&record->texture, &record->texInfo, &record->flags, name);
+    Texture_BindName(World_OfBrush(record->brush), &record->texture, &record->texInfo, &record->flags, name);
 }
 
 void cMapOverlay::releaseTexture() {
@@ -69,7 +69,7 @@ bool cMapOverlay::placeOnFace(const float point[3], const float towards[3]) {
     Vec_Sub(towards, point, dir);
     K_VectorNormalizeFast(dir);
 
-    const GameConfig* config = GameCfg_Current();
+    const GameConfig* config = World_GameConfig(World_OfBrush(r->brush));
     const float g = config ? config->DefaultTextureScale : 1.0f;
     int32_t w, h;
     textureSize(&w, &h);

@@ -10,6 +10,7 @@
 #include "map/MapBrush.h"
 #include "core/Vector.h"
 #include "map/TextureBinding.h"
+#include "map/WorldHooks.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ void cMapPatch::clampCounts() {
 // ---- Texture binding ----------------------------------------------------------------------
 
 void cMapPatch::setTextureInfo(const TextureInfo* block) {
-    Texture_BindInfo(&record->texture, &record->texInfo, &record->flags, block);
+    Texture_BindInfo(World_OfBrush(record->brush), &record->texture, &record->texInfo, &record->flags, block);
 }
 
 void cMapPatch::setTexture(const char* name) {
-    Texture_BindName(&record->texture, &record->texInfo, &record->flags, name);
+    Texture_BindName(World_OfBrush(record->brush), &record->texture, &record->texInfo, &record->flags, name);
 }
 
 void cMapPatch::releaseTexture() {

@@ -19,6 +19,7 @@
 #include "map/MapEntity.h"
 #include "map/MapFace.h"
 #include "map/MapGroup.h"
+#include "map/WorldHooks.h"
 #include "render/ColorScheme.h"
 #include "render/DrawQueue.h"
 #include "render/GLStateCache.h"
@@ -323,7 +324,7 @@ bool Map_BrushPassesFilters(const BrushRecord* brush, int32_t hideMask) {
     if (!hideMask || !brush) return true;
     if ((hideMask & BrushHideMask::Patches) && brush->patch) return false;
     if ((hideMask & BrushHideMask::Detail) && brush->firstFace) {
-        const int32_t detail = GameCfg_CurrentProfile()->contentMask;
+        const int32_t detail = World_Profile(World_OfBrush(brush))->contentMask;
         if (detail && (brush->firstFace->texInfo.contents & detail)) return false;
     }
     return true;

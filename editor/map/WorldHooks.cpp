@@ -1,5 +1,8 @@
 #include "map/WorldHooks.h"
 
+#include "gamedata/GameConfig.h"
+#include "gamedata/MapProfile.h"
+
 #include "map/MapBrush.h"
 #include "map/MapFace.h"
 #include "map/ObjectRecords.h"
@@ -112,7 +115,15 @@ void World_MarkModified(MapHandle map) {
 
 GameConfig* World_GameConfig(MapHandle map) {
     const WorldHooks* hooks = World_Hooks(map);
-    return hooks ? hooks->gameConfig(map) : nullptr;
+    return hooks ? hooks->gameConfig(map) : GameCfg_Current();
+}
+
+const MapProfileRecord* World_Profile(MapHandle map) {
+    return GameCfg_ProfileOf(World_GameConfig(map));
+}
+
+TextureLists* World_TextureLists(MapHandle map) {
+    return GameCfg_TextureListsOf(World_GameConfig(map));
 }
 
 EntityRecord* World_Entities(MapHandle map) {

@@ -2,7 +2,7 @@
 // to its hooks table, filled by whoever makes the world; the map handle names the world, so an
 // object finds the table through its owner chain. Without a world (a null handle, or a world
 // without a table) the World_* calls below do nothing and answer 0 or null, as for a detached
-// object.
+// object (the game configuration excepted: see World_GameConfig).
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,10 @@ struct EntityRecord;
 struct FaceRecord;
 struct GameConfig;
 struct GroupRecord;
+struct MapProfileRecord;
 struct NodeRecord;
 struct PathRecord;
+class TextureLists;
 
 // Object ids run from 1 to this.
 inline constexpr int32_t kMaxObjectId = 0x400000;
@@ -45,7 +47,7 @@ struct WorldHooks {
     void (*cullUpdate)(MapHandle map, MapObjectKind kind, void* record);
     // Marks the document owning the world modified.
     void (*markModified)(MapHandle map);
-    // The game configuration the world is bound to.
+    // The game configuration the world is bound to (null when it has none).
     GameConfig* (*gameConfig)(MapHandle map);
     // The head of the world's entity list (the world entity first).
     EntityRecord* (*entities)(MapHandle map);
@@ -95,8 +97,14 @@ void World_Deselect(MapHandle map, NodeRecord* node);
 void World_CullUpdate(MapHandle map, EntityRecord* entity);
 void World_CullUpdate(MapHandle map, BrushRecord* brush);
 void World_MarkModified(MapHandle map);
-// Null without a world.
+// The game configuration the map's objects answer to (classes, skies, profile, texture lists,
+// models): the map's own, null once it is gone from the configurations; for objects of no map,
+// the current one.
 GameConfig* World_GameConfig(MapHandle map);
+// The profile of the map's configuration (World_GameConfig); the built-in empty one without it.
+const MapProfileRecord* World_Profile(MapHandle map);
+// The texture lists of the map's configuration (World_GameConfig); null without it.
+TextureLists* World_TextureLists(MapHandle map);
 EntityRecord* World_Entities(MapHandle map);
 void World_SetSky(MapHandle map, void* sky, const float axis[3], float rotation);
 

@@ -15,6 +15,7 @@
 #include "document/MapDocument.h"
 #include "document/MapRender.h"
 #include "document/MapWorld.h"
+#include "document/MapWorldEntities.h"
 #include "gamedata/GameConfig.h"
 #include "gamedata/TextureManager.h"
 #include "core/MainSettings.h"
@@ -183,7 +184,7 @@ void cCanvas::paintGL() {
     // The textures and skins a frame shows first are read then, from its map's game whichever
     // map's window is active (a new map's views paint before its window becomes the active one):
     // another game's folders and archives do not hold them.
-    const cFileLookupScope gameFolders(doc->gameConfig);
+    const cFileLookupScope gameFolders(Map_GameConfig(doc->world));
     // Their look-ups form one pass, in which each folder on the way is listed once, not once for
     // each texture.
     const cLookupPass lookups;

@@ -7,6 +7,8 @@
 #include "ModelFixtures.h"
 #include "Pk3Writer.h"
 #include "TestJpeg.h"
+#include "DialogAnswer.h"
+#include "dialogs/application/PreferencesDialog.h"
 #include "document/MapWorld.h"
 #include "map/MapEntity.h"
 
@@ -137,6 +139,117 @@ TEST_F(GameChangeTest, AMapsItemsKeepTheirGamesModelsWhenAnotherGamesMapOpens) {
     EXPECT_EQ(cantOpen().filter(QStringLiteral("armor/shard")), QStringList());
     closeWithoutSaving(window);
     EXPECT_EQ(console.lines.filter(QStringLiteral("released more often")), QStringList());
+}
+
+// The two games' definitions differ: only the first's define the item, with its model. Definitions
+// added to the second game in the options bind every open map's classes again: the first map's item
+// keeps its own game's class and model, also once its window is active again.
+TEST_F(GameChangeTest, AMapsItemsKeepTheirGamesClassesWhenAnotherGamesDefinitionsChange) {
+    {
+        Md3Fixture shard;
+        Md3FixtureSurface body;
+        body.effects = {"models/powerups/armor/shard.jpg"};
+        shard.surfaces = {body};
+        const std::string model = Md3File(shard);
+        ASSERT_NO_FATAL_FAILURE(writePak(
+            games[0],
+            {{"models/powerups/armor/shard.md3", QByteArray(model.data(), qsizetype(model.size())), 8},
+             {"models/powerups/armor/shard.jpg", Test_Jpeg(16, 16, 0xFFC0C0C0u), 8}}));
+    }
+    TestGame second = games[1].setup;
+    second.definitions = QDir(second.folder).filePath("second.fgd");
+    ASSERT_NO_FATAL_FAILURE(put(second.definitions, "@SolidClass = worldspawn : \"World\" []\n"
+                                                    "@PointClass size(-16 -16 -24, 16 16 32) = "
+                                                    "info_player_deathmatch : \"Start\" []\n"));
+    const QString added = path("more.fgd");
+    ASSERT_NO_FATAL_FAILURE(put(added, "@PointClass size(-8 -8 -8, 8 8 8) = target_more : \"More\" []\n"));
+    startWindow({games[0].setup, second});
+
+    const QByteArray item = "{\n\"classname\" \"item_armor_shard\"\n\"origin\" \"0 0 96\"\n}\n";
+    ASSERT_TRUE(openMap(writeMap(games[0], 0, item), games[0].setup.title));
+    cChildWindow* firstWindow = window->activeChildWindow();
+    MapDocument* first = firstWindow->document;
+    const auto shardOf = [](const MapDocument* document) {
+        for (EntityRecord* e = document->world->entities; e; e = e->next)
+            if (e->classname && qstrcmp(e->classname, "item_armor_shard") == 0) return e;
+        return static_cast<EntityRecord*>(nullptr);
+    };
+    EntityRecord* shard = shardOf(first);
+    ASSERT_NE(shard, nullptr);
+    ASSERT_NE(shard->handle->entityClass, nullptr);
+    ASSERT_NE(shard->model, nullptr);
+    void* const model = shard->model->entry;
+    ASSERT_TRUE(openMap(writeMap(games[1], 1, item), second.title));
+    EXPECT_EQ(shardOf(window->activeChildWindow()->document)->handle->entityClass, nullptr)
+        << "the second game's map took the first game's class";
+
+    // F2, the game profiles' page, the definitions file added with the file dialog, OK.
+    {
+        cOpenDialogs files(added, QString());
+        cDialogAnswer options(
+            [](QDialog* d) {
+                auto* dialog = qobject_cast<cPreferencesDialog*>(d);
+                ASSERT_NE(dialog, nullptr);
+                auto* pages = dialog->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+                ASSERT_NE(pages, nullptr);
+                QTabBar* tabs = pages->tabBar();
+                QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(3).center());
+                ASSERT_EQ(pages->currentIndex(), 3);
+                const int before = dialog->lstFgd->count();
+                QTest::mouseClick(dialog->btnFgdAdd, Qt::LeftButton);
+                EXPECT_EQ(dialog->lstFgd->count(), before + 1) << "the definitions file was not added";
+                QTest::mouseClick(dialog->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            },
+            false);
+        QWidget* to = QApplication::focusWidget();
+        QTest::keyClick(to ? to : window.get(), Qt::Key_F2);
+        EXPECT_TRUE(options.answered);
+        EXPECT_TRUE(files.named);
+    }
+    ASSERT_EQ(window->gameConfigs.current->Title, second.title);
+    ASSERT_TRUE(window->gameConfigs.current->GameData.contains(added));
+    for (const char* when : {"after the options", "with its window active again"}) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(shardOf(first), shard);
+        EXPECT_NE(shard->handle->entityClass, nullptr) << "the first map's item lost its class";
+        ASSERT_NE(shard->model, nullptr) << "the first map's item lost its model";
+        EXPECT_EQ(shard->model->entry, model);
+        activateChild(firstWindow);
+        activate();
+        EXPECT_EQ(window->gameConfigs.current, first->gameConfig);
+    }
+}
+
+// A map that cannot be read, opened for the second game while a map of the first is active: after
+// the box, the first game is current again and the Textures dock lists its textures.
+TEST_F(GameChangeTest, AMapThatCannotBeReadLeavesTheActiveMapsGameCurrent) {
+    startWindow({games[0].setup, games[1].setup});
+    ASSERT_TRUE(openMap(writeMap(games[0], 0), games[0].setup.title));
+    MapDocument* first = window->activeChildWindow()->document;
+    const auto listed = [this] {
+        QStringList names;
+        for (QComboBox* combo : {window->texturesDock.groups, window->texturesDock.names})
+            for (int i = 0; i < combo->count(); ++i)
+                names << combo->itemText(i);
+        return names;
+    };
+    const QStringList before = listed();
+    ASSERT_FALSE(before.filter(QLatin1String(games[0].texture), Qt::CaseInsensitive).isEmpty())
+        << before.join(", ").toStdString();
+
+    const QString truncated = path("maps/truncated.map");
+    ASSERT_NO_FATAL_FAILURE(put(truncated, "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 1 0"));
+    EXPECT_FALSE(openMap(truncated, games[1].setup.title));
+    ASSERT_EQ(boxes.size(), 1) << "no error box";
+    EXPECT_TRUE(boxes[0].contains(QLatin1String("could not be opened"))) << boxes[0].toStdString();
+    ASSERT_EQ(window->documents.size(), 1);
+    ASSERT_NE(window->activeChildWindow(), nullptr);
+    EXPECT_EQ(window->activeChildWindow()->document, first);
+    EXPECT_EQ(window->gameConfigs.current, first->gameConfig) << "the unread map's game stayed current";
+    const QStringList after = listed();
+    EXPECT_TRUE(after.filter(QLatin1String(games[1].texture), Qt::CaseInsensitive).isEmpty())
+        << "the Textures dock lists the other game's textures: " << after.join(", ").toStdString();
+    EXPECT_EQ(after.join(", ").toStdString(), before.join(", ").toStdString());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -54,9 +55,9 @@ inline QByteArray Test_MapBlock(const int mins[3], const int maxs[3], const QByt
 
 // Watches for modal dialogs while it lives and answers each kind once: the file dialog with the
 // name typed and Return, the game chooser with the title reached by the arrow keys and Return (each
-// accepted, as its OK button would, when the key left it open). A dialog still open after that, or any modal
-// dialog after 30 s, is closed, so a test that does not get the answer it expects fails instead of waiting
-// for ever.
+// accepted, as its OK button would, when the key left it open); a message box after those with Return,
+// its text kept in `boxes`. A dialog still open after that, or any modal dialog after 30 s, is closed,
+// so a test that does not get the answer it expects fails instead of waiting for ever.
 class cOpenDialogs {
 public:
     cOpenDialogs(QString file, QString title) : m_file(std::move(file)), m_title(std::move(title)) {
@@ -66,6 +67,7 @@ public:
         m_clock.start();
     }
     bool named = false, chosen = false;
+    QStringList boxes;
 
 private:
     void step() {
@@ -106,6 +108,10 @@ private:
             }
             QTest::keyClick(list, Qt::Key_Return);
             if (dialog->isVisible()) dialog->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(dialog); box && named) {
+            boxes << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+            if (box->isVisible()) box->reject();
         }
     }
     QString m_file, m_title;
@@ -146,9 +152,10 @@ protected:
     }
 
     // Ctrl+O, the file named in the file dialog, the game chosen by its title; true when the map's
-    // window came up. The lines printed meanwhile and until its camera view has painted go to
-    // `printed`. With `activeMeanwhile`, that map window is made the active one before the new
-    // map's camera view paints its first frame, as a window manager may do, and the new one after.
+    // window came up (the texts of the message boxes that came instead in `boxes`). The lines printed
+    // meanwhile and until its camera view has painted go to `printed`. With `activeMeanwhile`, that map
+    // window is made the active one before the new map's camera view paints its first frame, as a window
+    // manager may do, and the new one after.
     bool openMap(const QString& file, const QString& title, cChildWindow* activeMeanwhile = nullptr) {
         activate();
         const qsizetype before = window->documents.size();
@@ -158,6 +165,7 @@ protected:
             QWidget* to = QApplication::focusWidget();
             QTest::keyClick(to ? to : window.get(), Qt::Key_O, Qt::ControlModifier);
             if (!dialogs.named || !dialogs.chosen) ADD_FAILURE() << "no file dialog or no game chooser";
+            boxes = dialogs.boxes;
         }
         if (window->documents.size() != before + 1) return false;
         if (activeMeanwhile) {
@@ -204,6 +212,7 @@ protected:
 
     cConsoleCapture console;
     QStringList printed;
+    QStringList boxes;
     std::unique_ptr<cMainWindow> window;
 };
 

@@ -135,4 +135,43 @@ TEST_F(EntityRebindTest, AssigningConfigurationsReloadsAndRebinds) {
     EXPECT_EQ(assigned->pointClassTree.children[0].eclass, pointClass("lamp"));
 }
 
+// A map's entities bind to its own configuration's classes and read their keys by its profile whichever
+// configuration is current; once its configuration is gone from the list, by none (not by the current
+// one's).
+TEST_F(EntityRebindTest, TheMapsOwnConfigurationAnswersForItsClassesAndProfile) {
+    loadDefinitions("@PointClass size(8 8 8) = lamp []");
+    profile->capabilities |= MAP_PROFILE_RENDER_KEYS;
+    GameConfig other;
+    other.Title = "other";
+    doc.gameConfigName = config.Title;
+    doc.gameConfig = &config;
+    const float origin[3] = {0, 0, 0};
+    EntityRecord* e = Entity_Create(Map_Handle(doc.world), "lamp", origin, EntityFlag::Point);
+    E(e)->appendKeyValue("rendermode", "5");
+    const struct {
+        const char* what;
+        GameConfig* bound;
+        GameConfig* current;
+        bool bindsClass;
+    } cases[] = {
+        {"its own configuration current", &config, &config, true},
+        {"another configuration current", &config, &other, true},
+        {"its configuration gone, one of its title current", nullptr, &config, false},
+        {"its configuration gone, another current", nullptr, &other, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.gameConfig = c.bound;
+        services.configs.makeCurrent(c.current);
+        Map_RebindEntityClasses(doc.world);
+        EXPECT_EQ(E(e)->entityClass != nullptr, c.bindsClass);
+        EntityRecord* added = Entity_Create(Map_Handle(doc.world), "lamp", origin, EntityFlag::Point);
+        EXPECT_EQ(E(added)->entityClass != nullptr, c.bindsClass) << "an entity added";
+        E(e)->update(EntityUpdate::RenderKeys);
+        EXPECT_EQ(e->renderMode, c.bindsClass ? 5 : 0) << "the render keys the profile names";
+    }
+    doc.gameConfig = nullptr;
+    services.configs.makeCurrent(&config);
+}
+
 } // namespace

@@ -199,7 +199,8 @@ TEST_F(WorldHooksTest, EditsReachTheWorld) {
     e->handle->markModified();
     e->handle->update(0);
     worldEntity->handle->update(EntityUpdate::SkyKeys);
-    EXPECT_EQ(world.calls, (Calls{"modified", "cull entity", "sky"}));
+    // The sky is looked up in the world's own game configuration.
+    EXPECT_EQ(world.calls, (Calls{"modified", "cull entity", "gameConfig", "sky"}));
 }
 
 // An object made with no world (a null handle, or a world without a table) stays detached and
