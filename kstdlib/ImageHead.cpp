@@ -66,6 +66,10 @@ void* K_ReadImageHead(int jpeg, const uint8_t* known, uint32_t knownBytes, KRead
             have = got;
         }
         if (want >= kLastHead || (have > 0 && reach == 0)) return last;
-        want = std::min(kLastHead, std::max(want + 1, reach + kRoom));
+        // A walk that ran out among fill bytes or standalone markers (a reach just past the bytes
+        // it had) cannot tell how many more there are: the ask doubles, so that a long run of them
+        // takes a few reads, not one per few KiB, each inflating the file from its start again.
+        const bool blind = reach <= have + 4;
+        want = std::min(kLastHead, std::max({want + 1, reach + kRoom, blind ? 2 * have : 0u}));
     }
 }

@@ -21,7 +21,8 @@ KSTDLIB_API uint32_t K_JpegFrameOffset(const uint8_t* data, uint32_t size, uint3
 // lies in its first 64 bytes; a JPEG's frame header mostly within 4 KiB and seldom past 64 KiB.
 // When it lies further in, the lengths of the segments before it tell where: the next read
 // reaches that far (with room for a few segments more), not straight to 64 KiB, since every read
-// may inflate the file from its start. known holds the file's first knownBytes bytes, which the
+// may inflate the file from its start. Fill bytes and standalone markers tell nothing of how many
+// follow: a read that ends among them is followed by one twice as long. known holds the file's first knownBytes bytes, which the
 // caller has already (may be null). Returns the last block read (each one before it is given to
 // release), its length in *size and the size asked for in *asked (a length below it is the whole
 // file). Null when a read failed (*asked: the size that failed) or when the known bytes are all

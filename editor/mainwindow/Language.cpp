@@ -1,6 +1,7 @@
 // "KDKLanguage.ini" and the two translators: the program's texts ("zarv_" + code) and the
 // framework's ("framework_" + code), both from the base directory's "local" folder.
 #include <QActionGroup>
+#include <QPair>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QSettings>
 #include <QTranslator>
+#include <algorithm>
 
 #include "core/System.h"
 #include "core/TextEncoding.h"
@@ -135,10 +137,9 @@ void cMainWindow::createLanguageMenu() {
             .entryInfoList({QStringLiteral("zarv_*.qm")}, QDir::Files | QDir::Readable, QDir::Name);
     languageCount = int(files.size());
     if (files.isEmpty()) return;
-    languageGroup = new QActionGroup(this);
-    languageGroup->setExclusive(true);
-    connect(languageGroup, &QActionGroup::triggered, this, &cMainWindow::switchLanguage);
-    languageActions.clear();
+    // Each translation names itself; the program's own language (its texts untranslated) is one
+    // more entry, so that a translation chosen once is never the only way left.
+    QList<QPair<QString, QString>> entries; // code, the language's name for itself
     for (const QFileInfo& file : files) {
         // "zarv_ru.qm" → "ru".
         QString code = file.fileName().mid(file.fileName().indexOf(QLatin1Char('_')) + 1);
@@ -147,6 +148,22 @@ void cMainWindow::createLanguageMenu() {
         QString display;
         if (translator.load(file.filePath())) display = translator.translate("LOCAL", "English");
         if (display.isEmpty()) display = QStringLiteral("English");
+        entries.append({code, display});
+    }
+    const QString builtIn = QStringLiteral("en");
+    const auto named = [&](const QPair<QString, QString>& entry) {
+        return entry.first.compare(builtIn, Qt::CaseInsensitive) == 0;
+    };
+    if (std::none_of(entries.begin(), entries.end(), named))
+        entries.append({builtIn, QStringLiteral("English")});
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+    });
+    languageGroup = new QActionGroup(this);
+    languageGroup->setExclusive(true);
+    connect(languageGroup, &QActionGroup::triggered, this, &cMainWindow::switchLanguage);
+    languageActions.clear();
+    for (const auto& [code, display] : std::as_const(entries)) {
         auto* action = new QAction(QStringLiteral("&%1\t%2").arg(code.toUpper(), display), languageMenu);
         action->setCheckable(true);
         action->setData(code.toLower());

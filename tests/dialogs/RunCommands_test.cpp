@@ -264,6 +264,39 @@ TEST_F(RunCommandsTest, ExpertModeExpandsTheEnabledCommands) {
     EXPECT_TRUE(RunMap_BuildExpertCommands(context, nullptr).isEmpty());
 }
 
+// The stage an expert command runs, which a failure names: the stage of the program variable it
+// names, or the stage a single compiler is told to run by its first argument.
+TEST_F(RunCommandsTest, ExpertCommandsAreNamedByTheStageTheyRun) {
+    exportAt(maps + "/dm1.map");
+    const struct {
+        const char* bspTool;
+        const char* prog;
+        const char* args;
+        const char* stage;
+    } cases[] = {
+        {"/opt/q3map2", "$vis_exe", "$bspdir/$file", "VIS"},
+        {"/opt/q3map2", "$bsp_exe", "$bspdir/$file", "BSP"},
+        {"/opt/q3map2", "$bsp_exe -vis", "$bspdir/$file", "VIS"},
+        {"/opt/q3map2", "$BSP_EXE -light -fast", "$bspdir/$file", "LIGHT"},
+        {"/opt/q3map2", "$bsp_exe", "-light $bspdir/$file", "LIGHT"},
+        // The tool's own switch comes first: the compiler runs the BSP stage.
+        {"/opt/q3map2 -meta", "$bsp_exe -vis", "$bspdir/$file", "BSP"},
+        {"/opt/q3map2", "$bsp_exe -fast -vis", "$bspdir/$file", "BSP"},
+        {"/opt/q3map2", "/opt/q3map2 -vis", "$bspdir/$file", ""},
+        {"/opt/q3map2", "$game_exe", "+map $file", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.prog) + " " + c.args);
+        config.MapTool[1] = c.bspTool;
+        RunConfig custom;
+        custom.Commands.append(std::make_shared<RunCommand>(
+            RunCommand{RUNCMD_PROCESS_WINDOW, RUNCMD_ENABLED, c.prog, c.args, "", {}, {}}));
+        const RunCommandList built = RunMap_BuildExpertCommands(context, &custom);
+        ASSERT_EQ(built.size(), 1);
+        EXPECT_EQ(built[0]->Stage, QLatin1String(c.stage));
+    }
+}
+
 // Map names and values holding quotes, blanks, shell and game syntax: each reaches the tools and
 // the game as exactly one argument, in normal and in expert mode, through the real start paths.
 TEST_F(RunCommandsTest, NamesAndValuesReachTheProgramsAsSingleArguments) {

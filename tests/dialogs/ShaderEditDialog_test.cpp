@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -180,6 +181,33 @@ TEST_F(ShaderEditDialogTest, TheFilterWaitsForTheLastKeystroke) {
     dialog->cbFilter->lineEdit()->clear();
     wait(700);
     EXPECT_EQ(listed().size(), 4);
+}
+
+// Return in the filter box applies the filter at once and leaves the editor open: Close, the
+// default button, is not pressed.
+TEST_F(ShaderEditDialogTest, ReturnInTheFilterAppliesItAndKeepsTheEditorOpen) {
+    dialog->setShader(QString(), QLatin1String(kGroup));
+    dialog->show();
+    QLineEdit* edit = dialog->cbFilter->lineEdit();
+    edit->setFocus();
+    const struct {
+        const char* typed;
+        Qt::Key key;
+        QStringList listed;
+    } steps[] = {{"fire", Qt::Key_Return, {"base/fire_blue"}},
+                 {" plain", Qt::Key_Enter, {"base/fire_blue", "base/plain"}}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.typed);
+        QTest::keyClicks(edit, QLatin1String(step.typed));
+        QTest::keyClick(edit, step.key);
+        EXPECT_TRUE(dialog->isVisible()) << "closed by the key";
+        EXPECT_EQ(listed(), step.listed) << "applied at once";
+        EXPECT_GE(dialog->cbFilter->findText(edit->text()), 0); // kept in the history
+    }
+    // Elsewhere Return still presses Close.
+    dialog->shaderList->setFocus();
+    QTest::keyClick(dialog->shaderList, Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(ShaderEditDialogTest, EditingMarksAndStageImagesDisableEditing) {

@@ -107,7 +107,13 @@ protected:
 
     ~CompilerOverlaysTest() override { Map_UnloadCompilerOverlays(w); }
 
-    static std::string fixture(const char* name) { return std::string(ZARV_TEST_DATA_DIR) + "/" + name; }
+    // Appended in place: GCC 12 at -O2 takes the temporaries of "a + b + c" for an overflowing copy.
+    static std::string fixture(const char* name) {
+        std::string path = ZARV_TEST_DATA_DIR;
+        path += '/';
+        path += name;
+        return path;
+    }
 
     // A copy of the fixture with CRLF line ends; a missing fixture stays missing.
     std::string crlfCopy(const char* name) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <numeric>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -158,7 +159,7 @@ char* recordingHeadReader(const char* path, uint32_t maxBytes, uint32_t* size) {
 // Every head read inflates a PK3 member from its start: the reads reach as far as the segment
 // lengths before the frame tell, not straight to 64 KiB, and a frame past 64 KiB is still sized
 // from the whole file. Fill bytes and standalone markers past the first 4 KiB are read on through
-// the same way.
+// the same way; as nothing tells how many there are, each read asks for twice the last.
 TEST_F(LazyTextures, HeadReadsReachAsFarAsTheSegmentsBeforeTheFrameTell) {
     void* module = dlopen((QStringLiteral(ZARV_BIN_DIR) + "/plugins/kpQuake3x64.so").toUtf8().constData(),
                           RTLD_NOW | RTLD_NOLOAD);
@@ -170,11 +171,14 @@ TEST_F(LazyTextures, HeadReadsReachAsFarAsTheSegmentsBeforeTheFrameTell) {
         const char* name;
         QByteArray bytes;
         uint32_t mostAsked; // the largest read the plugin may ask for
+        size_t mostReads;
     } cases[] = {
-        {"two segments", jpegWithLargeMetadata(48, 24, 2), 40004 + 10 + 4096},
-        {"four segments", jpegWithLargeMetadata(48, 24, 4), 65536},
-        {"fill bytes", Test_Jpeg(48, 24).insert(2, QByteArray(4100, '\xFF')), 4096 * 3},
-        {"restart markers", Test_Jpeg(48, 24).insert(2, QByteArray("\xFF\xD0", 2).repeated(2050)), 4096 * 3},
+        {"two segments", jpegWithLargeMetadata(48, 24, 2), 40004 + 10 + 4096, 3},
+        {"four segments", jpegWithLargeMetadata(48, 24, 4), 65536, 4},
+        {"fill bytes", Test_Jpeg(48, 24).insert(2, QByteArray(4100, '\xFF')), 4096 * 3, 2},
+        {"restart markers", Test_Jpeg(48, 24).insert(2, QByteArray("\xFF\xD0", 2).repeated(2050)), 4096 * 3,
+         2},
+        {"a long run of fill bytes", Test_Jpeg(48, 24).insert(2, QByteArray(60000, '\xFF')), 65536, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +199,8 @@ TEST_F(LazyTextures, HeadReadsReachAsFarAsTheSegmentsBeforeTheFrameTell) {
         EXPECT_EQ(m.decodedCount, decodedBefore) << "decoded at precache";
         ASSERT_FALSE(g_headsAsked.empty());
         EXPECT_LE(*std::max_element(g_headsAsked.begin(), g_headsAsked.end()), c.mostAsked);
+        EXPECT_LE(g_headsAsked.size(), c.mostReads)
+            << "bytes asked for: " << std::accumulate(g_headsAsked.begin(), g_headsAsked.end(), uint64_t(0));
         Tex_ReleasePackage(path);
     }
 }

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QSettings>
+#include <QTest>
 #include <QToolBar>
 #include <set>
 
@@ -179,8 +180,9 @@ TEST_F(LanguageTest, SaveReplacesTheFileWholeOrWarns) {
     EXPECT_TRUE(console.contains(QStringLiteral("Could not write the language file")));
 }
 
-// One entry per translation file: "&" + code in capitals, a tab and the file's name for itself
-// ("English" when it has none), the code as data, the flag of the code.
+// One entry per translation file and one for the program's own English, in the order of their
+// codes: "&" + code in capitals, a tab and the file's name for itself ("English" when it has none),
+// the code as data, the flag of the code.
 TEST_F(LanguageTest, LanguageMenuListsTheTranslationFiles) {
     compileLanguage("ru", "<context><name>LOCAL</name><message><source>English</source>"
                           "<translation>Русский</translation></message></context>\n"
@@ -191,10 +193,15 @@ TEST_F(LanguageTest, LanguageMenuListsTheTranslationFiles) {
     writeFile("base/local/zarv_notes.txt", "not a translation");
 
     cMainWindow window(WindowMode::Interactive);
-    ASSERT_EQ(window.languageActions.size(), 2);
+    ASSERT_EQ(window.languageActions.size(), 3);
     EXPECT_EQ(window.languageCount, 2);
-    QAction* ru = window.languageActions[0];
-    QAction* xx = window.languageActions[1];
+    QAction* en = window.languageActions[0];
+    QAction* ru = window.languageActions[1];
+    QAction* xx = window.languageActions[2];
+    EXPECT_EQ(en->text(), QStringLiteral("&EN\tEnglish"));
+    EXPECT_EQ(en->data().toString(), "en");
+    EXPECT_FALSE(en->icon().pixmap(16, 11).isNull());
+    EXPECT_TRUE(en->isChecked()) << "the language in use";
     EXPECT_EQ(ru->text(), QStringLiteral("&RU\tРусский"));
     EXPECT_EQ(ru->data().toString(), "ru");
     EXPECT_FALSE(ru->icon().pixmap(16, 11).isNull());
@@ -222,12 +229,52 @@ TEST_F(LanguageTest, ASystemLocaleChangeSwitchesToItsLanguage) {
     compileLanguage("ru", "<context><name>QCustomAction</name><message><source>&amp;Save</source>"
                           "<translation>&amp;Сохранить</translation></message></context>\n");
     cMainWindow window(WindowMode::Interactive);
-    ASSERT_EQ(window.languageActions.size(), 1);
-    window.languageActions[0]->trigger();
+    ASSERT_EQ(window.languageActions.size(), 2);
+    window.languageActions[1]->trigger();
     ASSERT_EQ(Window_Action(window, "FileSave")->text(), QStringLiteral("&Сохранить"));
 
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(qApp, &change);
     EXPECT_EQ(window.languageCode, system);
     EXPECT_EQ(Window_Action(window, "FileSave")->text(), QStringLiteral("&Save"));
+}
+
+// A translation chosen in the menu can be left there again: the program's own English is an entry
+// too, and choosing it is kept for the next start as any other choice.
+TEST_F(LanguageTest, TheMenuGoesBackToTheProgramsOwnEnglishForGood) {
+    compileLanguage("ru", "<context><name>LOCAL</name><message><source>English</source>"
+                          "<translation>Русский</translation></message></context>\n"
+                          "<context><name>QCustomAction</name><message><source>&amp;Save</source>"
+                          "<translation>&amp;Сохранить</translation></message></context>\n");
+    {
+        cMainWindow window(WindowMode::Interactive);
+        window.show();
+        ASSERT_NE(window.languageMenu, nullptr);
+        // A click on the entry of the code in the open menu.
+        const auto choose = [&](const char* code) {
+            QAction* entry = nullptr;
+            for (QAction* action : std::as_const(window.languageActions))
+                if (action->data().toString() == QLatin1String(code)) entry = action;
+            ASSERT_NE(entry, nullptr) << "no entry for " << code;
+            QMenu* menu = window.languageMenu;
+            menu->popup(window.mapToGlobal(QPoint(40, 40)));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+            EXPECT_FALSE(menu->isVisible());
+            EXPECT_TRUE(entry->isChecked());
+        };
+        choose("ru");
+        EXPECT_EQ(window.languageCode, "ru");
+        EXPECT_EQ(Window_Action(window, "FileSave")->text(), QStringLiteral("&Сохранить"));
+        choose("en");
+        EXPECT_EQ(window.languageCode, "en");
+        EXPECT_EQ(Window_Action(window, "FileSave")->text(), QStringLiteral("&Save"));
+        window.close();
+    }
+    EXPECT_EQ(
+        QSettings(path("config/zarv/KDKLanguage.ini"), QSettings::IniFormat).value("Language").toString(),
+        QLatin1String("en"));
+    cMainWindow again(WindowMode::Interactive);
+    EXPECT_EQ(again.languageCode, "en");
+    EXPECT_EQ(Window_Action(again, "FileSave")->text(), QStringLiteral("&Save"));
 }

@@ -85,12 +85,19 @@ std::shared_ptr<RunCommand> programCommand(int32_t type, const QString& prog, co
 
 const char* const kStageNames[4] = {"CSG", "BSP", "VIS", "LIGHT"};
 
-// The compile stage whose program variable the text names ("$vis_exe -fast"); empty for others.
-QString stageNamed(const QString& text) {
+// The compile stage a command runs whose program words name a stage's program variable
+// ("$vis_exe -fast"); empty for other commands. One compiler may run every stage, told which by its
+// first argument ("$bsp_exe -vis" runs VIS): that argument names the stage when it is one.
+QString stageNamed(const QString& words, const QStringList& arguments) {
     const char* const variables[4] = {"csg_exe", "bsp_exe", "vis_exe", "light_exe"};
-    for (int stage = 0; stage < 4; ++stage)
-        if (variablePattern(QLatin1String(variables[stage])).match(text).hasMatch())
-            return QLatin1String(kStageNames[stage]);
+    for (int stage = 0; stage < 4; ++stage) {
+        if (!variablePattern(QLatin1String(variables[stage])).match(words).hasMatch()) continue;
+        if (!arguments.isEmpty())
+            for (const char* const name : kStageNames)
+                if (arguments.first() == QLatin1Char('-') + QString::fromLatin1(name).toLower())
+                    return QLatin1String(name);
+        return QLatin1String(kStageNames[stage]);
+    }
     return {};
 }
 
@@ -223,7 +230,7 @@ RunCommandList RunMap_BuildExpertCommands(const RunContext& context, const RunCo
             arguments += RunMap_ExpandArguments(context, switches);
             arguments += RunMap_ExpandArguments(context, source->Args);
             command = programCommand(source->Type, program, arguments);
-            command->Stage = stageNamed(words);
+            command->Stage = stageNamed(words, arguments);
         } else {
             const QString path = nativeSeparators(expanded.trimmed());
             const QString other = nativeSeparators(expandVariables(context, source->Args).trimmed());

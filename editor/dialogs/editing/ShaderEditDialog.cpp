@@ -16,6 +16,7 @@
 #include <utility>
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QMap>
 
@@ -617,6 +618,20 @@ void cShaderEditDialog::closeEvent(QCloseEvent* event) {
         QDialog::closeEvent(event);
     else
         event->ignore();
+}
+
+void cShaderEditDialog::keyPressEvent(QKeyEvent* event) {
+    // Return in the filter box applies the filter at once, as in the texture browser, rather than
+    // reaching the default button (Close).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    if (enter && focus && (focus == cbFilter || cbFilter->isAncestorOf(focus))) {
+        filterTimer.stop();
+        exec_on_applyFilter();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void cShaderEditDialog::exec_on_saveas_scriptfile() {
