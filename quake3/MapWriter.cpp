@@ -430,17 +430,19 @@ void MapWriter::keepDistinctKeys(std::vector<const EPair*>& pairs, const std::ve
     for (const char* key : own)
         taken.insert(MapKeyText::Lower(MapKeyText::AsRead(key).c_str()));
     std::vector<std::string> asRead;
-    std::vector<char> keep(pairs.size(), 0), dropped(pairs.size(), 0);
+    std::vector<char> keep(pairs.size(), 0), dropped(pairs.size(), 0), brace(pairs.size(), 0);
     for (size_t i = 0; i < pairs.size(); ++i) {
         asRead.push_back(MapKeyText::AsRead(pairs[i]->key));
         dropped[i] = MapOwnedKey::IsDropped(asRead[i].c_str());
+        // The reader takes a quoted lone brace where a key stands for the block's own brace.
+        brace[i] = asRead[i] == "{" || asRead[i] == "}";
     }
     for (size_t i = 0; i < pairs.size(); ++i)
-        if (asRead[i] == pairs[i]->key && !dropped[i])
+        if (asRead[i] == pairs[i]->key && !dropped[i] && !brace[i])
             keep[i] = taken.insert(MapKeyText::Lower(asRead[i].c_str())).second;
     for (size_t i = 0; i < pairs.size(); ++i)
         if (asRead[i] != pairs[i]->key)
-            keep[i] = !dropped[i] && !MapFieldKey::IsField(asRead[i].c_str()) &&
+            keep[i] = !dropped[i] && !brace[i] && !MapFieldKey::IsField(asRead[i].c_str()) &&
                       taken.insert(MapKeyText::Lower(asRead[i].c_str())).second;
     size_t kept = 0;
     for (size_t i = 0; i < pairs.size(); ++i) {
@@ -455,6 +457,7 @@ void MapWriter::keepDistinctKeys(std::vector<const EPair*>& pairs, const std::ve
             Engine::Warning("\"%s\": %s key \"%s\" left out: it would read back as \"%s\", %s", path.c_str(),
                             where.c_str(), shown(pairs[i]->key).c_str(), shown(asRead[i]).c_str(),
                             dropped[i] ? "a key the map reader drops"
+                            : brace[i] ? "a brace that opens or closes a block"
                             : taken.count(MapKeyText::Lower(asRead[i].c_str()))
                                 ? "another key of the entity"
                                 : "a key the reader takes for the entity's own");

@@ -202,6 +202,11 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
          "out"},
         {"key-line-break-twin.map", roundTripFixture("key-line-break-twin.map"), true,
          "entity 0 (\"worldspawn\") key \"k\\nx\" left out"},
+        // A key cut to a lone brace would read back as the block's own brace.
+        {"key-cut-to-open-brace.map", roundTripFixture("key-cut-to-open-brace.map"), true,
+         "key \"{\\\" left out: it would read back as \"{\", a brace that opens or closes a block"},
+        {"key-cut-to-close-brace.map", roundTripFixture("key-cut-to-close-brace.map"), true,
+         "key \"}\\\" left out: it would read back as \"}\", a brace that opens or closes a block"},
         // A texture matrix whose shift converts past the float range: taken modulo the texture.
         {"brushdef-infinite-shift.map", roundTripFixture("brushdef-infinite-shift.map"), true, nullptr},
         // A repeated key keeps its last value in the entity's fields and in the pair written.
@@ -211,6 +216,12 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
          "its last value \"0 90 0\" kept, \"x\" dropped"},
         {"brush-origin-partial-then-repeated.map", roundTripFixture("brush-origin-partial-then-repeated.map"),
          true, "its last value \"5 5 5\" kept, \"1\" dropped"},
+        // "angle" repeated around an "angles" of fewer numbers: the numbers "angles" holds lie over
+        // what the last "angle" gives, in whichever order they were read.
+        {"angle-repeated-around-partial-angles.map",
+         roundTripFixture("angle-repeated-around-partial-angles.map"), true, nullptr},
+        {"angle-repeated-around-unreadable-angles.map",
+         roundTripFixture("angle-repeated-around-unreadable-angles.map"), true, nullptr},
         // Values over line ends are written as read; their numbers are read across them.
         {"class-line-break.map", roundTripFixture("class-line-break.map"), true, nullptr},
         {"angle-line-break.map", roundTripFixture("angle-line-break.map"), true, nullptr},

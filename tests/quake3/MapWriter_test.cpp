@@ -344,6 +344,29 @@ TEST_F(MapWriterTest, KeysTheReaderDropsAreLeftOutNamed) {
     EXPECT_TRUE(console.contains(QStringLiteral("5 key(s) written otherwise than held")));
 }
 
+// A key held as a lone brace (the key editor takes any text) would open or close a block where it
+// stands: left out, named, and the file reads back whole.
+TEST_F(MapWriterTest, KeysThatAreALoneBraceAreLeftOutNamed) {
+    ASSERT_EQ(
+        Quake3_Import(files.write(QStringLiteral("in.map"), Quake3_Fixture("classic.map")), &built.world), 1);
+    const WorldCounts counts = Quake3_Count(&built.world);
+    EntityRecord* light = entityOfClass(&built.world, "light");
+    for (const char* key : {"{", "}"})
+        EPair_Append(&light->epairs, key, "x");
+    ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
+    for (const char* key : {"{", "}"}) {
+        const QString report =
+            QStringLiteral("entity 1 (\"light\") key \"%1\" left out: it would read back as "
+                           "\"%1\", a brace that opens or closes a block")
+                .arg(QLatin1String(key));
+        EXPECT_TRUE(console.contains(report)) << report.toStdString() << "\n"
+                                              << console.lines.join('\n').toStdString();
+    }
+    cImportedWorld back;
+    ASSERT_EQ(Quake3_Import(files.path(QStringLiteral("out.map")), &back.world), 1);
+    EXPECT_EQ(Quake3_Count(&back.world), counts);
+}
+
 // A number that is not finite (which the reader refuses, with the brush it stands in) is written
 // as 0, reported with its place: the brushes all read back.
 TEST_F(MapWriterTest, NumbersThatAreNotFiniteAreWrittenAsZero) {
