@@ -391,11 +391,16 @@ void cMapTextGenerator::planeFaces(const int mins[3], const int sizes[3], int fo
             {hi[0], hi[1], hi[2] - k}, {hi[0], hi[1] - k, hi[2]}, {hi[0] - k, hi[1], hi[2]}};
         faceLine(points, 0, form);
     }
-    if (oneIn(12)) { // a plane beyond the box
-        double points[3][3] = {
-            {lo[0], lo[1], hi[2] + 64}, {lo[0], lo[1], hi[2] + 64}, {lo[0], lo[1], hi[2] + 64}};
-        points[0][0] += 64;
-        points[2][1] += 64;
+    if (oneIn(12)) { // a plane beyond the box, or one that cuts all of it away
+        const double z = oneIn(2) ? lo[2] - 64 : hi[2] + 64; // facing up
+        const double points[3][3] = {{lo[0] + 64, lo[1], z}, {lo[0], lo[1], z}, {lo[0], lo[1] + 64, z}};
+        faceLine(points, 2, form);
+    }
+    if (oneIn(8)) { // a tilted plane through points of the input near the maxs corner
+        double points[3][3];
+        for (auto& point : points)
+            for (int i = 0; i < 3; ++i)
+                point[i] = hi[i] + (int(byte()) - 128) / 4.0;
         faceLine(points, 2, form);
     }
     if (form == 2) out += "}\n";
