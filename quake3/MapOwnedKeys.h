@@ -44,3 +44,13 @@ inline bool IsField(const char* key) {
 }
 
 } // namespace MapFieldKey
+
+namespace MapOwnedKey {
+
+// Whether the reader drops the key in any entity: the keys the writer writes itself, and the wad
+// list, which a Quake III map has no use for. The writer leaves such a held key out, named.
+inline bool IsDropped(const char* key) {
+    return IsOwned(key, true) || strcasecmp(key, MapFieldKey::kWad) == 0;
+}
+
+} // namespace MapOwnedKey

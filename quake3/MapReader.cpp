@@ -62,27 +62,6 @@ struct PendingEntity {
     std::vector<std::pair<BrushRecord*, std::vector<Plane>>> brushes;
 };
 
-// Up to count numbers separated by blanks from the front of the text, as sscanf "%f %f %f"
-// takes them; the number read. Outputs past it are left alone.
-int32_t parseFloats(const char* text, float* out, int32_t count) {
-    int32_t n = 0;
-    const char* p = text;
-    while (n < count) {
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        const char* end = p;
-        while (*end && *end != ' ' && *end != '\t')
-            ++end;
-        if (end == p) break;
-        std::string word(p, end);
-        float value;
-        if (!NumberText::ParseFloat(word.c_str(), &value)) break;
-        out[n++] = value;
-        p = end;
-    }
-    return n;
-}
-
 // atoi: the leading integer, 0 without one.
 int32_t leadingInt(const char* text) {
     while (*text == ' ' || *text == '\t')
@@ -313,7 +292,7 @@ private:
     void finishEntity(PendingEntity& e);
     static KeptBrushRecord* keepFaceLines(const BrushRecord* brush, int32_t after);
     bool createEntity(PendingEntity& e, bool point);
-    void readKeyValue(PendingEntity& e, const char* key, const char* value);
+    void readKeyValue(PendingEntity& e, const char* key, const char* value, int32_t line);
     bool readBrush(PendingEntity& e);
     bool readPlaneFace(BrushRecord* brush);
     bool readTextureLine(TextureInfo* info);
@@ -405,8 +384,9 @@ bool MapReader::readEntity() {
         }
         std::string key;
         appendTruncated(key, MapQuotes_Restore(tok(), escapedQuote).c_str(), kMapKeyMax);
+        const int32_t line = Engine::ScriptLine();
         if (!nextText(false)) return abandon();
-        readKeyValue(e, key.c_str(), MapQuotes_Restore(tok(), escapedQuote).c_str());
+        readKeyValue(e, key.c_str(), MapQuotes_Restore(tok(), escapedQuote).c_str(), line);
     }
 
     if (!e.record && !createEntity(e, true)) {
@@ -487,35 +467,53 @@ KeptBrushRecord* MapReader::keepFaceLines(const BrushRecord* brush, int32_t afte
     return kept;
 }
 
-void MapReader::readKeyValue(PendingEntity& e, const char* key, const char* value) {
+// A repeated key keeps the last value, as the game's compiler takes it: the entity's fields and its
+// kept pair are both what that value alone gives. A value the reader takes numbers from (origin,
+// angles) with a number that is not finite in them is left out as a whole.
+void MapReader::readKeyValue(PendingEntity& e, const char* key, const char* value, int32_t line) {
+    std::string text;
+    appendTruncated(text, value, kMapValueMax);
     if (strcasecmp(key, MapOwnedKey::kClassname) == 0) {
-        e.classname.clear();
-        appendTruncated(e.classname, value, kMapValueMax);
+        e.classname = text;
         return;
     }
     if (strcasecmp(key, MapOwnedKey::kMapVersion) == 0) {
-        version = leadingInt(value);
+        version = leadingInt(text.c_str());
         return;
     }
-    // The writer's own keys (of any entity: a file may put them anywhere), and the wad list.
-    if (strcasecmp(key, MapFieldKey::kWad) == 0 || MapOwnedKey::IsOwned(key, true)) return;
-    if (strcasecmp(key, MapFieldKey::kOrigin) == 0) parseFloats(value, e.origin, 3);
-    if (strcasecmp(key, MapFieldKey::kAngles) == 0) parseFloats(value, e.angles, 3);
+    if (MapOwnedKey::IsDropped(key)) return;
+    float numbers[3] = {0, 0, 0};
+    int32_t wanted = 0;
+    if (strcasecmp(key, MapFieldKey::kOrigin) == 0 || strcasecmp(key, MapFieldKey::kAngles) == 0)
+        wanted = 3;
+    else if (strcasecmp(key, MapFieldKey::kAngle) == 0)
+        wanted = 1;
+    const int32_t read = NumberText::ScanFloats(text.c_str(), numbers, wanted);
+    for (int32_t i = 0; i < read; ++i)
+        if (!std::isfinite(numbers[i])) {
+            Engine::Warning(
+                "entity %i, line %i: key \"%s\" holds a number that is not finite (\"%s\"): left out",
+                e.index, line, key, text.c_str());
+            return;
+        }
+    if (strcasecmp(key, MapFieldKey::kOrigin) == 0) std::memcpy(e.origin, numbers, sizeof e.origin);
+    if (strcasecmp(key, MapFieldKey::kAngles) == 0) std::memcpy(e.angles, numbers, sizeof e.angles);
     if (strcasecmp(key, MapFieldKey::kAngle) == 0) {
-        float a = 0;
-        parseFloats(value, &a, 1);
+        const float a = numbers[0];
         e.angles[0] = a == -1 ? -90.0f : a == -2 ? 90.0f : 0.0f;
         e.angles[1] = (a == -1 || a == -2) ? 0.0f : a;
         e.angles[2] = 0;
     }
-    if (!e.keys.insert(MapKeyText::Lower(key)).second) { // the first value stays
-        Engine::Warning(
-            "entity %i, line %i: key \"%s\" repeats an earlier one: left out, the first value kept", e.index,
-            Engine::ScriptLine(), key);
+    if (!e.keys.insert(MapKeyText::Lower(key)).second) {
+        EPair* kept = findPair(e.pairs, key);
+        if (!kept) return;
+        Engine::Warning("entity %i, line %i: key \"%s\" repeats an earlier one: its last value \"%s\" kept, "
+                        "\"%s\" dropped",
+                        e.index, line, key, text.c_str(), kept->value);
+        Engine::Free(kept->value);
+        kept->value = Engine::StrDup(text.c_str());
         return;
     }
-    std::string text;
-    appendTruncated(text, value, kMapValueMax);
     appendPair(e.pairsTail, key, text.c_str());
 }
 

@@ -175,15 +175,19 @@ private:
         out += text;
         out += '"';
     }
-    // Text as it can stand in quotes on one line: a quote is written \" (the reader takes that
-    // back as a quote), a line break as a blank. True when anything had to change.
-    static bool writable(const char* text, std::string* into) {
+    // Text as it can stand in quotes: a quote is written \" (the reader takes that back as a
+    // quote). A line break stands as it is in a value (the reader, the compiler and the game all
+    // read a quoted value over line ends), but not in a key, nor in a value holding a quote (the
+    // reader finds escaped quotes line by line): there it is written as a blank. True when
+    // anything had to change.
+    static bool writable(const char* text, std::string* into, bool value) {
+        const bool breaksKept = value && !std::strchr(text, '"');
         bool altered = false;
         for (const char* c = text; *c; ++c) {
             if (*c == '"') {
                 *into += "\\\"";
                 altered = true;
-            } else if (*c == '\r' || *c == '\n') {
+            } else if ((*c == '\r' || *c == '\n') && !breaksKept) {
                 *into += ' ';
                 altered = true;
             } else {
@@ -215,8 +219,8 @@ private:
             cut = true;
         }
         std::string k, v;
-        const bool keyAltered = writable(heldKey.c_str(), &k);
-        const bool valueAltered = writable(heldValue.c_str(), &v);
+        const bool keyAltered = writable(heldKey.c_str(), &k, false);
+        const bool valueAltered = writable(heldValue.c_str(), &v, true);
         if (cut) {
             Engine::Warning(
                 "\"%s\": %s key \"%s\": cut to what a map file keeps (keys of %i characters without "
@@ -267,7 +271,7 @@ private:
     }
     void numberPair(const char* key, const float v[3]) {
         std::string k;
-        writable(key, &k);
+        writable(key, &k, false);
         quoted(k.c_str());
         out += " \"";
         gs(v, 3);
@@ -413,27 +417,30 @@ void MapWriter::writeEntity(EntityRecord* entity, int32_t index) {
     out += "}\n";
 }
 
-// The reader keeps the first of keys alike (without case) and reads some keys into the entity's
-// own fields. So a held pair is left out, named, when its key would read back as one the writer
-// writes itself (own) or as the key of a pair written before it; and a key the writer has to
-// alter (MapKeyText::AsRead) is never made into the key of another pair or into one of the
-// reader's fields, where it would change the entity's class, origin or angles. Keys written as
-// held win over altered ones.
+// The reader keeps the last of keys alike (without case), drops some keys and reads some into the
+// entity's own fields. So a held pair is left out, named, when its key would read back as one the
+// writer writes itself (own), as one the reader drops, or as the key of another pair written; and a
+// key the writer has to alter (MapKeyText::AsRead) is never made into the key of another pair or
+// into one of the reader's fields, where it would change the entity's class, origin or angles.
+// Keys written as held win over altered ones; of held keys alike, the first, which the editor's
+// look-ups find.
 void MapWriter::keepDistinctKeys(std::vector<const EPair*>& pairs, const std::vector<const char*>& own,
                                  const std::string& where) {
     std::unordered_set<std::string> taken;
     for (const char* key : own)
         taken.insert(MapKeyText::Lower(MapKeyText::AsRead(key).c_str()));
     std::vector<std::string> asRead;
-    std::vector<char> keep(pairs.size(), 0);
+    std::vector<char> keep(pairs.size(), 0), dropped(pairs.size(), 0);
     for (size_t i = 0; i < pairs.size(); ++i) {
         asRead.push_back(MapKeyText::AsRead(pairs[i]->key));
-        if (asRead[i] == pairs[i]->key) keep[i] = taken.insert(MapKeyText::Lower(asRead[i].c_str())).second;
+        dropped[i] = MapOwnedKey::IsDropped(asRead[i].c_str());
     }
     for (size_t i = 0; i < pairs.size(); ++i)
+        if (asRead[i] == pairs[i]->key && !dropped[i])
+            keep[i] = taken.insert(MapKeyText::Lower(asRead[i].c_str())).second;
+    for (size_t i = 0; i < pairs.size(); ++i)
         if (asRead[i] != pairs[i]->key)
-            keep[i] = !MapFieldKey::IsField(asRead[i].c_str()) &&
-                      !MapOwnedKey::IsOwned(asRead[i].c_str(), true) &&
+            keep[i] = !dropped[i] && !MapFieldKey::IsField(asRead[i].c_str()) &&
                       taken.insert(MapKeyText::Lower(asRead[i].c_str())).second;
     size_t kept = 0;
     for (size_t i = 0; i < pairs.size(); ++i) {
@@ -441,11 +448,16 @@ void MapWriter::keepDistinctKeys(std::vector<const EPair*>& pairs, const std::ve
             pairs[kept++] = pairs[i];
             continue;
         }
-        Engine::Warning("\"%s\": %s key \"%s\" left out: it would read back as \"%s\", %s", path.c_str(),
-                        where.c_str(), shown(pairs[i]->key).c_str(), shown(asRead[i]).c_str(),
-                        taken.count(MapKeyText::Lower(asRead[i].c_str()))
-                            ? "another key of the entity"
-                            : "a key the reader takes for the entity's own");
+        if (dropped[i] && asRead[i] == pairs[i]->key)
+            Engine::Warning("\"%s\": %s key \"%s\" left out: the map reader drops it", path.c_str(),
+                            where.c_str(), shown(pairs[i]->key).c_str());
+        else
+            Engine::Warning("\"%s\": %s key \"%s\" left out: it would read back as \"%s\", %s", path.c_str(),
+                            where.c_str(), shown(pairs[i]->key).c_str(), shown(asRead[i]).c_str(),
+                            dropped[i] ? "a key the map reader drops"
+                            : taken.count(MapKeyText::Lower(asRead[i].c_str()))
+                                ? "another key of the entity"
+                                : "a key the reader takes for the entity's own");
         ++changed;
     }
     pairs.resize(kept);

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace NumberText {
@@ -92,6 +93,53 @@ template <class Real> bool ParsePlainDecimal(const char* first, const char* last
     return true;
 }
 
+// Whether a decimal number from_chars found out of range (first..last, sign included) is too large
+// for the type rather than too small: its power of ten, from where its first digit that is not 0
+// stands and its exponent, is above 0.
+inline bool BeyondRange(const char* first, const char* last) {
+    const char* p = first;
+    if (p < last && (*p == '-' || *p == '+')) ++p;
+    int64_t power = 0;
+    bool point = false, digit = false;
+    for (; p < last && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            point = true;
+        } else if (!digit && *p == '0') {
+            if (point) --power;
+        } else if (!digit) {
+            digit = true;
+            if (point) --power;
+        } else if (!point) {
+            ++power;
+        }
+    }
+    if (p < last) {
+        ++p;
+        const bool negative = p < last && *p == '-';
+        if (p < last && (*p == '-' || *p == '+')) ++p;
+        int64_t exponent = 0;
+        for (; p < last && exponent < 100000000; ++p)
+            exponent = exponent * 10 + (*p - '0');
+        power += negative ? -exponent : exponent;
+    }
+    return power > 0;
+}
+
+// from_chars as strtod ends: a number too small for the type is a zero of its sign and one too
+// large an infinity of its sign (the game's compiler reads a texture shift of 1e-46 as 0).
+template <class Real> std::from_chars_result FromChars(const char* first, const char* last, Real* out) {
+    Real value = 0;
+    auto result = std::from_chars(first, last, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        const bool negative = *first == '-';
+        value = BeyondRange(first, result.ptr) ? std::numeric_limits<Real>::infinity() : Real(0);
+        result.ec = std::errc();
+        if (negative) value = -value;
+    }
+    if (result.ec == std::errc()) *out = value;
+    return result;
+}
+
 // The whole token as a float ("+" allowed in front, as strtod takes it). False for anything
 // else, also for text after the number.
 inline bool ParseFloat(const char* text, float* out) {
@@ -102,7 +150,7 @@ inline bool ParseFloat(const char* text, float* out) {
         ++last;
     if (ParsePlainDecimal(first, last, out)) return true;
     float value = 0;
-    const auto result = std::from_chars(first, last, value);
+    const auto result = FromChars(first, last, &value);
     if (result.ec != std::errc() || result.ptr != last || first == last) return false;
     *out = value;
     return true;
@@ -117,10 +165,33 @@ inline bool ParseDouble(const char* text, double* out) {
         ++last;
     if (ParsePlainDecimal(first, last, out)) return true;
     double value = 0;
-    const auto result = std::from_chars(first, last, value);
+    const auto result = FromChars(first, last, &value);
     if (result.ec != std::errc() || result.ptr != last || first == last) return false;
     *out = value;
     return true;
+}
+
+// Up to count floats from the front of the text as sscanf "%f %f %f" takes them: any white space
+// before each, then the longest number there. The number read; outputs past it are left alone.
+inline int32_t ScanFloats(const char* text, float* out, int32_t count) {
+    int32_t n = 0;
+    const char* p = text;
+    while (n < count) {
+        while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+            ++p;
+        const char* first = p;
+        if (*first == '+' || *first == '-') ++first;
+        if (*first == '+' || *first == '-') break;
+        const char* last = first;
+        while (*last)
+            ++last;
+        float value = 0;
+        const auto result = FromChars(first, last, &value);
+        if (result.ec != std::errc() || result.ptr == first) break;
+        out[n++] = *p == '-' ? -value : value;
+        p = result.ptr;
+    }
+    return n;
 }
 
 // The whole token as an int32; a number with a fraction is taken by its whole part.

@@ -26,6 +26,7 @@ const char* parseFloat(const char* p, float* out) {
         negative = *p == '-';
         ++p;
     }
+    if (*p == '+' || *p == '-') return nullptr; // one sign, as strtod takes it
     float value = 0.0f;
     const char* end = p + std::strlen(p);
     auto result = std::from_chars(p, end, value, std::chars_format::general);

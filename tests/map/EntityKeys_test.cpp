@@ -245,6 +245,9 @@ TEST_P(EntityKeysTest, KeyNumbersIgnoreTheProcessLocale) {
     EXPECT_FLOAT_EQ(v[2], 0.5f);
     EXPECT_EQ(Key_ParseFloats("1,5", v, 3), 1);
     EXPECT_FLOAT_EQ(v[0], 1.0f);
+    EXPECT_EQ(Key_ParseFloats("--1 2", v, 3), 0);
+    EXPECT_EQ(Key_ParseFloats("-+1", v, 3), 0);
+    EXPECT_FLOAT_EQ(v[0], 1.0f);
     EXPECT_EQ(Key_ToInt("99999999999"), INT32_MAX);
     EXPECT_EQ(Key_ToInt(" -12abc"), -12);
     char buf[32];

@@ -1,7 +1,10 @@
 // The ".map" reader of the Quake III plugin, driven through kpImport of the loaded module: each
 // syntax, comments and line ends, key rules, and damaged files.
 #include <QRegularExpression>
+#include <array>
 #include <cstring>
+#include <utility>
+#include <vector>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -86,7 +89,7 @@ TEST_F(MapReaderTest, ClassicFormKeysAndFlags) {
         EXPECT_LT(f->axialType, 3);
     }
 
-    // A point entity: origin in the record only, angle 90, the first of two targets.
+    // A point entity: origin in the record only, angle 90, the last of two targets.
     EntityRecord* light = entityOfClass(world, "light");
     ASSERT_NE(light, nullptr);
     EXPECT_TRUE(light->flags & EntityFlag::Point);
@@ -97,7 +100,7 @@ TEST_F(MapReaderTest, ClassicFormKeysAndFlags) {
     EXPECT_EQ(light->angles[1], 90);
     EXPECT_STREQ(valueOf(light, "angle"), "90");
     EXPECT_EQ(pairCount(light, "target"), 1);
-    EXPECT_STREQ(valueOf(light, "target"), "t1");
+    EXPECT_STREQ(valueOf(light, "target"), "t2");
 
     // A brush entity keeps its "origin" pair; angle -1 looks down.
     EntityRecord* door = entityOfClass(world, "func_door");
@@ -442,6 +445,184 @@ TEST_F(MapReaderTest, DamageCostsItsBlockOrFailsTheFile) {
             EXPECT_EQ(Quake3_Count(&target.world), c.counts);
             EXPECT_EQ(console.contains(QStringLiteral("1 solids were not loaded due to errors in MAP file")),
                       c.failed == 1);
+        }
+    }
+}
+
+// What an entity is read with: its class, origin and angles and the pairs it keeps agree, whatever
+// the order of its keys. A repeated key keeps its last value (the game's compiler takes the last),
+// said so with the value dropped; numbers are read across any white space, line ends too; a value
+// with a number that is not finite is refused with its line.
+TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
+    struct Case {
+        const char* name;
+        const char* keys; // of a point entity, or of a brush entity with a brush after them
+        bool brush;
+        const char* classname;
+        std::array<float, 3> origin, angles;
+        std::vector<std::pair<const char*, const char*>> pairs; // keys with the value kept, or null
+        const char* message;                                    // on the console, or null
+    } const cases[] = {
+        {"angle twice",
+         "\"angle\" \"45\"\n\"angle\" \"90\"\n",
+         false,
+         "light",
+         {0, 0, 0},
+         {0, 90, 0},
+         {{"angle", "90"}},
+         "entity 1, line 7: key \"angle\" repeats an earlier one: its last value \"90\" kept, "
+         "\"45\" dropped"},
+        {"angles unreadable, then repeated",
+         "\"angles\" \"x\"\n\"ANGLES\" \"0 90 0\"\n",
+         false,
+         "light",
+         {0, 0, 0},
+         {0, 90, 0},
+         {{"angles", "0 90 0"}, {"ANGLES", nullptr}},
+         "key \"ANGLES\" repeats an earlier one: its last value \"0 90 0\" kept, \"x\" dropped"},
+        {"angles, then unreadable",
+         "\"angles\" \"0 90 0\"\n\"angles\" \"x\"\n",
+         false,
+         "light",
+         {0, 0, 0},
+         {0, 0, 0},
+         {{"angles", "x"}},
+         "its last value \"x\" kept, \"0 90 0\" dropped"},
+        {"point origin, then partial",
+         "\"origin\" \"5 5 5\"\n\"origin\" \"1\"\n",
+         false,
+         "light",
+         {1, 0, 0},
+         {0, 0, 0},
+         {{"origin", nullptr}},
+         "its last value \"1\" kept, \"5 5 5\" dropped"},
+        {"brush origin partial, then whole",
+         "\"origin\" \"1\"\n\"origin\" \"5 5 5\"\n",
+         true,
+         "func_door",
+         {5, 5, 5},
+         {0, 0, 0},
+         {{"origin", "5 5 5"}},
+         "its last value \"5 5 5\" kept, \"1\" dropped"},
+        {"brush origin whole, then partial",
+         "\"origin\" \"5 5 5\"\n\"origin\" \"1\"\n",
+         true,
+         "func_door",
+         {1, 0, 0},
+         {0, 0, 0},
+         {{"origin", "1"}},
+         "its last value \"1\" kept, \"5 5 5\" dropped"},
+        {"class over a line end",
+         "\"classname\" \"light\n\"\n",
+         false,
+         "light\n",
+         {0, 0, 0},
+         {0, 0, 0},
+         {},
+         nullptr},
+        {"angle over a line end",
+         "\"angle\" \"45\n\"\n",
+         false,
+         "light",
+         {0, 0, 0},
+         {0, 45, 0},
+         {{"angle", "45\n"}},
+         nullptr},
+        {"point origin over a line end",
+         "\"origin\" \"1 2\r\n3\"\n",
+         false,
+         "light",
+         {1, 2, 3},
+         {0, 0, 0},
+         {{"origin", nullptr}},
+         nullptr},
+        {"numbers after tabs and a form feed",
+         "\"origin\" \"\t1\f2\v3 4\"\n\"angles\" \"1,2\"\n",
+         true,
+         "func_door",
+         {1, 2, 3},
+         {1, 0, 0},
+         {{"origin", "\t1\f2\v3 4"}, {"angles", "1,2"}},
+         nullptr},
+        {"origin nan",
+         "\"origin\" \"nan 0 0\"\n",
+         false,
+         "light",
+         {0, 0, 0},
+         {0, 0, 0},
+         {{"origin", nullptr}},
+         "entity 1, line 6: key \"origin\" holds a number that is not finite (\"nan 0 0\"): left out"},
+        {"brush origin INF after a good one",
+         "\"origin\" \"1 2 3\"\n\"origin\" \"1 -INF 3\"\n",
+         true,
+         "func_door",
+         {1, 2, 3},
+         {0, 0, 0},
+         {{"origin", "1 2 3"}},
+         "entity 1, line 7: key \"origin\" holds a number that is not finite (\"1 -INF 3\"): left out"},
+        {"angles Infinity",
+         "\"angles\" \"0 Infinity 0\"\n",
+         false,
+         "light",
+         {0, 0, 0},
+         {0, 0, 0},
+         {{"angles", nullptr}},
+         "key \"angles\" holds a number that is not finite"},
+        {"angle beyond the float range",
+         "\"angle\" \"1e39\"\n",
+         false,
+         "light",
+         {0, 0, 0},
+         {0, 0, 0},
+         {{"angle", nullptr}},
+         "key \"angle\" holds a number that is not finite (\"1e39\")"},
+        {"angle below the float range",
+         "\"angle\" \"-1e-46\"\n",
+         false,
+         "light",
+         {0, 0, 0},
+         {0, 0, 0},
+         {{"angle", "-1e-46"}},
+         nullptr},
+        {"a fourth number is not read",
+         "\"origin\" \"1 2 3 nan\"\n",
+         false,
+         "light",
+         {1, 2, 3},
+         {0, 0, 0},
+         {},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        console.clear();
+        QByteArray text = "{\n\"classname\" \"worldspawn\"\n}\n{\n";
+        if (!QByteArray(c.keys).contains("classname"))
+            text += "\"classname\" \"" + QByteArray(c.classname) + "\"\n";
+        text += c.keys;
+        if (c.brush) text += box();
+        text += "}\n";
+        cImportedWorld target;
+        ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("keys.map"), text), &target.world), 1);
+        ASSERT_NE(target.world.entities, nullptr);
+        const EntityRecord* e = target.world.entities->next;
+        ASSERT_NE(e, nullptr) << console.lines.join('\n').toStdString();
+        EXPECT_STREQ(e->classname, c.classname);
+        EXPECT_EQ(std::vector<float>(e->origin, e->origin + 3),
+                  std::vector<float>(c.origin.begin(), c.origin.end()));
+        EXPECT_EQ(std::vector<float>(e->angles, e->angles + 3),
+                  std::vector<float>(c.angles.begin(), c.angles.end()));
+        for (const auto& [key, value] : c.pairs) {
+            EXPECT_EQ(pairCount(e, key), value ? 1 : 0) << key;
+            if (value) {
+                EXPECT_STREQ(valueOf(e, key), value);
+            }
+        }
+        if (c.message) {
+            EXPECT_TRUE(console.contains(QLatin1String(c.message))) << console.lines.join('\n').toStdString();
+        } else {
+            EXPECT_FALSE(console.contains(QStringLiteral("entity 1, line")))
+                << console.lines.join('\n').toStdString();
         }
     }
 }

@@ -1,7 +1,8 @@
 // The read-write property of map files, shared by the tests and the fuzzing harness: any text the
 // map reader accepts is written, read back and written again, and the two writes are the same
-// bytes with the same entities, brushes and patches, every entity keeping the class and origin it
-// was read with; the same through a project file. The map
+// bytes; the read of the first write has the entities, brushes and patches of the read of the
+// text, every entity keeping the class, origin and angles it was read with; the same through a
+// project file. The map
 // reader and writer are reached through callables (the plugin's kpImport/kpExport, however the
 // caller has it); the project file through the editor's own reader and writer.
 #pragma once
@@ -11,7 +12,6 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -95,19 +95,27 @@ inline std::string countDifference(const char* what, const WorldCounts& a, const
     return std::string(what) + ": " + text(a) + " became " + text(b);
 }
 
-// Empty when every entity has the class and origin it had in the first world.
+inline std::string vectorText(const float v[3]) {
+    return std::to_string(v[0]) + " " + std::to_string(v[1]) + " " + std::to_string(v[2]);
+}
+
+// Empty when every entity of the second world has the class, origin and angles of the first's
+// (as numbers: a "-0" read back as 0 is the same place).
 inline std::string entityDifference(const char* what, const MapWorld* a, const MapWorld* b) {
     int index = 0;
+    auto same = [](const float u[3], const float v[3]) {
+        return u[0] == v[0] && u[1] == v[1] && u[2] == v[2];
+    };
     for (const EntityRecord *e = a->entities, *f = b->entities; e && f; e = e->next, f = f->next, ++index) {
         const std::string before = e->classname ? e->classname : "", after = f->classname ? f->classname : "";
-        if (before != after)
-            return std::string(what) + ": entity " + std::to_string(index) + " \"" + before + "\" became \"" +
-                   after + "\"";
-        if (std::memcmp(e->origin, f->origin, sizeof e->origin) != 0)
-            return std::string(what) + ": entity " + std::to_string(index) + " (\"" + before +
-                   "\") moved from " + std::to_string(e->origin[0]) + " " + std::to_string(e->origin[1]) +
-                   " " + std::to_string(e->origin[2]) + " to " + std::to_string(f->origin[0]) + " " +
-                   std::to_string(f->origin[1]) + " " + std::to_string(f->origin[2]);
+        const std::string entity = std::string(what) + ": entity " + std::to_string(index);
+        if (before != after) return entity + " \"" + before + "\" became \"" + after + "\"";
+        if (!same(e->origin, f->origin))
+            return entity + " (\"" + before + "\") moved from " + vectorText(e->origin) + " to " +
+                   vectorText(f->origin);
+        if (!same(e->angles, f->angles))
+            return entity + " (\"" + before + "\") turned from " + vectorText(e->angles) + " to " +
+                   vectorText(f->angles);
     }
     return {};
 }

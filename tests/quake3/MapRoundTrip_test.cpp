@@ -204,6 +204,25 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
          "entity 0 (\"worldspawn\") key \"k\\nx\" left out"},
         // A texture matrix whose shift converts past the float range: taken modulo the texture.
         {"brushdef-infinite-shift.map", roundTripFixture("brushdef-infinite-shift.map"), true, nullptr},
+        // A repeated key keeps its last value in the entity's fields and in the pair written.
+        {"angle-twice.map", roundTripFixture("angle-twice.map"), true,
+         "key \"angle\" repeats an earlier one: its last value \"90\" kept, \"45\" dropped"},
+        {"angles-unreadable-then-repeated.map", roundTripFixture("angles-unreadable-then-repeated.map"), true,
+         "its last value \"0 90 0\" kept, \"x\" dropped"},
+        {"brush-origin-partial-then-repeated.map", roundTripFixture("brush-origin-partial-then-repeated.map"),
+         true, "its last value \"5 5 5\" kept, \"1\" dropped"},
+        // Values over line ends are written as read; their numbers are read across them.
+        {"class-line-break.map", roundTripFixture("class-line-break.map"), true, nullptr},
+        {"angle-line-break.map", roundTripFixture("angle-line-break.map"), true, nullptr},
+        {"point-origin-line-break.map", roundTripFixture("point-origin-line-break.map"), true, nullptr},
+        // Numbers that are not finite are refused with their line; a "-0" is the place 0.
+        {"origin-nan.map", roundTripFixture("origin-nan.map"), true,
+         "entity 1, line 6: key \"origin\" holds a number that is not finite (\"nan 0 0\"): left out"},
+        {"origin-inf.map", roundTripFixture("origin-inf.map"), true,
+         "entity 1, line 6: key \"origin\" holds a number that is not finite (\"inf 0 0\"): left out"},
+        {"origin-minus-zero.map", roundTripFixture("origin-minus-zero.map"), true, nullptr},
+        // A texture shift below the float range is 0, its brush kept.
+        {"underflow-shift.map", roundTripFixture("underflow-shift.map"), true, nullptr},
         {"empty-map.map", roundTripFixture("empty-map.map"), false,
          "the map has no entity: a project file needs its world entity"},
         {"key count over the limit", manyKeys(32001), false,
@@ -222,6 +241,8 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
         if (c.message) {
             EXPECT_TRUE(console.contains(QLatin1String(c.message))) << console.lines.join('\n').toStdString();
         }
+        EXPECT_FALSE(console.contains(QStringLiteral("solids were not loaded")))
+            << console.lines.join('\n').toStdString();
     }
 }
 
@@ -238,7 +259,8 @@ TEST_F(MapRoundTripTest, EveryMapFileOfTheRepositoryKeepsTheProperty) {
     }
 }
 
-// What the files' text shows: the names, the key and the order survive, not only the counts.
+// What the files' text shows: the names, the keys, their values and the order survive, not only
+// the counts.
 TEST_F(MapRoundTripTest, NamesKeysAndWorldOrderComeBackAsRead) {
     struct Case {
         const char* file;
@@ -256,6 +278,13 @@ TEST_F(MapRoundTripTest, NamesKeysAndWorldOrderComeBackAsRead) {
         {"key-cut-twin.map", "\"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk"
                              "kk\" \"one\"\n\"mapversion\""},
         {"key-line-break-twin.map", "\"k x\" \"one\"\n\"mapversion\""},
+        {"angle-twice.map", "\"angle\" \"90\"\n\"origin\""},
+        {"brush-origin-partial-then-repeated.map", "\"classname\" \"func_door\"\n\"origin\" \"5 5 5\"\n{"},
+        {"class-line-break.map", "{\n\"classname\" \"light\n\"\n\"origin\" \"0 0 0\"\n}"},
+        {"angle-line-break.map", "\"angle\" \"45\n\"\n"},
+        {"point-origin-line-break.map", "\"origin\" \"1 2 3\"\n"},
+        {"origin-nan.map", "{\n\"classname\" \"info_player_start\"\n}"},
+        {"underflow-shift.map", "common/caulk [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 0.5 0.5\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -143,8 +143,9 @@ TEST_F(MapWriterTest, FaceWithoutVerticesIsWrittenFromItsPlane) {
     EXPECT_TRUE(found);
 }
 
-// A quote is written escaped and a line break as a blank; the export goes on and names the
-// entity and key it wrote otherwise; a quote reads back as it was.
+// A quote is written escaped; a line break stands as it is in a value, and as a blank in a key or
+// in a value with a quote. The export goes on and names the entity and key it wrote otherwise; a
+// quote reads back as it was, and so does a value over line ends.
 TEST_F(MapWriterTest, QuoteOrLineBreakIsWrittenAndReportedNamingEntityAndKey) {
     struct Case {
         const char* key;
@@ -152,13 +153,15 @@ TEST_F(MapWriterTest, QuoteOrLineBreakIsWrittenAndReportedNamingEntityAndKey) {
         const char* line;     // as written
         const char* readKey;  // as read back
         const char* readBack; // value as read back
-        const char* report;
+        const char* report;   // null: written as held
     };
     const Case cases[] = {
         {"message", "say \"hi\"", "\"message\" \"say \\\"hi\\\"\"\n", "message", "say \"hi\"",
          "entity 1 (\"light\") key \"message\": quotes written as \\\" and line breaks as blanks in its "
          "value"},
-        {"message", "two\nlines", "\"message\" \"two lines\"\n", "message", "two lines",
+        {"message", "two\nlines\r\n", "\"message\" \"two\nlines\r\n\"\n", "message", "two\nlines\r\n",
+         nullptr},
+        {"message", "say \"hi\"\nbye", "\"message\" \"say \\\"hi\\\" bye\"\n", "message", "say \"hi\" bye",
          "entity 1 (\"light\") key \"message\": quotes written as \\\" and line breaks as blanks in its "
          "value"},
         {"bad\"key", "x", "\"bad\\\"key\" \"x\"\n", "bad\"key", "x",
@@ -182,8 +185,11 @@ TEST_F(MapWriterTest, QuoteOrLineBreakIsWrittenAndReportedNamingEntityAndKey) {
         EXPECT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &world.world), 1);
         const QByteArray text = files.read(QStringLiteral("out.map"));
         EXPECT_TRUE(text.contains(c.line)) << text.toStdString();
-        EXPECT_TRUE(console.contains(QLatin1String(c.report))) << console.lines.join('\n').toStdString();
-        EXPECT_TRUE(console.contains(QStringLiteral("1 key(s) written otherwise than held")));
+        if (c.report) {
+            EXPECT_TRUE(console.contains(QLatin1String(c.report))) << console.lines.join('\n').toStdString();
+        }
+        EXPECT_EQ(console.contains(QStringLiteral("1 key(s) written otherwise than held")),
+                  c.report != nullptr);
         cImportedWorld reread;
         ASSERT_EQ(Quake3_Import(files.path(QStringLiteral("out.map")), &reread.world), 1);
         const EntityRecord* back = entityOfClass(&reread.world, "light");
@@ -282,7 +288,7 @@ TEST_F(MapWriterTest, KeysThatWouldReadBackAsAnotherAreLeftOutNamed) {
     const QByteArray text = files.read(QStringLiteral("out.map"));
     const int start = text.indexOf("\"classname\" \"light\"");
     const QByteArray block = text.mid(start, text.indexOf('}', start) - start);
-    EXPECT_EQ(block, "\"classname\" \"light\"\n\"angle\" \"90\"\n\"target\" \"t1\"\n\"light\" \"300\"\n"
+    EXPECT_EQ(block, "\"classname\" \"light\"\n\"angle\" \"90\"\n\"target\" \"t2\"\n\"light\" \"300\"\n"
                      "\"spawnflags\" \"1\"\n\"origin\" \"32 48 64\"\n");
     for (const auto& c : cases) {
         if (!c.report) continue;
@@ -306,6 +312,36 @@ TEST_F(MapWriterTest, KeysThatWouldReadBackAsAnotherAreLeftOutNamed) {
               std::vector<float>(light->origin, light->origin + 3));
     EXPECT_EQ(std::vector<float>(reread->angles, reread->angles + 3),
               std::vector<float>(light->angles, light->angles + 3));
+}
+
+// Keys the reader drops (the wad list in any entity, the writer's own version and program keys
+// in any other than the world) are left out of every entity and path node, each named, instead of
+// vanishing without a word at the next read.
+TEST_F(MapWriterTest, KeysTheReaderDropsAreLeftOutNamed) {
+    ASSERT_EQ(
+        Quake3_Import(files.write(QStringLiteral("in.map"), Quake3_Fixture("classic.map")), &built.world), 1);
+    EntityRecord* light = entityOfClass(&built.world, "light");
+    EPair_Append(&built.world.entities->epairs, "wad", "gfx/base.wad");
+    EPair_Append(&built.world.entities->epairs, "message2", "kept");
+    for (const char* key : {"WAD", "mapversion", "_Generator"})
+        EPair_Append(&light->epairs, key, "1");
+    addPath(&built.world, "p", PathType::OneWay, {nullptr});
+    EPair_Append(&built.world.paths->firstNode->epairs, "wad", "x");
+    ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
+    const QByteArray text = files.read(QStringLiteral("out.map"));
+    EXPECT_EQ(text.count("\"mapversion\""), 1) << text.toStdString();
+    EXPECT_EQ(text.count("\"_generator\""), 1) << text.toStdString();
+    EXPECT_FALSE(text.contains("\"WAD\"") || text.contains("\"wad\"") || text.contains("\"_Generator\""))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\"message2\" \"kept\"\n"));
+    for (const char* named : {"entity 0 (\"worldspawn\") key \"wad\"", "entity 1 (\"light\") key \"WAD\"",
+                              "entity 1 (\"light\") key \"mapversion\"",
+                              "entity 1 (\"light\") key \"_Generator\"", "path \"p\" key \"wad\""}) {
+        const QString report = QLatin1String(named) + QStringLiteral(" left out: the map reader drops it");
+        EXPECT_TRUE(console.contains(report)) << report.toStdString() << "\n"
+                                              << console.lines.join('\n').toStdString();
+    }
+    EXPECT_TRUE(console.contains(QStringLiteral("5 key(s) written otherwise than held")));
 }
 
 // A number that is not finite (which the reader refuses, with the brush it stands in) is written

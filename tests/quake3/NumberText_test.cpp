@@ -1,13 +1,20 @@
 // Numbers read from map text: the plain decimals read without from_chars must come out as the very
 // value from_chars gives, bit for bit (a plane or texture shift one ulp off writes back changed),
 // and every other spelling is still taken or refused as before.
+#include <algorithm>
 #include <charconv>
+#include <clocale>
+#include <cstdio>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "map/EPair.h"
 #include "quake3/NumberText.h"
 
 namespace {
@@ -110,6 +117,68 @@ TEST(NumberText, FloatsReadAsFromCharsReadsThem) {
 
 TEST(NumberText, DoublesReadAsFromCharsReadsThem) {
     checkAll<double>();
+}
+
+// Past the range of the type, a number reads as strtod reads it and the game's compiler takes it:
+// too small, a zero of its sign (a texture shift of 1e-46 is 0, not a refused brush); too large,
+// an infinity of its sign (which the map reader refuses). Whatever the digits and exponent say.
+TEST(NumberText, NumbersPastTheRangeReadAsZeroOrInfinity) {
+    const char* const cases[] = {"1e-46",
+                                 "-1e-46",
+                                 "0.00000000000000000000000000000000000000000000001",
+                                 "1e39",
+                                 "-1e39",
+                                 "340282366920938463463374607431768211456000",
+                                 "123e-500",
+                                 "-0.01e-330",
+                                 "0.0001e400",
+                                 "-1000e99999999999",
+                                 "1000e-312"}; // below the normal doubles, still held by one
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        const double expected = std::strtod(text, nullptr);
+        float f = 7;
+        ASSERT_TRUE(NumberText::ParseFloat(text, &f));
+        EXPECT_EQ(f, float(expected));
+        EXPECT_EQ(std::signbit(f), std::signbit(expected));
+        EXPECT_TRUE(f == 0 || std::isinf(f)) << f;
+        double d = 7;
+        ASSERT_TRUE(NumberText::ParseDouble(text, &d));
+        EXPECT_EQ(d, expected);
+        EXPECT_EQ(std::signbit(d), std::signbit(expected));
+    }
+}
+
+// Numbers in key values as sscanf "%f %f %f" reads them (the game's compiler does), and as the
+// editor's key parser reads them: any white space before each, the longest number there, and
+// nothing after the first text that is none.
+TEST(NumberText, KeyNumbersAreScannedAsSscanfAndTheEditorReadThem) {
+    const char* const cases[] = {
+        "1 2 3", " 1\n2\r\n\t3\f", "1 2",     "1,2,3", "1x 2 3", "-1 +2 -.5", "--1", "+-1", "x",
+        "",      "1e-46 1e3 2",    "5 6 7 8", ".5.5",  "- 1 2"};
+    locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const locale_t previous = uselocale(c);
+    for (const char* text : cases)
+        for (int32_t count = 1; count <= 3; ++count) {
+            SCOPED_TRACE(std::string(text) + ", " + std::to_string(count));
+            float all[3] = {9, 9, 9}, expected[3] = {9, 9, 9}, scanned[3] = {9, 9, 9}, editor[3] = {9, 9, 9};
+            const int read = std::clamp(std::sscanf(text, "%f %f %f", &all[0], &all[1], &all[2]), 0, count);
+            std::copy(all, all + read, expected);
+            EXPECT_EQ(NumberText::ScanFloats(text, scanned, count), read);
+            EXPECT_EQ(Key_ParseFloats(text, editor, count), read);
+            EXPECT_EQ(std::vector<float>(scanned, scanned + 3), std::vector<float>(expected, expected + 3));
+            EXPECT_EQ(std::vector<float>(editor, editor + 3), std::vector<float>(expected, expected + 3));
+        }
+    uselocale(previous);
+    freelocale(c);
+    // Spellings of what is not finite, any case, with either sign.
+    for (const char* text :
+         {"nan", "NaN", "-nan", "inf", "-INF", "Infinity", "+infinity", "1e39", "nan(1)"}) {
+        SCOPED_TRACE(text);
+        float out = 0;
+        ASSERT_EQ(NumberText::ScanFloats(text, &out, 1), 1);
+        EXPECT_FALSE(std::isfinite(out));
+    }
 }
 
 } // namespace
