@@ -107,9 +107,7 @@ std::string cMapTextGenerator::numbers(int n) {
     std::string text;
     if (oneIn(16)) text += ' ';
     for (int i = 0; i < n; ++i) {
-        if (i) {
-            text += pickFrom(" | | | |  |\t|\n|\r\n");
-        }
+        if (i) text += pickFrom(" | | | |  |\t|\n|\r\n");
         text += keyNumber();
     }
     if (oneIn(16)) text += oneIn(2) ? " " : "\n";
@@ -294,7 +292,8 @@ void cMapTextGenerator::entity(bool first) {
     std::vector<std::pair<std::string, std::string>> pairs;
     if (world && axesForm) pairs.emplace_back("mapversion", "220");
     if (pathNode) {
-        // A chain p0 -> p1 -> ..., now and then closed or broken.
+        // Path corners (and the trains that run along them) in a chain p0 -> p1 -> ..., now and
+        // then closed back to p0.
         const int node = pathNodes++;
         pairs.emplace_back("targetname", "p" + integer(node));
         pairs.emplace_back("target", oneIn(4) ? "p0" : "p" + integer(node + 1));
@@ -316,7 +315,7 @@ void cMapTextGenerator::entity(bool first) {
     }
     // The class name anywhere among the pairs; now and then twice, or missing.
     if (!oneIn(32)) {
-        const size_t place = size_t(pick(int(pairs.size()) + 1)) % (pairs.size() + 1);
+        const size_t place = size_t(pick(int(pairs.size()) + 1));
         pairs.insert(pairs.begin() + std::ptrdiff_t(place),
                      {oneIn(8) ? recased("classname") : "classname", classname});
     }
@@ -354,8 +353,9 @@ void cMapTextGenerator::brush() {
     oddNumbers = false;
 }
 
-// A box of six axial faces, now and then with a corner cut off, a face repeated, a face that cuts
-// nothing or a face missing. Form 0: classic texture lines, 1: texture axes, 2: brush primitive.
+// A box of six axial faces, now and then with a corner cut off, a face repeated or missing, a face
+// that cuts nothing or all of it, or a tilted one. Form 0: classic texture lines, 1: texture axes,
+// 2: brush primitive.
 void cMapTextGenerator::planeFaces(const int mins[3], const int sizes[3], int form) {
     static constexpr double kFractions[] = {0, 0, 0, 0, 0.5, 0.125, 0.1, 1e-3, 1e-7, 1.0 / 3};
     const double shift = kFractions[pick(int(std::size(kFractions)))];
