@@ -44,7 +44,11 @@ constexpr float kUnboundedExtent = 131072.0f;
 struct PendingEntity {
     std::string classname;
     float origin[3] = {0, 0, 0};
-    float angles[3] = {0, 0, 0};
+    // The angles as the game's compiler makes them: what "angle" gives, with the numbers "angles"
+    // holds (as many as it has) over it, whichever key comes first.
+    float angleGives[3] = {0, 0, 0};
+    float anglesHolds[3] = {0, 0, 0};
+    int32_t anglesCount = 0;
     EPair* pairs = nullptr;
     EPair** pairsTail = &pairs;
     // Every key of the pairs, in lower case: a repeated key is found at once, however many the
@@ -497,12 +501,15 @@ void MapReader::readKeyValue(PendingEntity& e, const char* key, const char* valu
             return;
         }
     if (strcasecmp(key, MapFieldKey::kOrigin) == 0) std::memcpy(e.origin, numbers, sizeof e.origin);
-    if (strcasecmp(key, MapFieldKey::kAngles) == 0) std::memcpy(e.angles, numbers, sizeof e.angles);
+    if (strcasecmp(key, MapFieldKey::kAngles) == 0) {
+        std::memcpy(e.anglesHolds, numbers, sizeof e.anglesHolds);
+        e.anglesCount = read;
+    }
     if (strcasecmp(key, MapFieldKey::kAngle) == 0) {
         const float a = numbers[0];
-        e.angles[0] = a == -1 ? -90.0f : a == -2 ? 90.0f : 0.0f;
-        e.angles[1] = (a == -1 || a == -2) ? 0.0f : a;
-        e.angles[2] = 0;
+        e.angleGives[0] = a == -1 ? -90.0f : a == -2 ? 90.0f : 0.0f;
+        e.angleGives[1] = (a == -1 || a == -2) ? 0.0f : a;
+        e.angleGives[2] = 0;
     }
     if (!e.keys.insert(MapKeyText::Lower(key)).second) {
         EPair* kept = findPair(e.pairs, key);
@@ -538,7 +545,8 @@ bool MapReader::createEntity(PendingEntity& e, bool point) {
         tail = &(*tail)->next;
     *tail = e.pairs;
     e.pairs = nullptr;
-    std::memcpy(record->angles, e.angles, sizeof e.angles);
+    std::memcpy(record->angles, e.angleGives, sizeof record->angles);
+    std::memcpy(record->angles, e.anglesHolds, sizeof(float) * size_t(e.anglesCount));
     e.record = record;
     return true;
 }

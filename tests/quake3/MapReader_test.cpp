@@ -450,9 +450,10 @@ TEST_F(MapReaderTest, DamageCostsItsBlockOrFailsTheFile) {
 }
 
 // What an entity is read with: its class, origin and angles and the pairs it keeps agree, whatever
-// the order of its keys. A repeated key keeps its last value (the game's compiler takes the last),
-// said so with the value dropped; numbers are read across any white space, line ends too; a value
-// with a number that is not finite is refused with its line.
+// the order of its keys, as the game's compiler takes them. A repeated key keeps its last value,
+// said so with the value dropped; "angles" sets the angles "angle" gives as far as it has numbers;
+// numbers are read across any white space, line ends too; a value with a number that is not
+// finite is refused with its line.
 TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
     struct Case {
         const char* name;
@@ -488,6 +489,30 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {0, 0, 0},
          {{"angles", "x"}},
          "its last value \"x\" kept, \"0 90 0\" dropped"},
+        {"angle, then unreadable angles",
+         "\"angle\" \"90\"\n\"angles\" \"x\"\n",
+         false,
+         "light",
+         {0, 0, 0},
+         {0, 90, 0},
+         {{"angle", "90"}, {"angles", "x"}},
+         nullptr},
+        {"angles, then angle",
+         "\"angles\" \"0 45 0\"\n\"angle\" \"90\"\n",
+         false,
+         "light",
+         {0, 0, 0},
+         {0, 45, 0},
+         {{"angle", "90"}, {"angles", "0 45 0"}},
+         nullptr},
+        {"angle, then a partial angles",
+         "\"angle\" \"90\"\n\"angles\" \"30\"\n",
+         true,
+         "func_door",
+         {0, 0, 0},
+         {30, 90, 0},
+         {{"angle", "90"}, {"angles", "30"}},
+         nullptr},
         {"point origin, then partial",
          "\"origin\" \"5 5 5\"\n\"origin\" \"1\"\n",
          false,
