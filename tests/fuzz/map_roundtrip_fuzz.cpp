@@ -4,16 +4,24 @@
 // the same entities, brushes and patches. A violation aborts with what broke. The plugin's map
 // sources are compiled into the harness (so they are instrumented) and started with the editor's
 // engine-function table, as the plugin host does.
+//
+// Built twice: map_roundtrip_fuzz takes the input as the map text itself; map_roundtrip_gen_fuzz
+// (MAP_TEXT_GENERATED) makes the text from the input's bytes (MapTextGenerator.h) and shows it
+// with a violation.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "../quake3/MapRoundTrip.h"
 #include "FuzzSupport.h"
 #include "PluginFuzzSupport.h"
+#ifdef MAP_TEXT_GENERATED
+#include "MapTextGenerator.h"
+#endif
 
 namespace {
 
@@ -38,11 +46,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+#ifdef MAP_TEXT_GENERATED
+    const std::string generated = cMapTextGenerator(data, size).generate();
+    const QByteArray text(generated.data(), qsizetype(generated.size()));
+#else
+    const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
+#endif
     const MapRoundTripResult result = MapRoundTrip_Check(
-        g_folder, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)),
+        g_folder, text,
         [](const QString& path, MapWorld* world) { return callPlugin(kpImport, path, world); },
         [](const QString& path, MapWorld* world) { return callPlugin(kpExport, path, world); });
     if (!result.fault.empty()) {
+#ifdef MAP_TEXT_GENERATED
+        std::fprintf(stderr, "map_roundtrip_gen_fuzz: the map text:\n");
+        std::fwrite(generated.data(), 1, generated.size(), stderr);
+#endif
         std::fprintf(stderr, "map_roundtrip_fuzz: %s\n", result.fault.c_str());
         std::abort();
     }
