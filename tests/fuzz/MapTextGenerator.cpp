@@ -59,6 +59,14 @@ std::string integer(long long value) {
     return buffer;
 }
 
+// A path node's name, "p" and its number. Built in one buffer: GCC 12 at -O2 takes
+// `"p" + std::string` for an overlapping copy.
+std::string nodeName(long long number) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "p%lld", number);
+    return buffer;
+}
+
 std::string decimal(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.10g", value);
@@ -250,7 +258,7 @@ std::string cMapTextGenerator::value(const std::string& key) {
     if (k == "angle" || k == "light" || k == "spawnflags" || k == "speed" || k == "wait" || k == "mapversion")
         return numbers(1);
     if (k == "classname") return pickFrom(kClasses);
-    if (k == "target" || k == "targetname") return "p" + integer(pick(8));
+    if (k == "target" || k == "targetname") return nodeName(pick(8));
     return text();
 }
 
@@ -295,8 +303,8 @@ void cMapTextGenerator::entity(bool first) {
         // Path corners (and the trains that run along them) in a chain p0 -> p1 -> ..., now and
         // then closed back to p0.
         const int node = pathNodes++;
-        pairs.emplace_back("targetname", "p" + integer(node));
-        pairs.emplace_back("target", oneIn(4) ? "p0" : "p" + integer(node + 1));
+        pairs.emplace_back("targetname", nodeName(node));
+        pairs.emplace_back("target", nodeName(oneIn(4) ? 0 : node + 1));
         pairs.emplace_back("origin", numbers(3));
         if (oneIn(2)) pairs.emplace_back("angles", numbers(3));
         if (oneIn(4)) pairs.emplace_back("message", text());
