@@ -1,7 +1,9 @@
 // Hashing, number parsing, case mapping, searching, the wildcard filter and line reading.
 #include <limits.h>
+#include <locale.h>
 #include <math.h>
 #include <stdint.h>
+#include <stdio.h>
 
 #include "kstdlib/TextCopy.h"
 #include "kstdlib/kstring.h"
@@ -153,6 +155,50 @@ float K_Atof(const char* text) {
     for (; scale < 0 && value > 0.0; ++scale)
         value /= 10.0;
     return static_cast<float>(value) * static_cast<float>(sign);
+}
+
+namespace {
+
+// The "C" locale, made once; uselocale switches only the calling thread to it, so the process
+// locale and other threads are untouched.
+locale_t CLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+} // namespace
+
+int K_ScanFloats(const char* text, float* out, int count) {
+    if (!text || !out) return 0;
+    const locale_t c = CLocale();
+    const locale_t previous = c ? uselocale(c) : static_cast<locale_t>(nullptr);
+    // One "%f" at a time from where the last one stopped reads what one call with "%f %f ..."
+    // reads: the blanks between the numbers are what "%f" skips anyway.
+    int read = 0;
+    for (const char* p = text; read < count;) {
+        float value = 0.0f;
+        int used = 0;
+        if (sscanf(p, "%f%n", &value, &used) != 1) break;
+        out[read++] = value;
+        p += used;
+    }
+    if (previous) uselocale(previous);
+    return read;
+}
+
+int K_ScanFiniteFloats(const char* text, float* out, int count) {
+    if (count <= 0 || !out) return 0;
+    float values[16];
+    float* scratch = count <= 16 ? values : new float[static_cast<size_t>(count)];
+    const int read = K_ScanFloats(text, scratch, count);
+    bool finite = true;
+    for (int i = 0; i < read; ++i)
+        finite = finite && isfinite(scratch[i]);
+    if (finite)
+        for (int i = 0; i < read; ++i)
+            out[i] = scratch[i];
+    if (scratch != values) delete[] scratch;
+    return finite ? read : -1;
 }
 
 char* K_Strlwr(char* text) {

@@ -63,6 +63,14 @@ KSTDLIB_API size_t K_Hash(const char* text, size_t size);
 // Decimal, "0x" hexadecimal or 'c' character codes after leading blanks and an optional '-'.
 KSTDLIB_API int K_Atoi(const char* text);
 KSTDLIB_API float K_Atof(const char* text);
+// Up to count floats as the C library's sscanf(text, "%f %f ...") reads them in the "C" locale,
+// whatever the locale of the process: hexadecimal, exponents, "inf" and "nan" included, as game
+// compilers and game code read the numbers of entity keys. Returns how many were read (0 for none
+// or a null text); outputs past them are left alone.
+KSTDLIB_API int K_ScanFloats(const char* text, float* out, int count);
+// The same, except that when any number read is not finite the text gives -1 and every output is
+// left alone: such a value cannot place anything.
+KSTDLIB_API int K_ScanFiniteFloats(const char* text, float* out, int count);
 
 // "rus" (any case) selects the Russian unit words, anything else the international ones.
 KSTDLIB_API void K_SetLocale(const char* name);

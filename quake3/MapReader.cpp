@@ -23,6 +23,7 @@
 #include "MapSerializer.h"
 #include "NumberText.h"
 #include "gamedata/TextureRecords.h"
+#include "kstdlib/kstring.h"
 #include "map/EPair.h"
 #include "map/FaceOrder.h"
 #include "map/FaceSource.h"
@@ -492,7 +493,7 @@ void MapReader::readKeyValue(PendingEntity& e, const char* key, const char* valu
         wanted = 3;
     else if (strcasecmp(key, MapFieldKey::kAngle) == 0)
         wanted = 1;
-    const int32_t read = NumberText::ScanFloats(text.c_str(), numbers, wanted);
+    const int32_t read = K_ScanFloats(text.c_str(), numbers, wanted);
     for (int32_t i = 0; i < read; ++i)
         if (!std::isfinite(numbers[i])) {
             Engine::Warning(

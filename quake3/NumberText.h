@@ -171,29 +171,6 @@ inline bool ParseDouble(const char* text, double* out) {
     return true;
 }
 
-// Up to count floats from the front of the text as sscanf "%f %f %f" takes them: any white space
-// before each, then the longest number there. The number read; outputs past it are left alone.
-inline int32_t ScanFloats(const char* text, float* out, int32_t count) {
-    int32_t n = 0;
-    const char* p = text;
-    while (n < count) {
-        while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-            ++p;
-        const char* first = p;
-        if (*first == '+' || *first == '-') ++first;
-        if (*first == '+' || *first == '-') break;
-        const char* last = first;
-        while (*last)
-            ++last;
-        float value = 0;
-        const auto result = FromChars(first, last, &value);
-        if (result.ec != std::errc() || result.ptr == first) break;
-        out[n++] = *p == '-' ? -value : value;
-        p = result.ptr;
-    }
-    return n;
-}
-
 // The whole token as an int32; a number with a fraction is taken by its whole part.
 inline bool ParseInt(const char* text, int32_t* out) {
     const char* first = text;

@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "core/System.h"
+#include "kstdlib/kstring.h"
 
 namespace {
 
@@ -15,30 +16,6 @@ EPair* newPair(const char* key, const char* value) {
     pair->key = key ? Sys_StrDup(key) : nullptr;
     pair->value = value ? Sys_StrDup(value) : nullptr;
     return pair;
-}
-
-// One number as strtod would take it in the "C" locale; null when the text holds none.
-const char* parseFloat(const char* p, float* out) {
-    while (*p && std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
-    if (*p == '+' || *p == '-') return nullptr; // one sign, as strtod takes it
-    float value = 0.0f;
-    const char* end = p + std::strlen(p);
-    auto result = std::from_chars(p, end, value, std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument || result.ptr == p) return nullptr;
-    if (result.ec == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone on overflow; strtof gives +-HUGE_VAL or 0.
-        double wide = 0.0;
-        std::from_chars(p, end, wide, std::chars_format::general);
-        value = static_cast<float>(wide);
-    }
-    *out = negative ? -value : value;
-    return result.ptr;
 }
 
 } // namespace
@@ -116,17 +93,7 @@ void EPair_SetValue(EPair* pair, const char* value) {
 }
 
 int32_t Key_ParseFloats(const char* text, float* out, int32_t count) {
-    if (!text) return 0;
-    int32_t read = 0;
-    const char* p = text;
-    while (read < count) {
-        float value;
-        const char* next = parseFloat(p, &value);
-        if (!next) break;
-        out[read++] = value;
-        p = next;
-    }
-    return read;
+    return K_ScanFloats(text, out, count);
 }
 
 float Key_ToFloat(const char* text) {

@@ -35,8 +35,9 @@ void EPair_SetValue(EPair* pair, const char* value);
 // ---- Numbers in key values ---------------------------------------------------------------------
 // Always in the "C" locale, whatever the process locale: map files travel between machines.
 
-// Up to count floats separated by blanks, as sscanf "%f %f %f" reads them; returns how many were
-// read. Unread outputs are left alone.
+// Up to count floats as the C library's sscanf "%f %f %f" reads them in the "C" locale (K_ScanFloats:
+// hexadecimal, exponents, "inf" and "nan" as the game and its compiler read them); returns how many
+// were read. Unread outputs are left alone.
 int32_t Key_ParseFloats(const char* text, float* out, int32_t count);
 // atof: the leading number, 0 when there is none.
 float Key_ToFloat(const char* text);

@@ -14,6 +14,7 @@
 #include "gamedata/MapProfile.h"
 #include "gamedata/SkyManager.h"
 #include "kstdlib/kmath.h"
+#include "kstdlib/kstring.h"
 #include "map/MapBrush.h"
 #include "map/MapEntity.h"
 #include "map/MapFace.h"
@@ -44,7 +45,53 @@ void readVector(const EPair* pair, float out[3]) {
     if (pair && pair->value) Key_ParseFloats(pair->value, out, 3);
 }
 
+// The numbers of a key that places or turns the entity, as the game reads them, over 0 0 0; false,
+// and out unchanged, when one is not finite: such a value cannot place anything.
+bool takeNumbers(const EPair* pair, int32_t count, float out[3]) {
+    float numbers[3] = {0, 0, 0};
+    if (!pair || !pair->value || K_ScanFiniteFloats(pair->value, numbers, count) < 0) return false;
+    std::memcpy(out, numbers, sizeof numbers);
+    return true;
+}
+
+// What one "angle" value gives: its number as the yaw; -1 and -2 point straight up and down.
+bool takeAngle(const EPair* pair, float out[3]) {
+    float a[3] = {0, 0, 0};
+    if (!takeNumbers(pair, 1, a)) return false;
+    out[0] = a[0] == -1.0f ? -90.0f : a[0] == -2.0f ? 90.0f : 0.0f;
+    out[1] = (a[0] == -1.0f || a[0] == -2.0f) ? 0.0f : a[0];
+    out[2] = 0.0f;
+    return true;
+}
+
 } // namespace
+
+bool Entity_AnglesFromKeys(const EPair* pairs, const char* anglesKey, bool compilerModel, float out[3]) {
+    if (!anglesKey || strcasecmp(anglesKey, kEntityAngleKey) == 0) anglesKey = "angles";
+    auto isAngle = [](const EPair* p) { return p->key && strcasecmp(p->key, kEntityAngleKey) == 0; };
+    auto isAngles = [anglesKey](const EPair* p) { return p->key && strcasecmp(p->key, anglesKey) == 0; };
+    if (!compilerModel) {
+        for (const EPair* p = pairs; p; p = p->next) {
+            if (isAngle(p)) return takeAngle(p, out);
+            if (isAngles(p)) return takeNumbers(p, 3, out);
+        }
+        return false;
+    }
+    const EPair *angle = nullptr, *angles = nullptr;
+    for (const EPair* p = pairs; p; p = p->next) {
+        if (isAngle(p)) angle = p;
+        if (isAngles(p)) angles = p;
+    }
+    if (!angle && !angles) return false;
+    float result[3] = {0, 0, 0};
+    if (angle) takeAngle(angle, result);
+    float numbers[3];
+    const int32_t read = angles && angles->value ? K_ScanFiniteFloats(angles->value, numbers, 3) : 0;
+    for (int32_t i = 0; i < read; ++i)
+        result[i] = numbers[i];
+    std::memcpy(out, result, sizeof result);
+    return true;
+}
 
 // ---- Key/values --------------------------------------------------------------------------------------
 
@@ -52,14 +99,18 @@ EPair* cMapEntity::findKey(const char* key) const {
     return EPair_Find(record->epairs, key);
 }
 
+// A key a file gave more than once is set in every pair: the game spawns the entity with the first,
+// its compiler looks the key up by the last, and both must see the new value.
 EPair* cMapEntity::setKeyValue(const char* key, const char* value) {
-    EPair* pair = findKey(key);
-    if (!pair) return nullptr;
-    if (pair->value && value && std::strcmp(pair->value, value) == 0) return pair;
-    if (!pair->value && !value) return pair;
-    markModified();
-    EPair_SetValue(pair, value);
-    return pair;
+    EPair* first = findKey(key);
+    for (EPair* pair = first; pair; pair = pair->next) {
+        if (!pair->key || strcasecmp(pair->key, key) != 0) continue;
+        if (pair->value && value && std::strcmp(pair->value, value) == 0) continue;
+        if (!pair->value && !value) continue;
+        markModified();
+        EPair_SetValue(pair, value);
+    }
+    return first;
 }
 
 EPair* cMapEntity::appendKeyValue(const char* key, const char* value) {
@@ -89,6 +140,12 @@ void cMapEntity::removeEPair(EPair* target) {
 const char* cMapEntity::keyName(int32_t role) const {
     if (role < 0 || role >= kEntityKeyRoles) return "";
     return record->keyNames[role] ? record->keyNames[role] : EntitySpecialKeys[role].defaultName;
+}
+
+bool cMapEntity::keyAngles(float out[3]) const {
+    const bool compilerModel =
+        record->classname && strcasecmp(record->classname, kEntityCompilerModelClass) == 0;
+    return Entity_AnglesFromKeys(record->epairs, keyName(KEY_ANGLES), compilerModel, out);
 }
 
 // ---- Class binding -------------------------------------------------------------------------------------
@@ -220,8 +277,8 @@ void cMapEntity::update(uint32_t bits) {
             nameKeysFromClass();
         else
             Fgd_FillDefaultSpecialKeys(record->keyNames);
-        readVector(findKey(keyName(KEY_ORIGIN)), record->origin);
-        readVector(findKey(keyName(KEY_ANGLES)), record->angles);
+        takeNumbers(findKey(keyName(KEY_ORIGIN)), 3, record->origin);
+        keyAngles(record->angles);
         if (const EPair* pair = findKey(keyName(KEY_SPAWNFLAGS))) record->spawnflags = Key_ToInt(pair->value);
         bits |= EntityUpdate::Implied;
     }

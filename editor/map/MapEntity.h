@@ -87,6 +87,20 @@ struct EntitySnapshot {
     KeptBrushRecord* keptBrushes; // own copy of EntityRecord::keptBrushes
 };
 
+// The key whose one number turns an entity about its vertical axis, beside the three of its angles key.
+inline constexpr char kEntityAngleKey[] = "angle";
+// The model the map compiler merges into the map, which the game never spawns: its angles are the
+// compiler's reading of its keys.
+inline constexpr char kEntityCompilerModelClass[] = "misc_model";
+
+// The angles (pitch, yaw, roll) the keys give, as the game spawns the entity: the first pair of
+// "angle" and the angles key gives all three ("angle" a gives 0 a 0, -1 straight up, -2 straight
+// down; the angles key its numbers over 0 0 0). A compiler model takes them as the compiler does:
+// what the last "angle" gives, with the numbers of the last angles key over it. False, and out
+// unchanged, when no such pair gives angles (none, or a number that is not finite). An angles key
+// named "angle" by the class counts as "angles".
+bool Entity_AnglesFromKeys(const EPair* pairs, const char* anglesKey, bool compilerModel, float out[3]);
+
 // The moving box transform of a scale drag (applyScaleTransform).
 struct EntityBoxTransform {
     float reference[3]; // fixed point of the scale
@@ -127,8 +141,8 @@ public:
 
     // ---- Key/values (8-bit text) ----
     EPair* findKey(const char* key) const;
-    // Null, and nothing added, when the key is missing; the document is marked modified only
-    // when the value really changes.
+    // Sets every pair of the key (compared without case) and returns the first; null, and nothing
+    // added, when the key is missing. The document is marked modified only when a value changes.
     EPair* setKeyValue(const char* key, const char* value);
     EPair* appendKeyValue(const char* key, const char* value);
     EPair* prependKeyValue(const char* key, const char* value);
@@ -136,6 +150,8 @@ public:
     void removeEPair(EPair* pair);
     // The key name of a role (never null once the names are filled).
     const char* keyName(int32_t role) const;
+    // The angles the entity's keys give (Entity_AnglesFromKeys); false when they give none.
+    bool keyAngles(float out[3]) const;
 
     // ---- Class binding and refresh ----
     void setClass(EntityClass* eclass);

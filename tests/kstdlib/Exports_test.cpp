@@ -106,6 +106,8 @@ const char* const kExpectedFunctions[] = {
     "K_RotatePointAroundVectorHR",
     "K_SRand",
     "K_SavePrivateProfile",
+    "K_ScanFiniteFloats",
+    "K_ScanFloats",
     "K_SetLocale",
     "K_SetPlaneSignbits",
     "K_SharedRandomFloat",
@@ -168,7 +170,7 @@ std::set<std::string> DefinedExports() {
 
 TEST(Exports, ExactlyTheLibraryFunctionsAndExceptionTypeInfo) {
     std::set<std::string> expected(std::begin(kExpectedFunctions), std::end(kExpectedFunctions));
-    ASSERT_EQ(expected.size(), 136u);
+    ASSERT_EQ(expected.size(), 138u);
     expected.insert("_ZTI10KException");
     expected.insert("_ZTS10KException");
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <limits.h>
+#include <locale.h>
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
+#include <random>
 #include <string>
 
 #include "kstdlib/kstdlib.h"
@@ -63,6 +66,101 @@ TEST(Atof, LongDigitRunsStayFinite) {
     EXPECT_FLOAT_EQ(K_Atof(big.c_str()), 1e30f);
     const std::string huge(500, '9');
     EXPECT_TRUE(isinf(K_Atof(huge.c_str())));
+}
+
+// Numbers in key values are read as the C library's sscanf reads them: the scan is held against one
+// call of sscanf(text, "%f %f %f") in the "C" locale over texts made of the pieces numbers are made
+// of, while the process runs under a locale whose decimal mark is a comma.
+struct ScanResult {
+    int count = 0;
+    float values[3] = {-7.0f, -7.0f, -7.0f};
+};
+
+ScanResult CLibraryScan(const char* text) {
+    ScanResult r;
+    const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const locale_t previous = uselocale(c);
+    r.count = sscanf(text, "%f %f %f", &r.values[0], &r.values[1], &r.values[2]);
+    uselocale(previous);
+    freelocale(c);
+    if (r.count < 0) r.count = 0;
+    return r;
+}
+
+bool SameFloats(const ScanResult& a, const ScanResult& b) {
+    if (a.count != b.count) return false;
+    for (int i = 0; i < 3; ++i)
+        if (!(isnan(a.values[i]) && isnan(b.values[i])) && memcmp(&a.values[i], &b.values[i], sizeof(float)))
+            return false;
+    return true;
+}
+
+TEST(ScanFloats, ReadsAsTheCLibrarysSscanfWhateverTheLocale) {
+    const char* previous = setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    const bool comma = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    static const char* const pieces[] = {
+        "0",  "1",  "7",  ".",   ",",    "-",     "+",   "e",      "E",      "x",        "X", "p",
+        "a",  "f",  " ",  "\t",  "\n",   "\v",    "inf", "nan",    "INF",    "infinity", "(", ")",
+        "0x", "1e", "e5", "3.5", "1e40", "1e-50", "-0",  "0x1p-2", "nan(1)", "1,5"};
+    std::mt19937 random(79);
+    int numbers = 0;
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        for (int n = int(random() % 9); n > 0; --n)
+            text += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        ScanResult scanned;
+        scanned.count = K_ScanFloats(text.c_str(), scanned.values, 3);
+        const ScanResult expected = CLibraryScan(text.c_str());
+        numbers += expected.count;
+        ASSERT_TRUE(SameFloats(scanned, expected))
+            << "\"" << text << "\": " << scanned.count << " numbers, sscanf " << expected.count;
+    }
+    EXPECT_GT(numbers, 100000); // the texts hold numbers, not only refusals
+    setlocale(LC_NUMERIC, saved.c_str());
+    if (!comma) GTEST_SKIP() << "no de_DE.UTF-8 locale: compared in the process locale only";
+}
+
+TEST(ScanFloats, TakesWhatTheGameTakesAndLeavesTheRestAlone) {
+    const struct {
+        const char* text;
+        int count;
+        float values[3];
+    } cases[] = {
+        {"0x10 0 -96", 3, {16, 0, -96}},    // hexadecimal
+        {"1e 2 3", 3, {1, 2, 3}},           // an exponent without digits
+        {" \n 3\t4 5", 3, {3, 4, 5}},       // any blank before each number
+        {"1,5 2 3", 1, {1, -7, -7}},        // a comma ends the scan
+        {"+-1 2", 0, {-7, -7, -7}},         // no number
+        {"", 0, {-7, -7, -7}},              // sscanf's end of input is no number read
+        {"1.5.5 2", 3, {1.5f, 0.5f, 2}},    // the second point starts the next number
+        {"1e400 1 1", 3, {INFINITY, 1, 1}}, // beyond the float range
+    };
+    for (const auto& c : cases) {
+        float values[3] = {-7, -7, -7};
+        EXPECT_EQ(K_ScanFloats(c.text, values, 3), c.count) << c.text;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(values[i], c.values[i]) << c.text << " number " << i;
+    }
+    EXPECT_EQ(K_ScanFloats(nullptr, nullptr, 3), 0);
+}
+
+TEST(ScanFiniteFloats, RefusesAValueWithANumberThatIsNotFinite) {
+    const struct {
+        const char* text;
+        int count;
+    } cases[] = {{"1 2 3", 3},          {"1 2", 2},      {"x", 0},
+                 {"nan 0 0", -1},       {"0 inf 0", -1}, {"1e39 0 0", -1},
+                 {"0 0 -infinity", -1}, {"1 2 3 nan", 3}};
+    for (const auto& c : cases) {
+        float values[3] = {-7, -7, -7};
+        const int count = K_ScanFiniteFloats(c.text, values, 3);
+        EXPECT_EQ(count, c.count) << c.text;
+        if (count < 0) {
+            for (float v : values)
+                EXPECT_EQ(v, -7.0f) << c.text << ": a refused value changes nothing";
+        }
+    }
 }
 
 TEST(CaseMapping, ChangesOnlyAsciiLettersInPlace) {

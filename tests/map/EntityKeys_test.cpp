@@ -2,6 +2,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <strings.h>
+#include <utility>
+#include <vector>
 
 #include "EntityTestWorld.h"
 #include "document/MapWorldEntities.h"
@@ -217,6 +220,80 @@ TEST_P(EntityKeysTest, KeysChangedDefersTheRebuildUntilTheLoadIsDone) {
     EXPECT_FLOAT_EQ(e->maxs[2], 104.0f);
 }
 
+// A file may give "angle" and "angles" together, or one of them twice: the game spawns the entity
+// with the first of them, which gives all three angles; the compiler, which merges a misc_model
+// into the map, lays the numbers of the last "angles" over what the last "angle" gives.
+TEST_P(EntityKeysTest, TheFirstAngleKeyTurnsTheEntityAsTheGameSpawnsIt) {
+    loadDefinitions("@PointClass = box []\n"
+                    "@PointClass = dest [ angle(angle) : \"Facing\" : \"0\" ]\n"
+                    "@PointClass = misc_model [ angle(angle) : \"Yaw\" angles(angle) : \"Angles\" ]");
+    struct Case {
+        const char* classname;
+        std::vector<std::pair<const char*, const char*>> pairs;
+        float angles[3];
+    } const cases[] = {
+        {"box", {{"angle", "10"}, {"angles", "0 20 0"}, {"angle", "30"}}, {0, 10, 0}},
+        {"box", {{"angles", "5 20 0"}, {"angle", "30"}}, {5, 20, 0}},
+        {"box", {{"ANGLE", "45"}, {"angle", "90"}}, {0, 45, 0}},
+        {"box", {{"angle", "-1"}}, {-90, 0, 0}},
+        {"box", {{"angle", "-2"}}, {90, 0, 0}},
+        {"box", {{"angles", "0x10 1e 2"}}, {16, 1, 2}}, // numbers as sscanf reads them
+        {"box", {{"angles", "1 2"}}, {1, 2, 0}},
+        // A class that names "angle" for its angles: one number is the yaw, not the pitch.
+        {"dest", {{"angle", "90"}}, {0, 90, 0}},
+        {"misc_model", {{"angle", "10"}, {"angles", "0 20 0"}, {"angle", "30"}}, {0, 20, 0}},
+        {"misc_model", {{"angle", "10"}, {"angles", "5"}, {"angle", "30"}}, {5, 30, 0}},
+        {"MISC_MODEL", {{"angles", "1 2 3"}, {"angle", "30"}}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.classname) + " " + c.pairs.front().first + " " + c.pairs.front().second);
+        EntityRecord* e = create(c.classname);
+        for (const auto& [key, value] : c.pairs)
+            E(e)->appendKeyValue(key, value);
+        E(e)->update(EntityUpdate::KeysChanged);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(e->angles[i], c.angles[i]) << "angle " << i;
+    }
+}
+
+// A value with a number that is not finite places and turns nothing: the entity keeps its place.
+TEST_P(EntityKeysTest, KeysThatCannotPlaceTheEntityLeaveItWhereItWas) {
+    loadDefinitions("@PointClass = box []");
+    EntityRecord* e = create("box", 1, 2, 3);
+    e->angles[1] = 45;
+    E(e)->appendKeyValue("origin", "nan 0 0");
+    E(e)->appendKeyValue("angles", "0 inf 0");
+    E(e)->update(EntityUpdate::KeysChanged);
+    EXPECT_FLOAT_EQ(e->origin[0], 1.0f);
+    EXPECT_FLOAT_EQ(e->origin[2], 3.0f);
+    EXPECT_FLOAT_EQ(e->angles[1], 45.0f);
+    // The first of a repeated origin places it, read as the game reads it.
+    E(e)->removeKey("origin");
+    E(e)->appendKeyValue("ORIGIN", "0x10 0 -96");
+    E(e)->appendKeyValue("origin", "64 0 0");
+    E(e)->update(EntityUpdate::KeysChanged);
+    EXPECT_FLOAT_EQ(e->origin[0], 16.0f);
+    EXPECT_FLOAT_EQ(e->origin[2], -96.0f);
+}
+
+TEST_P(EntityKeysTest, SettingARepeatedKeySetsEveryPairOfIt) {
+    EntityRecord* e = create("info_null");
+    E(e)->appendKeyValue("target", "a");
+    E(e)->appendKeyValue("light", "300");
+    E(e)->appendKeyValue("TARGET", "b");
+    EPair* first = E(e)->setKeyValue("Target", "c");
+    ASSERT_EQ(first, e->epairs);
+    int targets = 0;
+    for (const EPair* p = e->epairs; p; p = p->next)
+        if (strcasecmp(p->key, "target") == 0) {
+            EXPECT_STREQ(p->value, "c");
+            ++targets;
+        }
+    EXPECT_EQ(targets, 2);
+    EXPECT_EQ(value(e, "light"), "300");
+    EXPECT_EQ(pairCount(e), 3);
+}
+
 TEST_P(EntityKeysTest, TargetsSkipTheProfilePrefixAndEmptyValues) {
     std::strcpy(profile->targetPrefixes, "@");
     loadDefinitions("@PointClass = relay [ targetname(target_source) killtarget(target_destination)\n"
@@ -245,9 +322,12 @@ TEST_P(EntityKeysTest, KeyNumbersIgnoreTheProcessLocale) {
     EXPECT_FLOAT_EQ(v[2], 0.5f);
     EXPECT_EQ(Key_ParseFloats("1,5", v, 3), 1);
     EXPECT_FLOAT_EQ(v[0], 1.0f);
+    EXPECT_EQ(Key_ParseFloats("0x10 1e 2", v, 3), 3); // hexadecimal, an exponent without digits
+    EXPECT_FLOAT_EQ(v[0], 16.0f);
+    EXPECT_FLOAT_EQ(v[1], 1.0f);
     EXPECT_EQ(Key_ParseFloats("--1 2", v, 3), 0);
     EXPECT_EQ(Key_ParseFloats("-+1", v, 3), 0);
-    EXPECT_FLOAT_EQ(v[0], 1.0f);
+    EXPECT_FLOAT_EQ(v[0], 16.0f);
     EXPECT_EQ(Key_ToInt("99999999999"), INT32_MAX);
     EXPECT_EQ(Key_ToInt(" -12abc"), -12);
     char buf[32];

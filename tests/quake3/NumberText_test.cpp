@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kstdlib/kstring.h"
 #include "map/EPair.h"
 #include "quake3/NumberText.h"
 
@@ -149,13 +150,12 @@ TEST(NumberText, NumbersPastTheRangeReadAsZeroOrInfinity) {
     }
 }
 
-// Numbers in key values as sscanf "%f %f %f" reads them (the game's compiler does), and as the
-// editor's key parser reads them: any white space before each, the longest number there, and
-// nothing after the first text that is none.
-TEST(NumberText, KeyNumbersAreScannedAsSscanfAndTheEditorReadThem) {
+// Numbers in key values as sscanf "%f %f %f" reads them (the game and its compiler do), in the map
+// reader and in the editor's key parser alike.
+TEST(NumberText, KeyNumbersAreScannedAsSscanfInTheReaderAndTheEditor) {
     const char* const cases[] = {
-        "1 2 3", " 1\n2\r\n\t3\f", "1 2",     "1,2,3", "1x 2 3", "-1 +2 -.5", "--1", "+-1", "x",
-        "",      "1e-46 1e3 2",    "5 6 7 8", ".5.5",  "- 1 2"};
+        "1 2 3", " 1\n2\r\n\t3\f", "1 2",     "1,2,3", "1x 2 3", "-1 +2 -.5",  "--1",    "+-1",      "x",
+        "",      "1e-46 1e3 2",    "5 6 7 8", ".5.5",  "- 1 2",  "0x10 0 -96", "1e 2 3", "0x1p-2 0x"};
     locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
     const locale_t previous = uselocale(c);
     for (const char* text : cases)
@@ -164,7 +164,7 @@ TEST(NumberText, KeyNumbersAreScannedAsSscanfAndTheEditorReadThem) {
             float all[3] = {9, 9, 9}, expected[3] = {9, 9, 9}, scanned[3] = {9, 9, 9}, editor[3] = {9, 9, 9};
             const int read = std::clamp(std::sscanf(text, "%f %f %f", &all[0], &all[1], &all[2]), 0, count);
             std::copy(all, all + read, expected);
-            EXPECT_EQ(NumberText::ScanFloats(text, scanned, count), read);
+            EXPECT_EQ(K_ScanFloats(text, scanned, count), read);
             EXPECT_EQ(Key_ParseFloats(text, editor, count), read);
             EXPECT_EQ(std::vector<float>(scanned, scanned + 3), std::vector<float>(expected, expected + 3));
             EXPECT_EQ(std::vector<float>(editor, editor + 3), std::vector<float>(expected, expected + 3));
@@ -176,7 +176,7 @@ TEST(NumberText, KeyNumbersAreScannedAsSscanfAndTheEditorReadThem) {
          {"nan", "NaN", "-nan", "inf", "-INF", "Infinity", "+infinity", "1e39", "nan(1)"}) {
         SCOPED_TRACE(text);
         float out = 0;
-        ASSERT_EQ(NumberText::ScanFloats(text, &out, 1), 1);
+        ASSERT_EQ(K_ScanFloats(text, &out, 1), 1);
         EXPECT_FALSE(std::isfinite(out));
     }
 }
