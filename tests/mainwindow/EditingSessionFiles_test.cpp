@@ -121,6 +121,67 @@ TEST_F(EditingSessionTest, FromANewMapToReopeningWhatWasSaved) {
     Project_Destroy(&reopened);
 }
 
+// A room opened again starts its camera at the player start. Tiled beside a second map, the camera
+// view is taller than wide, so it sees further than 45 degrees below the horizon: a camera hovering
+// over the start's own box showed its top as a band of the class colour across the view's bottom.
+TEST_F(EditingSessionTest, TheStartCameraOfATiledRoomShowsNoBandOfTheStartsBox) {
+    ASSERT_TRUE(newRoom());
+    const QString room = path("maps/room.zmf");
+    {
+        cPromptScript prompts;
+        prompts.answerText(room);
+        type(Qt::Key_S, Qt::ControlModifier);
+    }
+    ASSERT_TRUE(QFileInfo::exists(room));
+    type(Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_TRUE(window->documents.isEmpty());
+    ASSERT_TRUE(QFile::copy(kSampleMap, path("maps/second.map")));
+    for (const QString& file : {room, path("maps/second.map")}) {
+        cPromptScript prompts;
+        prompts.answerText(file);
+        type(Qt::Key_O, Qt::ControlModifier);
+    }
+    ASSERT_EQ(window->documents.size(), 2);
+    activate(window.get());
+    Window_ChooseFromMenu(*window, "WindowTile");
+    settle();
+
+    MapDocument* document = window->documents[0];
+    cCanvas* camera = Project_FindCanvas(document, -1);
+    ASSERT_NE(camera, nullptr);
+    ASSERT_FALSE(camera->childWindow->parentWidget()->isMaximized());
+    ASSERT_GT(camera->height(), camera->width()) << "the tiled camera view is not taller than wide";
+    const EntityRecord* start = findEntity(document->world, "info_player_deathmatch");
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(start->handle->entityClass, nullptr);
+    EXPECT_FLOAT_EQ(camera->eye[0], start->origin[0]);
+    EXPECT_FLOAT_EQ(camera->eye[1], start->origin[1]);
+    EXPECT_GT(camera->eye[2], start->origin[2]);
+
+    camera->repaint();
+    const QImage shown = View_ShownFrame(camera);
+    ASSERT_EQ(shown.size(), camera->size());
+    const uint8_t* c = start->handle->entityClass->color;
+    auto startColour = [c](QRgb p) {
+        return std::abs(qRed(p) - c[0]) + std::abs(qGreen(p) - c[1]) + std::abs(qBlue(p) - c[2]) < 48;
+    };
+    // The bottom rows that are mostly the class colour.
+    int band = 0;
+    for (int y = shown.height() - 1; y >= 0; --y) {
+        int coloured = 0;
+        for (int x = 0; x < shown.width(); ++x)
+            coloured += startColour(shown.pixel(x, y));
+        if (coloured * 2 < shown.width()) break;
+        ++band;
+    }
+    EXPECT_EQ(band, 0) << "of " << shown.height() << " rows";
+    // The room fills the view: floor, walls and ceiling in many colours.
+    QSet<QRgb> colours;
+    for (int y = 0; y < shown.height(); ++y)
+        colours.insert(shown.pixel(shown.width() / 2, y) & 0xF0F0F0);
+    EXPECT_GT(colours.size(), 8);
+}
+
 // The file dialogs start beside the map, list every map the program reads, offer a map read from
 // another format under its own name as a project, and name the export for what it does.
 TEST_F(EditingSessionTest, FileDialogsStartAtTheMapAndListEveryFormat) {

@@ -246,6 +246,26 @@ protected:
         activate(window.get());
         return child() ? child()->document : nullptr;
     }
+    // Ctrl+N with the room dialog, accepted with its OK button as it comes (the wait dialog of the
+    // loading game data may come first); false when no room dialog came.
+    bool newRoom() {
+        window->settings.SkipDefaultRoomDialog = false;
+        bool accepted = false;
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* box = modal && modal->inherits("cDefaultRoomDialog")
+                            ? modal->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                            : nullptr;
+            if (!box) return;
+            answer.stop();
+            accepted = true;
+            QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        answer.start();
+        return newMap() && accepted;
+    }
     // The dock's names combo moved onto the name with the arrow key, as a user picks one.
     void pickTexture(const QString& name) {
         QComboBox* names = window->texturesDock.names;

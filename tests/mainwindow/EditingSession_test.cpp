@@ -51,25 +51,7 @@ TEST_F(EditingSessionTest, TheCreateSubmenuMakesTheClassItNames) {
 // the floor and a player appearing in it is stuck. The box the class shows rests on the floor and
 // clears every brush.
 TEST_F(EditingSessionTest, ItemsStartsAndLightsPlacedOnTheFloorStandOnIt) {
-    // Ctrl+N with the room dialog, accepted with its OK button as it comes (the wait dialog of
-    // the loading game data may come first).
-    window->settings.SkipDefaultRoomDialog = false;
-    bool accepted = false;
-    QTimer answer;
-    answer.setInterval(5);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* box = modal && modal->inherits("cDefaultRoomDialog")
-                        ? modal->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
-                        : nullptr;
-        if (!box) return;
-        answer.stop();
-        accepted = true;
-        QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    });
-    answer.start();
-    ASSERT_NE(newMap(), nullptr);
-    ASSERT_TRUE(accepted);
+    ASSERT_TRUE(newRoom());
     const BrushRecord* floor = nullptr;
     for (const BrushRecord* b = world()->entities->firstBrush; b; b = b->next)
         if (b->maxs[2] == 0 && b->mins[0] < 64 && b->maxs[0] > 64) floor = b;

@@ -469,10 +469,10 @@ TEST_F(MainWindowDocumentsTest, AMapOpenedDrawsItsCameraOnceFromThePlayerStart) 
     EXPECT_EQ(camera->framesCounted, 1);
     settle();
     EXPECT_EQ(camera->framesCounted, 1);
-    // The sample's info_player_deathmatch at 128 256 24, at eye height, facing its angle 0.
+    // The sample's info_player_deathmatch at 128 256 24, at a player's eye height, facing its angle 0.
     EXPECT_FLOAT_EQ(camera->eye[0], 128.0f);
     EXPECT_FLOAT_EQ(camera->eye[1], 256.0f);
-    EXPECT_FLOAT_EQ(camera->eye[2], 72.0f);
+    EXPECT_FLOAT_EQ(camera->eye[2], 50.0f);
     EXPECT_FLOAT_EQ(camera->angles[1], 0.0f);
     for (cCanvas* view : document->windows[0]->views)
         EXPECT_TRUE(view->hasFrame()) << view->viewType;
