@@ -310,8 +310,7 @@ int32_t Project_NextMapNumber() {
     return s_newMapCounter;
 }
 
-bool Project_New(MapDocument* document) {
-    const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+bool Project_New(MapDocument* document, bool askRoom) {
     if (!Project_ChooseGameConfig(document)) return false;
 
     document->isNew = true;
@@ -327,7 +326,7 @@ bool Project_New(MapDocument* document) {
 
     DefaultRoomParameters room;
     bool roomAccepted = false;
-    if (!Sys_Settings().SkipDefaultRoomDialog || shift)
+    if (!Sys_Settings().SkipDefaultRoomDialog || askRoom)
         roomAccepted = Project_AskDefaultRoom(GameCfg_ProfileOf(document->gameConfig), &room);
 
     makeConfigCurrent(document);

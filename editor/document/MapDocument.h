@@ -60,8 +60,10 @@ MapDocument* Project_FromWorld(const MapWorld* world);
 MapDocument* Project_FromHandle(MapHandle map);
 
 // ---- Life cycle ----------------------------------------------------------------------------
-// A new empty map (the world entity, optionally the default room) for a chosen configuration.
-bool Project_New(MapDocument* document);
+// A new empty map (the world entity, optionally the default room) for a chosen configuration. The
+// default room dialog comes unless the settings skip it; askRoom shows it whatever they say (File >
+// New with Shift).
+bool Project_New(MapDocument* document, bool askRoom = false);
 // Loads a ".zmf" file or imports another format through the profile plugin of the document's
 // configuration, which is current meanwhile. With a null configuration the user chooses one. A
 // file that cannot be read leaves the configuration current that was before.

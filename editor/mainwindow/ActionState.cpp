@@ -1,6 +1,7 @@
 // Keeping the commands in step with the editor: enabled, visible, checked and undo texts; the
 // class submenus of "Create" and "Tie to entity"; the colour-scheme submenu; retranslation.
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMenu>
@@ -24,6 +25,14 @@
 #include "views/ChildWindow.h"
 
 namespace {
+
+// A level's name in the language in use. The history keeps the name the command gave (English
+// for the editor's own commands, a plugin's own text for its steps); one without a translation
+// shows as it is.
+QString undoLevelText(const char* name) {
+    const QByteArray source = Text_FromWindows1251(name).toUtf8();
+    return QCoreApplication::translate("UndoLevel", source.constData());
+}
 
 // What the commands depend on, computed once per refresh.
 struct ActionConditions {
@@ -126,8 +135,8 @@ void cMainWindow::updateActions(int mask) {
             c.undoOn = history->enabled;
             c.canUndo = c.undoOn && history->undoChain;
             c.canRedo = c.undoOn && history->redoChain;
-            if (c.canUndo) c.undoName = Text_FromWindows1251(history->undoChain->name);
-            if (c.canRedo) c.redoName = Text_FromWindows1251(history->redoChain->name);
+            if (c.canUndo) c.undoName = undoLevelText(history->undoChain->name);
+            if (c.canRedo) c.redoName = undoLevelText(history->redoChain->name);
         }
         c.group = selection && !settings.IgnoreGroups && Tool_Id(activeTool) != ToolId::Texture;
         c.transform = selection;

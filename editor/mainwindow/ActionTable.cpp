@@ -13,8 +13,10 @@ namespace {
 // mask, tool-bar order, context order. The trailing number is the row's index.
 const ActionEntry kActions[] = {
     // &File
-    {"&File", nullptr, "FileNew", "&New", "new", nullptr, "Create a new map", "1cmdFileNew()",
-     QKeySequence::New, 0x4000d, 0, 100, 0}, // 0
+    // With Shift the command asks for the default room whatever the settings say, so the key with
+    // Shift is the command's too.
+    {"&File", nullptr, "FileNew", "&New", "new", "Ctrl+N|Shift+Ctrl+N", "Create a new map", "1cmdFileNew()",
+     0, 0x4000d, 0, 100, 0}, // 0
     {"&File", nullptr, "FileOpen", "&Open...", "open", nullptr, "Open an existing map", "1cmdFileOpen()",
      QKeySequence::Open, 0x4000d, 0, 200, 0}, // 1
     {"&File", nullptr, "FileClose", "&Close", nullptr, "Ctrl+F4", "Close the active map", "1cmdFileClose()",

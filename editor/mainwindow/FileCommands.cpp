@@ -138,11 +138,16 @@ QString File_NewSequenceName(const QString& path) {
 }
 
 void cMainWindow::cmdFileNew() {
+    // Shift (held with the click or the keys) asks for the default room. Read before the events
+    // below run, which may let the key go: the window system's state for a key held now, the last
+    // input event's modifiers for events the program was handed.
+    const bool askRoom = (QGuiApplication::queryKeyboardModifiers() | QGuiApplication::keyboardModifiers()) &
+                         Qt::ShiftModifier;
     App_FinishSplash(this);
     QCoreApplication::processEvents();
     auto* document = new MapDocument;
     Project_Construct(document);
-    if (!Project_New(document)) {
+    if (!Project_New(document, askRoom)) {
         Project_Destroy(document);
         delete document;
         return;

@@ -795,12 +795,13 @@ int App_KeyToMoveCode(int key);
 
 extern cMainWindow* g_mainWindow;
 
-// The file named on the command line (the last argument after the program's that contains "."),
-// absolute against the working folder; empty when there is none.
-QString App_StartupFileArgument(const QStringList& arguments);
-// Start-up's last step before the event loop: opens the file named on the command line, else shows
-// the advertisement dialog unless SkipAdvertisement is 2.
-void App_OpenStartupFile(cMainWindow* window, const QStringList& arguments);
+// The files named on the command line (the arguments after the program's that contain a "."), in
+// their order, absolute against the working folder; empty when there are none.
+QStringList App_StartupFileArguments(const QStringList& arguments);
+// Start-up's last step before the event loop: opens each file named on the command line in a map
+// window of its own, with a console line for one that could not be opened and for an argument that
+// names no file; with none named, shows the advertisement dialog unless SkipAdvertisement is 2.
+void App_OpenStartupFiles(cMainWindow* window, const QStringList& arguments);
 // The context menu whose what's-this text is name, run at the screen position; the chosen action
 // or null (nothing chosen, no such menu).
 QAction* App_ExecContextMenu(const QString& name, const QPoint& position);

@@ -12,6 +12,7 @@
 
 #include "core/System.h"
 #include "core/TempBuffer.h"
+#include "core/TextEncoding.h"
 #include "dialogs/application/AdvertisementDialog.h"
 #include "dialogs/application/NamedDialogs.h"
 #include "dialogs/application/RunMapDialog.h"
@@ -153,20 +154,36 @@ std::array<QWidget*, 5> cMainWindow::floatingDialogs() const {
     return {nullptr, objectPropertiesDialog, entityListDialog, entityHelpDialog, scaleVertexDialog};
 }
 
-QString App_StartupFileArgument(const QStringList& arguments) {
-    if (arguments.size() < 2 || !arguments.last().contains(QLatin1Char('.'))) return QString();
-    return QFileInfo(QDir::current(), arguments.last()).absoluteFilePath();
+QStringList App_StartupFileArguments(const QStringList& arguments) {
+    QStringList paths;
+    for (const QString& argument : arguments.mid(1))
+        if (argument.contains(QLatin1Char('.')))
+            paths.append(QFileInfo(QDir::current(), argument).absoluteFilePath());
+    return paths;
 }
 
-void App_OpenStartupFile(cMainWindow* window, const QStringList& arguments) {
-    const QString path = App_StartupFileArgument(arguments);
-    if (!path.isEmpty()) {
-        window->openFile(path);
-        window->checkActiveState(false, true);
-        window->updateTextureBar(false);
-        // The map window's first frame comes with the console painted, not up to a hold later.
-        window->releaseConsolePaint();
-    } else if (window->settings.SkipAdvertisement != 2) {
-        cAdvertisementDialog(window, &window->settings.SkipAdvertisement).exec();
+void App_OpenStartupFiles(cMainWindow* window, const QStringList& arguments) {
+    for (const QString& argument : arguments.mid(1))
+        if (!argument.contains(QLatin1Char('.')))
+            Sys_Warning("Command line: \"%s\" is not a map file's name (it has no extension); ignored",
+                        Text_ToWindows1251(argument).constData());
+    const QStringList paths = App_StartupFileArguments(arguments);
+    if (paths.isEmpty()) {
+        if (window->settings.SkipAdvertisement != 2)
+            cAdvertisementDialog(window, &window->settings.SkipAdvertisement).exec();
+        return;
     }
+    // Each map in a map window of its own, as File > Open does with several files.
+    if (paths.size() == 1)
+        window->openFile(paths.first());
+    else
+        window->openFiles(paths);
+    for (const QString& path : paths)
+        if (!window->findDocument(path))
+            Sys_Warning("Could not open \"%s\" named on the command line",
+                        Text_ToWindows1251(path).constData());
+    window->checkActiveState(false, true);
+    window->updateTextureBar(false);
+    // The map window's first frame comes with the console painted, not up to a hold later.
+    window->releaseConsolePaint();
 }

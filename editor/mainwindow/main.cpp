@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         const QString exitAfter = qEnvironmentVariable("ZARV_EXIT_AFTER_FIRST_FRAME");
         // A timed run has nobody to answer the welcome dialog.
-        if (exitAfter.isEmpty() || !App_StartupFileArgument(app.arguments()).isEmpty())
-            App_OpenStartupFile(&window, app.arguments());
+        if (exitAfter.isEmpty() || !App_StartupFileArguments(app.arguments()).isEmpty())
+            App_OpenStartupFiles(&window, app.arguments());
         if (!exitAfter.isEmpty()) exitAfterFirstFrame(&window, exitAfter, sinceStart);
         status = app.exec();
     }

@@ -89,15 +89,15 @@
     </message>
     <message>
         <source>2D &amp;X/Y</source>
-        <translation>2D &amp;X/Y</translation>
+        <translation>2D &amp;сверху (X/Y)</translation>
     </message>
     <message>
         <source>2D &amp;Y/Z</source>
-        <translation>2D &amp;Y/Z</translation>
+        <translation>2D с&amp;боку (Y/Z)</translation>
     </message>
     <message>
         <source>2D X/&amp;Z</source>
-        <translation>2D X/&amp;Z</translation>
+        <translation>2D сп&amp;ереди (X/Z)</translation>
     </message>
     <message>
         <source>3D &amp;Wireframe</source>
@@ -113,7 +113,7 @@
     </message>
     <message>
         <source>3D &amp;Shaded Textured Polygons</source>
-        <translation>3D текстуры с &amp;тенями</translation>
+        <translation>3D текстуры с тен&amp;ями</translation>
     </message>
     <message>
         <source>&amp;Special Textures</source>
@@ -161,11 +161,11 @@
     </message>
     <message>
         <source>Hide &amp;Items</source>
-        <translation>Скрыть &amp;предметы</translation>
+        <translation>Скрыть пре&amp;дметы</translation>
     </message>
     <message>
         <source>Hide &amp;Paths</source>
-        <translation>Скрыть &amp;пути</translation>
+        <translation>Скрыть п&amp;ути</translation>
     </message>
     <message>
         <source>Hide &amp;Unknown Entities</source>
@@ -181,11 +181,11 @@
     </message>
     <message>
         <source>Hide C&amp;urves</source>
-        <translation>Скрыть &amp;кривые</translation>
+        <translation>Скрыть кривы&amp;е</translation>
     </message>
     <message>
         <source>Hide &amp;Detail</source>
-        <translation>Скрыть &amp;детали</translation>
+        <translation>Скрыть дета&amp;ли</translation>
     </message>
     <message>
         <source>&amp;View model...</source>
@@ -229,7 +229,7 @@
     </message>
     <message>
         <source>&amp;Connect entities</source>
-        <translation>&amp;Связать сущности</translation>
+        <translation>Св&amp;язать сущности</translation>
     </message>
     <message>
         <source>Make second selected entity a target of the first selected entity</source>
@@ -309,7 +309,7 @@
     </message>
     <message>
         <source>&amp;Messages</source>
-        <translation>&amp;Сообщения</translation>
+        <translation>Сооб&amp;щения</translation>
     </message>
     <message>
         <source>Web &amp;Resources</source>
@@ -455,6 +455,974 @@
         <source>Program &amp;folder</source>
         <translation>Папка &amp;программы</translation>
     </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Создать</translation>
+    </message>
+    <message>
+        <source>Create a new map</source>
+        <translation>Создать новую карту</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Открыть...</translation>
+    </message>
+    <message>
+        <source>Open an existing map</source>
+        <translation>Открыть существующую карту</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>Close the active map</source>
+        <translation>Закрыть активную карту</translation>
+    </message>
+    <message>
+        <source>Close A&amp;ll</source>
+        <translation>Закрыть &amp;все</translation>
+    </message>
+    <message>
+        <source>Close every open map</source>
+        <translation>Закрыть все открытые карты</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>Со&amp;хранить</translation>
+    </message>
+    <message>
+        <source>Save the active map</source>
+        <translation>Сохранить активную карту</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Сохранить &amp;как...</translation>
+    </message>
+    <message>
+        <source>Save the active map under a new name</source>
+        <translation>Сохранить активную карту под новым именем</translation>
+    </message>
+    <message>
+        <source>Save the active map under the next numbered name</source>
+        <translation>Сохранить активную карту под следующим номером</translation>
+    </message>
+    <message>
+        <source>E&amp;xport Map...</source>
+        <translation>&amp;Экспорт карты...</translation>
+    </message>
+    <message>
+        <source>Export the active map in a game format</source>
+        <translation>Экспортировать активную карту в формат игры</translation>
+    </message>
+    <message>
+        <source>Export Map &amp;Again</source>
+        <translation>Экспорт &amp;ещё раз</translation>
+    </message>
+    <message>
+        <source>Export the active map again to its last export file</source>
+        <translation>Снова экспортировать активную карту в последний файл экспорта</translation>
+    </message>
+    <message>
+        <source>R&amp;un...</source>
+        <translation>Зап&amp;уск...</translation>
+    </message>
+    <message>
+        <source>Export the map and run the compilers</source>
+        <translation>Экспортировать карту и запустить компиляторы</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>В&amp;ыход</translation>
+    </message>
+    <message>
+        <source>Quit the application; prompts to save documents</source>
+        <translation>Выйти из программы, предложив сохранить карты</translation>
+    </message>
+    <message>
+        <source>Undo the last change</source>
+        <translation>Отменить последнее изменение</translation>
+    </message>
+    <message>
+        <source>Redo the last undone change</source>
+        <translation>Повторить отменённое изменение</translation>
+    </message>
+    <message>
+        <source>Move the selection to the clipboard</source>
+        <translation>Перенести выбранное в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Copy the selection to the clipboard</source>
+        <translation>Копировать выбранное в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Insert the clipboard's objects</source>
+        <translation>Вставить объекты из буфера обмена</translation>
+    </message>
+    <message>
+        <source>Insert the clipboard's objects several times, moved and rotated</source>
+        <translation>Вставить объекты из буфера обмена несколько раз со сдвигом и поворотом</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Удалить</translation>
+    </message>
+    <message>
+        <source>Delete the selected objects</source>
+        <translation>Удалить выбранные объекты</translation>
+    </message>
+    <message>
+        <source>Select &amp;Touching</source>
+        <translation>Выбрать &amp;касающиеся</translation>
+    </message>
+    <message>
+        <source>Select the objects touching the selected brush</source>
+        <translation>Выбрать объекты, которых касается выбранный браш</translation>
+    </message>
+    <message>
+        <source>Select &amp;Inside</source>
+        <translation>Выбрать &amp;внутри</translation>
+    </message>
+    <message>
+        <source>Select the objects inside the selected brush</source>
+        <translation>Выбрать объекты внутри выбранного браша</translation>
+    </message>
+    <message>
+        <source>Select &amp;Handles</source>
+        <translation>Выбрать по &amp;маркерам</translation>
+    </message>
+    <message>
+        <source>Select the objects whose handles lie inside the selected brush</source>
+        <translation>Выбрать объекты, маркеры которых лежат внутри выбранного браша</translation>
+    </message>
+    <message>
+        <source>C&amp;lear selection</source>
+        <translation>Сн&amp;ять выбор</translation>
+    </message>
+    <message>
+        <source>Deselect everything</source>
+        <translation>Снять выбор со всех объектов</translation>
+    </message>
+    <message>
+        <source>&amp;Invert selection</source>
+        <translation>&amp;Инвертировать выбор</translation>
+    </message>
+    <message>
+        <source>Select what is not selected and deselect the rest</source>
+        <translation>Выбрать невыбранное и снять выбор с остального</translation>
+    </message>
+    <message>
+        <source>Select &amp;all</source>
+        <translation>Вы&amp;брать всё</translation>
+    </message>
+    <message>
+        <source>Select every visible object</source>
+        <translation>Выбрать все видимые объекты</translation>
+    </message>
+    <message>
+        <source>Select objects only by clicking their handles in 2D views</source>
+        <translation>Выбирать объекты в 2D-видах только щелчком по их маркерам</translation>
+    </message>
+    <message>
+        <source>Select the objects inside the selection frame when it is drawn</source>
+        <translation>Выбирать объекты внутри рамки выбора, пока она рисуется</translation>
+    </message>
+    <message>
+        <source>Select the objects the mouse passes over in the 3D view while dragging</source>
+        <translation>Выбирать объекты, над которыми проходит мышь при перетаскивании в 3D-виде</translation>
+    </message>
+    <message>
+        <source>Create an object of the current kind here</source>
+        <translation>Создать здесь объект текущего типа</translation>
+    </message>
+    <message>
+        <source>Pr&amp;operties</source>
+        <translation>Сво&amp;йства</translation>
+    </message>
+    <message>
+        <source>Show the properties of the selected objects</source>
+        <translation>Показать свойства выбранных объектов</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Nodes</source>
+        <translation>&amp;Удалить узлы</translation>
+    </message>
+    <message>
+        <source>Delete the selected path nodes</source>
+        <translation>Удалить выбранные узлы пути</translation>
+    </message>
+    <message>
+        <source>&amp;Add Nodes</source>
+        <translation>&amp;Добавить узлы</translation>
+    </message>
+    <message>
+        <source>Insert a node after each selected path node</source>
+        <translation>Вставить узел после каждого выбранного узла пути</translation>
+    </message>
+    <message>
+        <source>&amp;Properties...</source>
+        <translation>&amp;Свойства...</translation>
+    </message>
+    <message>
+        <source>Edit the selected path node</source>
+        <translation>Изменить выбранный узел пути</translation>
+    </message>
+    <message>
+        <source>P&amp;ath Properties...</source>
+        <translation>Свойства &amp;пути...</translation>
+    </message>
+    <message>
+        <source>Edit the selected node's path</source>
+        <translation>Изменить путь выбранного узла</translation>
+    </message>
+    <message>
+        <source>D&amp;elete Path</source>
+        <translation>Уда&amp;лить путь</translation>
+    </message>
+    <message>
+        <source>Delete the selected node's path</source>
+        <translation>Удалить путь выбранного узла</translation>
+    </message>
+    <message>
+        <source>&amp;Reverse Path</source>
+        <translation>&amp;Развернуть путь</translation>
+    </message>
+    <message>
+        <source>Reverse the direction of the selected path</source>
+        <translation>Обратить направление выбранного пути</translation>
+    </message>
+    <message>
+        <source>&amp;Select Path</source>
+        <translation>&amp;Выбрать путь</translation>
+    </message>
+    <message>
+        <source>Select every node of the selected path</source>
+        <translation>Выбрать все узлы выбранного пути</translation>
+    </message>
+    <message>
+        <source>Spli&amp;t Path</source>
+        <translation>Ра&amp;зделить путь</translation>
+    </message>
+    <message>
+        <source>Split the path at the selected node</source>
+        <translation>Разделить путь в выбранном узле</translation>
+    </message>
+    <message>
+        <source>&amp;Merge Paths</source>
+        <translation>&amp;Объединить пути</translation>
+    </message>
+    <message>
+        <source>Join the two selected paths</source>
+        <translation>Соединить два выбранных пути</translation>
+    </message>
+    <message>
+        <source>Convert to &amp;Entities</source>
+        <translation>Пр&amp;еобразовать в сущности</translation>
+    </message>
+    <message>
+        <source>Replace the selected path by entities</source>
+        <translation>Заменить выбранный путь сущностями</translation>
+    </message>
+    <message>
+        <source>Snap new and moved objects to the grid</source>
+        <translation>Привязывать новые и перемещаемые объекты к сетке</translation>
+    </message>
+    <message>
+        <source>Show the grid in the 2D views</source>
+        <translation>Показывать сетку в 2D-видах</translation>
+    </message>
+    <message>
+        <source>Show the grid in the 3D views</source>
+        <translation>Показывать сетку в 3D-видах</translation>
+    </message>
+    <message>
+        <source>&amp;Smaller Grid</source>
+        <translation>Сетка &amp;мельче</translation>
+    </message>
+    <message>
+        <source>Halve the grid size</source>
+        <translation>Уменьшить шаг сетки вдвое</translation>
+    </message>
+    <message>
+        <source>&amp;Bigger Grid</source>
+        <translation>Сетка &amp;крупнее</translation>
+    </message>
+    <message>
+        <source>Double the grid size</source>
+        <translation>Увеличить шаг сетки вдвое</translation>
+    </message>
+    <message>
+        <source>&amp;Load window state</source>
+        <translation>&amp;Загрузить состояние окна</translation>
+    </message>
+    <message>
+        <source>Restore the saved map window state</source>
+        <translation>Восстановить сохранённое состояние окна карты</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve window state</source>
+        <translation>&amp;Сохранить состояние окна</translation>
+    </message>
+    <message>
+        <source>Save the active map window's state</source>
+        <translation>Сохранить состояние активного окна карты</translation>
+    </message>
+    <message>
+        <source>Go to &amp;brush number...</source>
+        <translation>Перейти к &amp;брашу...</translation>
+    </message>
+    <message>
+        <source>Select a brush by its entity and brush numbers</source>
+        <translation>Выбрать браш по номеру сущности и номеру браша</translation>
+    </message>
+    <message>
+        <source>Go to &amp;coordinates...</source>
+        <translation>Перейти к &amp;координатам...</translation>
+    </message>
+    <message>
+        <source>Move the views to a point</source>
+        <translation>Перевести виды к точке</translation>
+    </message>
+    <message>
+        <source>Show &amp;information...</source>
+        <translation>&amp;Информация...</translation>
+    </message>
+    <message>
+        <source>Show counts of the map's objects</source>
+        <translation>Показать число объектов карты</translation>
+    </message>
+    <message>
+        <source>&amp;Entity report...</source>
+        <translation>&amp;Отчёт о сущностях...</translation>
+    </message>
+    <message>
+        <source>List the map's entities</source>
+        <translation>Перечислить сущности карты</translation>
+    </message>
+    <message>
+        <source>Check for &amp;problems</source>
+        <translation>Найти п&amp;роблемы</translation>
+    </message>
+    <message>
+        <source>Check the map for problems</source>
+        <translation>Проверить карту на ошибки</translation>
+    </message>
+    <message>
+        <source>&amp;Map properties...</source>
+        <translation>Сво&amp;йства карты...</translation>
+    </message>
+    <message>
+        <source>Edit the world entity's properties</source>
+        <translation>Изменить свойства сущности мира</translation>
+    </message>
+    <message>
+        <source>&amp;Load Pointfile...</source>
+        <translation>&amp;Загрузить файл точек...</translation>
+    </message>
+    <message>
+        <source>Load a leak pointfile</source>
+        <translation>Загрузить файл точек утечки</translation>
+    </message>
+    <message>
+        <source>&amp;Unload Pointfile</source>
+        <translation>&amp;Выгрузить файл точек</translation>
+    </message>
+    <message>
+        <source>Remove the loaded pointfile</source>
+        <translation>Убрать загруженный файл точек</translation>
+    </message>
+    <message>
+        <source>Load Portal file...</source>
+        <translation>Загрузить файл порта&amp;лов...</translation>
+    </message>
+    <message>
+        <source>Load a portal file</source>
+        <translation>Загрузить файл порталов</translation>
+    </message>
+    <message>
+        <source>Unload Portal file</source>
+        <translation>Выгрузить файл пор&amp;талов</translation>
+    </message>
+    <message>
+        <source>Remove the loaded portal file</source>
+        <translation>Убрать загруженный файл порталов</translation>
+    </message>
+    <message>
+        <source>Load a hull file</source>
+        <translation>Загрузить файл оболочки</translation>
+    </message>
+    <message>
+        <source>Remove the loaded hull file</source>
+        <translation>Убрать загруженный файл оболочки</translation>
+    </message>
+    <message>
+        <source>Show the active view from the top</source>
+        <translation>Показать активный вид сверху</translation>
+    </message>
+    <message>
+        <source>Show the active view from the side</source>
+        <translation>Показать активный вид сбоку</translation>
+    </message>
+    <message>
+        <source>Show the active view from the front</source>
+        <translation>Показать активный вид спереди</translation>
+    </message>
+    <message>
+        <source>Show the active view in 3D as wire frames</source>
+        <translation>Показать активный вид в 3D каркасом</translation>
+    </message>
+    <message>
+        <source>Show the active view in 3D with filled polygons</source>
+        <translation>Показать активный вид в 3D залитыми полигонами</translation>
+    </message>
+    <message>
+        <source>Show the active view in 3D with textures</source>
+        <translation>Показать активный вид в 3D с текстурами</translation>
+    </message>
+    <message>
+        <source>Show the active view in 3D with shaded textures</source>
+        <translation>Показать активный вид в 3D с текстурами и тенями</translation>
+    </message>
+    <message>
+        <source>&amp;Autosize 4 Views</source>
+        <translation>&amp;Выровнять 4 вида</translation>
+    </message>
+    <message>
+        <source>Give the four views equal sizes</source>
+        <translation>Сделать четыре вида одного размера</translation>
+    </message>
+    <message>
+        <source>Center &amp;2D Views on Selection</source>
+        <translation>Центрировать &amp;2D-виды на выбранном</translation>
+    </message>
+    <message>
+        <source>Centre the 2D views on the selection</source>
+        <translation>Центрировать 2D-виды на выбранном</translation>
+    </message>
+    <message>
+        <source>Center &amp;3D Views on Selection</source>
+        <translation>Направить &amp;3D-виды на выбранное</translation>
+    </message>
+    <message>
+        <source>Point the 3D views at the selection</source>
+        <translation>Направить 3D-виды на выбранное</translation>
+    </message>
+    <message>
+        <source>Draw special textures translucent</source>
+        <translation>Рисовать особые текстуры полупрозрачными</translation>
+    </message>
+    <message>
+        <source>Draw entities translucent</source>
+        <translation>Рисовать сущности полупрозрачными</translation>
+    </message>
+    <message>
+        <source>Show lines between targeting entities</source>
+        <translation>Показывать линии от сущностей к их целям</translation>
+    </message>
+    <message>
+        <source>Draw models in the 2D views</source>
+        <translation>Рисовать модели в 2D-видах</translation>
+    </message>
+    <message>
+        <source>Draw the sky in the 3D views</source>
+        <translation>Рисовать небо в 3D-видах</translation>
+    </message>
+    <message>
+        <source>Animate textures in the 3D views</source>
+        <translation>Анимировать текстуры в 3D-видах</translation>
+    </message>
+    <message>
+        <source>Show faces that the game does not draw</source>
+        <translation>Показывать грани, которые игра не рисует</translation>
+    </message>
+    <message>
+        <source>Show hint faces</source>
+        <translation>Показывать грани hint</translation>
+    </message>
+    <message>
+        <source>Show clip faces</source>
+        <translation>Показывать грани clip</translation>
+    </message>
+    <message>
+        <source>Show trigger faces</source>
+        <translation>Показывать грани trigger</translation>
+    </message>
+    <message>
+        <source>Show the texture grid on faces</source>
+        <translation>Показывать сетку текстуры на гранях</translation>
+    </message>
+    <message>
+        <source>Hide item entities</source>
+        <translation>Скрыть сущности-предметы</translation>
+    </message>
+    <message>
+        <source>Hide paths</source>
+        <translation>Скрыть пути</translation>
+    </message>
+    <message>
+        <source>Hide the names of entities</source>
+        <translation>Скрыть имена сущностей</translation>
+    </message>
+    <message>
+        <source>Hide curved patches</source>
+        <translation>Скрыть кривые патчи</translation>
+    </message>
+    <message>
+        <source>Hide detail brushes</source>
+        <translation>Скрыть браши-детали</translation>
+    </message>
+    <message>
+        <source>H&amp;ide Selected Objects</source>
+        <translation>Скрыть в&amp;ыбранные объекты</translation>
+    </message>
+    <message>
+        <source>Hide the selected objects</source>
+        <translation>Скрыть выбранные объекты</translation>
+    </message>
+    <message>
+        <source>Hide &amp;Unselected Objects</source>
+        <translation>Скрыть &amp;остальные объекты</translation>
+    </message>
+    <message>
+        <source>Hide the objects that are not selected</source>
+        <translation>Скрыть невыбранные объекты</translation>
+    </message>
+    <message>
+        <source>&amp;Show Hidden Objects</source>
+        <translation>&amp;Показать скрытые объекты</translation>
+    </message>
+    <message>
+        <source>Show all visgroups</source>
+        <translation>Показать все группы видимости</translation>
+    </message>
+    <message>
+        <source>Open the selected entity's model in the model viewer</source>
+        <translation>Открыть модель выбранной сущности в просмотрщике моделей</translation>
+    </message>
+    <message>
+        <source>Load the selected entity's model again</source>
+        <translation>Снова загрузить модель выбранной сущности</translation>
+    </message>
+    <message>
+        <source>&amp;Carve</source>
+        <translation>Вы&amp;честь</translation>
+    </message>
+    <message>
+        <source>Cut the selected brush out of the brushes it touches</source>
+        <translation>Вычесть выбранный браш из брашей, которых он касается</translation>
+    </message>
+    <message>
+        <source>&amp;Merge</source>
+        <translation>&amp;Объединить</translation>
+    </message>
+    <message>
+        <source>Merge the selected brushes into one</source>
+        <translation>Объединить выбранные браши в один</translation>
+    </message>
+    <message>
+        <source>Make &amp;Hollow...</source>
+        <translation>Сделать по&amp;лым...</translation>
+    </message>
+    <message>
+        <source>Make the selected brushes into rooms with walls</source>
+        <translation>Превратить выбранные браши в комнаты со стенами</translation>
+    </message>
+    <message>
+        <source>Group the selected objects</source>
+        <translation>Сгруппировать выбранные объекты</translation>
+    </message>
+    <message>
+        <source>Dissolve the selected groups</source>
+        <translation>Распустить выбранные группы</translation>
+    </message>
+    <message>
+        <source>Select objects without their groups</source>
+        <translation>Выбирать объекты без их групп</translation>
+    </message>
+    <message>
+        <source>&amp;Tie to entity...</source>
+        <translation>Привязать к с&amp;ущности...</translation>
+    </message>
+    <message>
+        <source>Tie the selected brushes to an entity</source>
+        <translation>Привязать выбранные браши к сущности</translation>
+    </message>
+    <message>
+        <source>&amp;Move to world</source>
+        <translation>Вернуть в м&amp;ир</translation>
+    </message>
+    <message>
+        <source>Move the selected brushes back to the world</source>
+        <translation>Вернуть выбранные браши в мир</translation>
+    </message>
+    <message>
+        <source>Te&amp;xture application...</source>
+        <translation>Наложение &amp;текстур...</translation>
+    </message>
+    <message>
+        <source>Edit the textures of the selected faces</source>
+        <translation>Изменить текстуры выбранных граней</translation>
+    </message>
+    <message>
+        <source>R&amp;eplace textures...</source>
+        <translation>&amp;Заменить текстуры...</translation>
+    </message>
+    <message>
+        <source>Replace textures in the map</source>
+        <translation>Заменить текстуры на карте</translation>
+    </message>
+    <message>
+        <source>Edit the effect scripts</source>
+        <translation>Редактировать скрипты эффектов</translation>
+    </message>
+    <message>
+        <source>Keep textures in place when objects move or rotate</source>
+        <translation>Сохранять положение текстур при сдвиге и повороте объектов</translation>
+    </message>
+    <message>
+        <source>Keep textures in place when objects are scaled</source>
+        <translation>Сохранять положение текстур при масштабировании объектов</translation>
+    </message>
+    <message>
+        <source>Keep the texture coordinates of patches when they change</source>
+        <translation>Сохранять текстурные координаты патчей при их изменении</translation>
+    </message>
+    <message>
+        <source>Align to view</source>
+        <translation>Выровнять по виду</translation>
+    </message>
+    <message>
+        <source>Project the texture of the selected faces from the active view</source>
+        <translation>Спроецировать текстуру на выбранные грани из активного вида</translation>
+    </message>
+    <message>
+        <source>Align new textures to their faces</source>
+        <translation>Выравнивать новые текстуры по их граням</translation>
+    </message>
+    <message>
+        <source>Snap selected to &amp;grid</source>
+        <translation>При&amp;вязать выбранное к сетке</translation>
+    </message>
+    <message>
+        <source>Snap the selected objects to the grid (without altering size/relativity)</source>
+        <translation>Привязать выбранные объекты к сетке (не меняя размеров и взаимного положения)</translation>
+    </message>
+    <message>
+        <source>Snap selected to grid &amp;individually</source>
+        <translation>Привязать к сетке &amp;каждый отдельно</translation>
+    </message>
+    <message>
+        <source>Snap each selected object to the grid individually (without altering size/relativity)</source>
+        <translation>Привязать к сетке каждый выбранный объект отдельно (не меняя размеров и взаимного положения)</translation>
+    </message>
+    <message>
+        <source>Move, rotate and scale the selection by numbers</source>
+        <translation>Сдвинуть, повернуть и масштабировать выбранное на заданные величины</translation>
+    </message>
+    <message>
+        <source>Let vertex edits make any brush shape</source>
+        <translation>Разрешить правке вершин придавать брашу любую форму</translation>
+    </message>
+    <message>
+        <source>Merge coplanar faces after vertex edits</source>
+        <translation>Объединять компланарные грани после правки вершин</translation>
+    </message>
+    <message>
+        <source>Align the selected objects to the left</source>
+        <translation>Выровнять выбранные объекты по левому краю</translation>
+    </message>
+    <message>
+        <source>Align the selected objects to the right</source>
+        <translation>Выровнять выбранные объекты по правому краю</translation>
+    </message>
+    <message>
+        <source>Align the selected objects to the top</source>
+        <translation>Выровнять выбранные объекты по верхнему краю</translation>
+    </message>
+    <message>
+        <source>Align the selected objects to the bottom</source>
+        <translation>Выровнять выбранные объекты по нижнему краю</translation>
+    </message>
+    <message>
+        <source>Mirror the selection horizontally</source>
+        <translation>Отразить выбранное по горизонтали</translation>
+    </message>
+    <message>
+        <source>Mirror the selection vertically</source>
+        <translation>Отразить выбранное по вертикали</translation>
+    </message>
+    <message>
+        <source>Rotate the selection anti-clockwise by 90 degrees</source>
+        <translation>Повернуть выбранное на 90 градусов против часовой стрелки</translation>
+    </message>
+    <message>
+        <source>Rotate the selection clockwise by 90 degrees</source>
+        <translation>Повернуть выбранное на 90 градусов по часовой стрелке</translation>
+    </message>
+    <message>
+        <source>&amp;Weld Vertices</source>
+        <translation>&amp;Слить вершины</translation>
+    </message>
+    <message>
+        <source>Weld the selected vertices into one</source>
+        <translation>Слить выбранные вершины в одну</translation>
+    </message>
+    <message>
+        <source>&amp;Scale Vertices</source>
+        <translation>&amp;Масштабировать вершины</translation>
+    </message>
+    <message>
+        <source>Scale the selected vertices</source>
+        <translation>Масштабировать выбранные вершины</translation>
+    </message>
+    <message>
+        <source>Split &amp;Face</source>
+        <translation>Разделить &amp;грань</translation>
+    </message>
+    <message>
+        <source>Split a face between two selected vertices</source>
+        <translation>Разделить грань между двумя выбранными вершинами</translation>
+    </message>
+    <message>
+        <source>&amp;Triangulate</source>
+        <translation>&amp;Триангулировать</translation>
+    </message>
+    <message>
+        <source>Split the selected faces into triangles</source>
+        <translation>Разбить выбранные грани на треугольники</translation>
+    </message>
+    <message>
+        <source>Snap &amp;by Vertex</source>
+        <translation>Привязать &amp;вершины к сетке</translation>
+    </message>
+    <message>
+        <source>Snap the selected vertices to the grid</source>
+        <translation>Привязать выбранные вершины к сетке</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Selection</source>
+        <translation>Сн&amp;ять выбор</translation>
+    </message>
+    <message>
+        <source>Deselect the vertices</source>
+        <translation>Снять выбор с вершин</translation>
+    </message>
+    <message>
+        <source>Limit the export and the views to the cordon</source>
+        <translation>Ограничить экспорт и виды кордоном</translation>
+    </message>
+    <message>
+        <source>Edit Cordon &amp;Bounds</source>
+        <translation>&amp;Границы кордона</translation>
+    </message>
+    <message>
+        <source>Edit the cordon bounds</source>
+        <translation>Изменить границы кордона</translation>
+    </message>
+    <message>
+        <source>&amp;Options...</source>
+        <translation>Настро&amp;йки...</translation>
+    </message>
+    <message>
+        <source>Change the program's preferences</source>
+        <translation>Изменить настройки программы</translation>
+    </message>
+    <message>
+        <source>&amp;Invert Matrix</source>
+        <translation>&amp;Обратить матрицу</translation>
+    </message>
+    <message>
+        <source>Reverse the control rows of the selected patches</source>
+        <translation>Обратить порядок контрольных строк выбранных патчей</translation>
+    </message>
+    <message>
+        <source>&amp;Transpose Matrix</source>
+        <translation>&amp;Транспонировать матрицу</translation>
+    </message>
+    <message>
+        <source>Swap the rows and columns of the selected patches</source>
+        <translation>Поменять местами строки и столбцы выбранных патчей</translation>
+    </message>
+    <message>
+        <source>Ran&amp;domize Matrix...</source>
+        <translation>Случайно &amp;сдвинуть точки...</translation>
+    </message>
+    <message>
+        <source>Move the control points of the selected patches by random amounts</source>
+        <translation>Сдвинуть контрольные точки выбранных патчей на случайные величины</translation>
+    </message>
+    <message>
+        <source>&amp;Prepend Rows</source>
+        <translation>&amp;Строки в начало</translation>
+    </message>
+    <message>
+        <source>Add control rows at the start</source>
+        <translation>Добавить контрольные строки в начало</translation>
+    </message>
+    <message>
+        <source>&amp;Append Rows</source>
+        <translation>Строки в &amp;конец</translation>
+    </message>
+    <message>
+        <source>Add control rows at the end</source>
+        <translation>Добавить контрольные строки в конец</translation>
+    </message>
+    <message>
+        <source>&amp;Prepend Columns</source>
+        <translation>С&amp;толбцы в начало</translation>
+    </message>
+    <message>
+        <source>Add control columns at the start</source>
+        <translation>Добавить контрольные столбцы в начало</translation>
+    </message>
+    <message>
+        <source>&amp;Append Columns</source>
+        <translation>Столбцы в к&amp;онец</translation>
+    </message>
+    <message>
+        <source>Add control columns at the end</source>
+        <translation>Добавить контрольные столбцы в конец</translation>
+    </message>
+    <message>
+        <source>Remove &amp;First Rows</source>
+        <translation>Первые &amp;строки</translation>
+    </message>
+    <message>
+        <source>Remove the first control rows</source>
+        <translation>Удалить первые контрольные строки</translation>
+    </message>
+    <message>
+        <source>Remove &amp;Last Rows</source>
+        <translation>Последние ст&amp;роки</translation>
+    </message>
+    <message>
+        <source>Remove the last control rows</source>
+        <translation>Удалить последние контрольные строки</translation>
+    </message>
+    <message>
+        <source>Remove &amp;First Columns</source>
+        <translation>Первые с&amp;толбцы</translation>
+    </message>
+    <message>
+        <source>Remove the first control columns</source>
+        <translation>Удалить первые контрольные столбцы</translation>
+    </message>
+    <message>
+        <source>Remove &amp;Last Columns</source>
+        <translation>Последние столб&amp;цы</translation>
+    </message>
+    <message>
+        <source>Remove the last control columns</source>
+        <translation>Удалить последние контрольные столбцы</translation>
+    </message>
+    <message>
+        <source>&amp;Rows</source>
+        <translation>&amp;Строки</translation>
+    </message>
+    <message>
+        <source>Space the control rows evenly</source>
+        <translation>Равномерно распределить контрольные строки</translation>
+    </message>
+    <message>
+        <source>&amp;Columns</source>
+        <translation>С&amp;толбцы</translation>
+    </message>
+    <message>
+        <source>Space the control columns evenly</source>
+        <translation>Равномерно распределить контрольные столбцы</translation>
+    </message>
+    <message>
+        <source>Leave curved patches out of selections</source>
+        <translation>Не включать кривые патчи в выбор</translation>
+    </message>
+    <message>
+        <source>&amp;New Window</source>
+        <translation>&amp;Новое окно</translation>
+    </message>
+    <message>
+        <source>Open another window on the active map</source>
+        <translation>Открыть ещё одно окно активной карты</translation>
+    </message>
+    <message>
+        <source>&amp;Cascade</source>
+        <translation>&amp;Каскадом</translation>
+    </message>
+    <message>
+        <source>Arrange the map windows overlapping</source>
+        <translation>Расположить окна карт каскадом</translation>
+    </message>
+    <message>
+        <source>&amp;Tile</source>
+        <translation>&amp;Мозаикой</translation>
+    </message>
+    <message>
+        <source>Arrange the map windows side by side</source>
+        <translation>Расположить окна карт рядом</translation>
+    </message>
+    <message>
+        <source>N&amp;ext Window</source>
+        <translation>&amp;Следующее окно</translation>
+    </message>
+    <message>
+        <source>Activate the next map window</source>
+        <translation>Перейти к следующему окну карты</translation>
+    </message>
+    <message>
+        <source>&amp;Previous Window</source>
+        <translation>&amp;Предыдущее окно</translation>
+    </message>
+    <message>
+        <source>Activate the previous map window</source>
+        <translation>Перейти к предыдущему окну карты</translation>
+    </message>
+    <message>
+        <source>Show the message console</source>
+        <translation>Показать консоль сообщений</translation>
+    </message>
+    <message>
+        <source>Ex&amp;port Messages...</source>
+        <translation>&amp;Экспорт сообщений...</translation>
+    </message>
+    <message>
+        <source>Save the console's messages to a text file</source>
+        <translation>Сохранить сообщения консоли в текстовый файл</translation>
+    </message>
+    <message>
+        <source>&amp;Help Topics</source>
+        <translation>&amp;Содержание</translation>
+    </message>
+    <message>
+        <source>Open the manual</source>
+        <translation>Открыть руководство</translation>
+    </message>
+    <message>
+        <source>Open the project's pages and folders</source>
+        <translation>Открыть страницы и папки проекта</translation>
+    </message>
+    <message>
+        <source>&amp;Command List...</source>
+        <translation>Список &amp;команд...</translation>
+    </message>
+    <message>
+        <source>List every command with its keys</source>
+        <translation>Перечислить все команды с их клавишами</translation>
+    </message>
+    <message>
+        <source>Check for &amp;Updates</source>
+        <translation>Проверить &amp;обновления</translation>
+    </message>
+    <message>
+        <source>Look for a newer version</source>
+        <translation>Поискать новую версию</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>О про&amp;грамме...</translation>
+    </message>
+    <message>
+        <source>Show the program's version</source>
+        <translation>Показать версию программы</translation>
+    </message>
 </context>
 <context>
     <name>QMenu</name>
@@ -500,11 +1468,11 @@
     </message>
     <message>
         <source>&amp;Transparency</source>
-        <translation>&amp;Прозрачность</translation>
+        <translation>Про&amp;зрачность</translation>
     </message>
     <message>
         <source>S&amp;how Elements</source>
-        <translation>Показ &amp;элементов</translation>
+        <translation>По&amp;каз элементов</translation>
     </message>
     <message>
         <source>&amp;Tie to entity</source>
@@ -512,15 +1480,15 @@
     </message>
     <message>
         <source>&amp;Align objects</source>
-        <translation>&amp;Выровнять объекты</translation>
+        <translation>Выровнять о&amp;бъекты</translation>
     </message>
     <message>
         <source>&amp;Flip objects</source>
-        <translation>&amp;Отразить объекты</translation>
+        <translation>Отр&amp;азить объекты</translation>
     </message>
     <message>
         <source>&amp;Rotate objects</source>
-        <translation>П&amp;овернуть объекты</translation>
+        <translation>Пове&amp;рнуть объекты</translation>
     </message>
     <message>
         <source>Screen &amp;Elements</source>
@@ -537,6 +1505,22 @@
     <message>
         <source>Web &amp;Resources</source>
         <translation>&amp;Ресурсы</translation>
+    </message>
+    <message>
+        <source>&amp;Grid Settings</source>
+        <translation>&amp;Шаг сетки</translation>
+    </message>
+    <message>
+        <source>&amp;Insert</source>
+        <translation>&amp;Добавить</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Удалить</translation>
+    </message>
+    <message>
+        <source>&amp;Re-disperse</source>
+        <translation>&amp;Перераспределить</translation>
     </message>
 </context>
 <context>
@@ -1903,6 +2887,394 @@ To invoke it again, click the &quot;Fit&quot; button holding the SHIFT key.</sou
     <message>
         <source>%1 textures replaced.</source>
         <translation>Заменено текстур: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>UndoLevel</name>
+    <!-- The names of undo levels, as "Undo %1" and "Redo %1" show them: the object of the verb. -->
+    <message>
+        <source>Add Keyvalue</source>
+        <translation>добавление ключа</translation>
+    </message>
+    <message>
+        <source>Add Nodes</source>
+        <translation>добавление узлов</translation>
+    </message>
+    <message>
+        <source>Align Selection</source>
+        <translation>выравнивание выбранного</translation>
+    </message>
+    <message>
+        <source>Align Texture</source>
+        <translation>выравнивание текстуры</translation>
+    </message>
+    <message>
+        <source>Align to View</source>
+        <translation>выравнивание по виду</translation>
+    </message>
+    <message>
+        <source>Append Matrix Columns</source>
+        <translation>добавление столбцов в конец</translation>
+    </message>
+    <message>
+        <source>Append Matrix Rows</source>
+        <translation>добавление строк в конец</translation>
+    </message>
+    <message>
+        <source>Apply Texture</source>
+        <translation>наложение текстуры</translation>
+    </message>
+    <message>
+        <source>Carve</source>
+        <translation>вычитание</translation>
+    </message>
+    <message>
+        <source>Change Angle</source>
+        <translation>изменение угла</translation>
+    </message>
+    <message>
+        <source>Change Class</source>
+        <translation>смену класса</translation>
+    </message>
+    <message>
+        <source>Change Flags</source>
+        <translation>изменение флагов</translation>
+    </message>
+    <message>
+        <source>Change Sample Size</source>
+        <translation>изменение шага освещения</translation>
+    </message>
+    <message>
+        <source>Change Texture Value</source>
+        <translation>изменение параметра текстуры</translation>
+    </message>
+    <message>
+        <source>Change Value</source>
+        <translation>изменение значения</translation>
+    </message>
+    <message>
+        <source>Clip Objects</source>
+        <translation>отсечение объектов</translation>
+    </message>
+    <message>
+        <source>Clone Objects</source>
+        <translation>клонирование объектов</translation>
+    </message>
+    <message>
+        <source>Connect Entities</source>
+        <translation>связывание сущностей</translation>
+    </message>
+    <message>
+        <source>Content Flags</source>
+        <translation>изменение флагов содержимого</translation>
+    </message>
+    <message>
+        <source>Convert Path</source>
+        <translation>преобразование пути</translation>
+    </message>
+    <message>
+        <source>Create Arch</source>
+        <translation>создание арки</translation>
+    </message>
+    <message>
+        <source>Create Bevel</source>
+        <translation>создание скоса</translation>
+    </message>
+    <message>
+        <source>Create Block</source>
+        <translation>создание блока</translation>
+    </message>
+    <message>
+        <source>Create Cone</source>
+        <translation>создание конуса</translation>
+    </message>
+    <message>
+        <source>Create Cylinder</source>
+        <translation>создание цилиндра</translation>
+    </message>
+    <message>
+        <source>Create Decal</source>
+        <translation>создание декали</translation>
+    </message>
+    <message>
+        <source>Create Endcap</source>
+        <translation>создание торца</translation>
+    </message>
+    <message>
+        <source>Create Entity</source>
+        <translation>создание сущности</translation>
+    </message>
+    <message>
+        <source>Create Exact Cone</source>
+        <translation>создание точного конуса</translation>
+    </message>
+    <message>
+        <source>Create Exact Cylinder</source>
+        <translation>создание точного цилиндра</translation>
+    </message>
+    <message>
+        <source>Create Exact Sphere</source>
+        <translation>создание точной сферы</translation>
+    </message>
+    <message>
+        <source>Create Node</source>
+        <translation>создание узла</translation>
+    </message>
+    <message>
+        <source>Create Overlay</source>
+        <translation>создание оверлея</translation>
+    </message>
+    <message>
+        <source>Create Path</source>
+        <translation>создание пути</translation>
+    </message>
+    <message>
+        <source>Create Plane</source>
+        <translation>создание плоскости</translation>
+    </message>
+    <message>
+        <source>Create Rock</source>
+        <translation>создание камня</translation>
+    </message>
+    <message>
+        <source>Create Sphere</source>
+        <translation>создание сферы</translation>
+    </message>
+    <message>
+        <source>Create Spike</source>
+        <translation>создание шипа</translation>
+    </message>
+    <message>
+        <source>Create Square Bevel</source>
+        <translation>создание прямого скоса</translation>
+    </message>
+    <message>
+        <source>Create Square Endcap</source>
+        <translation>создание прямого торца</translation>
+    </message>
+    <message>
+        <source>Create Wedge</source>
+        <translation>создание клина</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>вырезание</translation>
+    </message>
+    <message>
+        <source>Delete Entities</source>
+        <translation>удаление сущностей</translation>
+    </message>
+    <message>
+        <source>Delete Keyvalue</source>
+        <translation>удаление ключа</translation>
+    </message>
+    <message>
+        <source>Delete Path</source>
+        <translation>удаление пути</translation>
+    </message>
+    <message>
+        <source>Delete Selection</source>
+        <translation>удаление выбранного</translation>
+    </message>
+    <message>
+        <source>Edit Node</source>
+        <translation>правку узла</translation>
+    </message>
+    <message>
+        <source>Edit Nodes</source>
+        <translation>правку узлов</translation>
+    </message>
+    <message>
+        <source>Edit Path</source>
+        <translation>правку пути</translation>
+    </message>
+    <message>
+        <source>Fit Overlay Texture</source>
+        <translation>подгонку текстуры оверлея</translation>
+    </message>
+    <message>
+        <source>Fit Patch Texture</source>
+        <translation>подгонку текстуры патча</translation>
+    </message>
+    <message>
+        <source>Fix Problems</source>
+        <translation>исправление ошибок</translation>
+    </message>
+    <message>
+        <source>Flip Selection</source>
+        <translation>отражение выбранного</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>группировку</translation>
+    </message>
+    <message>
+        <source>Invert Matrix</source>
+        <translation>обращение матрицы</translation>
+    </message>
+    <message>
+        <source>Make Detail</source>
+        <translation>превращение в детали</translation>
+    </message>
+    <message>
+        <source>Make Hollow</source>
+        <translation>создание полости</translation>
+    </message>
+    <message>
+        <source>Make Structural</source>
+        <translation>превращение в структурные</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>объединение</translation>
+    </message>
+    <message>
+        <source>Merge Paths</source>
+        <translation>объединение путей</translation>
+    </message>
+    <message>
+        <source>Modify Control Point</source>
+        <translation>изменение контрольной точки</translation>
+    </message>
+    <message>
+        <source>Morphing</source>
+        <translation>морфинг</translation>
+    </message>
+    <message>
+        <source>Move Nodes</source>
+        <translation>перемещение узлов</translation>
+    </message>
+    <message>
+        <source>Move to World</source>
+        <translation>возврат в мир</translation>
+    </message>
+    <message>
+        <source>NULL to Selected</source>
+        <translation>наложение NULL на выбранные грани</translation>
+    </message>
+    <message>
+        <source>NULL to Unselected</source>
+        <translation>наложение NULL на невыбранные грани</translation>
+    </message>
+    <message>
+        <source>Naturalize Patch Texture</source>
+        <translation>естественный масштаб текстуры патча</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>вставку</translation>
+    </message>
+    <message>
+        <source>Paste Keyvalues</source>
+        <translation>вставку ключей</translation>
+    </message>
+    <message>
+        <source>Paste Special</source>
+        <translation>специальную вставку</translation>
+    </message>
+    <message>
+        <source>Prepend Matrix Columns</source>
+        <translation>добавление столбцов в начало</translation>
+    </message>
+    <message>
+        <source>Prepend Matrix Rows</source>
+        <translation>добавление строк в начало</translation>
+    </message>
+    <message>
+        <source>Randomize Matrix</source>
+        <translation>случайный сдвиг точек</translation>
+    </message>
+    <message>
+        <source>Redisperse Matrix Columns</source>
+        <translation>перераспределение столбцов</translation>
+    </message>
+    <message>
+        <source>Redisperse Matrix Rows</source>
+        <translation>перераспределение строк</translation>
+    </message>
+    <message>
+        <source>Remove First Matrix Columns</source>
+        <translation>удаление первых столбцов</translation>
+    </message>
+    <message>
+        <source>Remove First Matrix Rows</source>
+        <translation>удаление первых строк</translation>
+    </message>
+    <message>
+        <source>Remove Last Matrix Columns</source>
+        <translation>удаление последних столбцов</translation>
+    </message>
+    <message>
+        <source>Remove Last Matrix Rows</source>
+        <translation>удаление последних строк</translation>
+    </message>
+    <message>
+        <source>Rename Key</source>
+        <translation>переименование ключа</translation>
+    </message>
+    <message>
+        <source>Replace Textures</source>
+        <translation>замену текстур</translation>
+    </message>
+    <message>
+        <source>Rescale Textures</source>
+        <translation>изменение масштаба текстур</translation>
+    </message>
+    <message>
+        <source>Reset Texture</source>
+        <translation>сброс текстуры</translation>
+    </message>
+    <message>
+        <source>Restore Cut</source>
+        <translation>восстановление вырезанного</translation>
+    </message>
+    <message>
+        <source>Reverse Path</source>
+        <translation>разворот пути</translation>
+    </message>
+    <message>
+        <source>Rotate Selection</source>
+        <translation>поворот выбранного</translation>
+    </message>
+    <message>
+        <source>Rotate Texture</source>
+        <translation>поворот текстуры</translation>
+    </message>
+    <message>
+        <source>Scale Texture</source>
+        <translation>масштабирование текстуры</translation>
+    </message>
+    <message>
+        <source>Set Patch Texture</source>
+        <translation>наложение текстуры на патч</translation>
+    </message>
+    <message>
+        <source>Shift Texture</source>
+        <translation>сдвиг текстуры</translation>
+    </message>
+    <message>
+        <source>Snap to Grid</source>
+        <translation>привязку к сетке</translation>
+    </message>
+    <message>
+        <source>Split Path</source>
+        <translation>разделение пути</translation>
+    </message>
+    <message>
+        <source>Surface Flags</source>
+        <translation>изменение флагов поверхности</translation>
+    </message>
+    <message>
+        <source>Tie to Entity</source>
+        <translation>привязку к сущности</translation>
+    </message>
+    <message>
+        <source>Transformation</source>
+        <translation>преобразование</translation>
+    </message>
+    <message>
+        <source>Ungroup</source>
+        <translation>разгруппировку</translation>
     </message>
 </context>
 </TS>

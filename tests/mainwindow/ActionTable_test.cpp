@@ -91,7 +91,7 @@ TEST_F(ActionTableTest, StartUpCheckFindsMissingSlotsAndSharedWindowKeys) {
 TEST_F(ActionTableTest, StandardKeysAreTheSameOnEveryPlatform) {
     cMainWindow window(WindowMode::Interactive);
     const std::map<QString, QStringList> want = {
-        {"FileNew", {"Ctrl+N"}},
+        {"FileNew", {"Ctrl+N", "Ctrl+Shift+N"}}, // with Shift it asks for the default room
         {"FileOpen", {"Ctrl+O"}},
         {"FileSave", {"Ctrl+S"}},
         {"EditUndo", {"Ctrl+Z"}},

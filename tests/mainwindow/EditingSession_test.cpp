@@ -4,6 +4,9 @@
 // the whole path from a new map to reopening what was saved.
 #include "EditingSessionFixture.h"
 
+#include <QCheckBox>
+#include <QMenuBar>
+
 using namespace editingsession;
 
 TEST_F(EditingSessionTest, ABlockTakesTheTexturePickedInTheDock) {
@@ -104,6 +107,89 @@ TEST_F(EditingSessionTest, ItemsStartsAndLightsPlacedOnTheFloorStandOnIt) {
 // The block tool after a primitive was picked in the dock: the views take the keys again, one
 // Return makes one object, which is selected and named by the status bar; a second Return makes
 // nothing more.
+// After "Don't show this dialog again" File > New makes an empty map, and asks for the room when
+// Shift is held: Shift+Ctrl+N does what Shift and a click on the New button or the File menu's
+// entry does.
+TEST_F(EditingSessionTest, NewWithShiftAsksForTheRoomAfterDontShowAgain) {
+    window->settings.SkipDefaultRoomDialog = false;
+    cPromptScript notes; // the note that follows the tick
+    int asked = 0;
+    // The room dialog answered with real clicks: the first time its box is ticked; then OK.
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->inherits("cDefaultRoomDialog") || !modal->isVisible()) return;
+        answer.stop();
+        if (++asked == 1) {
+            auto* noShow = modal->findChild<QCheckBox*>(QStringLiteral("cbNoShow"));
+            QTest::mouseClick(noShow, Qt::LeftButton, Qt::NoModifier, QPoint(6, noShow->height() / 2));
+        }
+        auto* box = modal->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    const auto roomAsked = [&](const std::function<void()>& run) {
+        const int before = asked;
+        const qsizetype maps = window->documents.size();
+        answer.start();
+        run();
+        settle();
+        answer.stop();
+        EXPECT_EQ(window->documents.size(), maps + 1) << "no new map";
+        // An empty map has the world entity alone and no brush; the room has its walls.
+        EXPECT_EQ(world() && brushCount(world()) > 0, asked > before);
+        return asked > before;
+    };
+    const auto newButton = [&] {
+        for (QToolBar* bar : window->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (action->objectName() == QLatin1String("FileNew") && bar->widgetForAction(action))
+                    return bar->widgetForAction(action);
+        return static_cast<QWidget*>(nullptr);
+    };
+    ASSERT_NE(newButton(), nullptr);
+    const auto menuEntry = [&](Qt::KeyboardModifiers mods) {
+        QMenuBar* bar = window->menuBar();
+        QAction* command = Window_Action(*window, "FileNew");
+        for (QAction* title : bar->actions()) {
+            QMenu* menu = title->menu();
+            if (!menu || !menu->actions().contains(command)) continue;
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(title).center());
+            ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+            QTest::mouseClick(menu, Qt::LeftButton, mods, menu->actionGeometry(command).center());
+        }
+    };
+
+    // Ctrl+N asks (the setting's default); the box is ticked there.
+    EXPECT_TRUE(roomAsked([&] { type(Qt::Key_N, Qt::ControlModifier); }));
+    ASSERT_TRUE(window->settings.SkipDefaultRoomDialog);
+    ASSERT_EQ(notes.asked.size(), 1);
+    EXPECT_TRUE(notes.asked[0].text.contains(QStringLiteral("SHIFT")));
+    const struct {
+        const char* how;
+        std::function<void()> run;
+        bool asks;
+    } cases[] = {
+        {"Ctrl+N", [&] { type(Qt::Key_N, Qt::ControlModifier); }, false},
+        {"Shift+Ctrl+N", [&] { type(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier); }, true},
+        {"click on New", [&] { QTest::mouseClick(newButton(), Qt::LeftButton); }, false},
+        {"Shift+click on New", [&] { QTest::mouseClick(newButton(), Qt::LeftButton, Qt::ShiftModifier); },
+         true},
+        {"File > New", [&] { menuEntry(Qt::NoModifier); }, false},
+        {"Shift+click on File > New", [&] { menuEntry(Qt::ShiftModifier); }, true},
+        {"Ctrl+N after Shift", [&] { type(Qt::Key_N, Qt::ControlModifier); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        EXPECT_EQ(roomAsked(c.run), c.asks);
+    }
+    // The application remembers the modifiers of the last input event: none held for what follows.
+    type(Qt::Key_F35);
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
+    for (MapDocument* d : window->documents)
+        d->modified = false;
+}
+
 TEST_F(EditingSessionTest, OneReturnMakesOneObjectThatShowsAsMade) {
     ASSERT_NE(newMap(), nullptr);
     type(Qt::Key_B, Qt::ShiftModifier);

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHash>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "ConsoleCapture.h"
 #include "WindowFixture.h"
 #include "dialogs/application/QCustomAction.h"
+#include "document/MapDocument.h"
 
 namespace {
 
@@ -277,4 +282,116 @@ TEST_F(LanguageTest, TheMenuGoesBackToTheProgramsOwnEnglishForGood) {
     cMainWindow again(WindowMode::Interactive);
     EXPECT_EQ(again.languageCode, "en");
     EXPECT_EQ(Window_Action(again, "FileSave")->text(), QStringLiteral("&Save"));
+}
+
+namespace {
+
+// Every entry of the window's menus: the menu bar's menus with their submenus (a submenu's own
+// entry included), the context menus and the tool bars, each entry once, with text. Entries made
+// from the game's entity classes carry the game's class names and are left out.
+QList<QAction*> menuEntries(const cMainWindow& window) {
+    QList<QAction*> found;
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            if (action->isSeparator() || action->text().isEmpty() || found.contains(action)) continue;
+            if (window.createEntries.contains(action) || window.tieEntries.contains(action)) continue;
+            found.append(action);
+            if (action->menu()) walk(action->menu()->actions());
+        }
+    };
+    walk(window.menuBar()->actions());
+    for (QMenu* menu : window.contextMenus)
+        walk(menu->actions());
+    for (QToolBar* bar : window.toolBars)
+        walk(bar->actions());
+    return found;
+}
+
+// What a user reads of an entry: its text and, on a tool bar, its tip.
+QString shownText(QAction* action) {
+    return action->text() + QLatin1Char('|') + action->toolTip();
+}
+
+} // namespace
+
+// View > Language > RU with the shipped translation: every entry of every menu (menu bar, submenus,
+// tool bars, context menus, the recent files and the language list) reads differently from its
+// English but for the few texts that are the same in both languages; EN gives every English
+// text back.
+TEST_F(LanguageTest, TheShippedRussianTranslatesEveryMenuEntry) {
+    QDir().mkpath(path("base/local"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm"), path("base/local/zarv_ru.qm")));
+    QFile config(QStringLiteral(ZARV_BIN_DIR "/KDKGameCfg.ini"));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    writeFile("base/KDKGameCfg.ini", config.readAll());
+    QDir().mkpath(path("maps"));
+    ASSERT_TRUE(QFile::copy(kSampleMap, path("maps/sample.map")));
+    cMainWindow window(WindowMode::Interactive);
+    window.resize(1100, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NE(window.openFile(path("maps/sample.map")), nullptr);
+    ASSERT_NE(window.languageMenu, nullptr);
+    ASSERT_NE(window.languageParentMenu, nullptr);
+
+    // View (a click on its title in the menu bar), Language (a click on the entry opens the
+    // submenu), then a click on the language's entry.
+    const auto choose = [&](const char* code) {
+        QMenuBar* bar = window.menuBar();
+        QAction* title = window.languageParentMenu->menuAction();
+        QMenu* view = window.languageParentMenu;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(title).center());
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 2000));
+        QMenu* languages = window.languageMenu;
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier,
+                          view->actionGeometry(languages->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([languages] { return languages->isVisible(); }, 2000));
+        QAction* entry = nullptr;
+        for (QAction* action : std::as_const(window.languageActions))
+            if (action->data().toString() == QLatin1String(code)) entry = action;
+        ASSERT_NE(entry, nullptr) << code;
+        QTest::mouseClick(languages, Qt::LeftButton, Qt::NoModifier,
+                          languages->actionGeometry(entry).center());
+        ASSERT_TRUE(QTest::qWaitFor([view] { return !view->isVisible(); }, 2000));
+        ASSERT_EQ(window.languageCode, QLatin1String(code));
+    };
+
+    // One change to undo: the Undo entry names it.
+    Window_ChooseFromMenu(window, "EditSelAll");
+    Window_ChooseFromMenu(window, "EditDelete");
+    QAction* undo = Window_Action(window, "EditUndo");
+    ASSERT_EQ(undo->text(), QStringLiteral("&Undo Delete Selection"));
+
+    QHash<QAction*, QString> english;
+    for (QAction* action : menuEntries(window))
+        english.insert(action, shownText(action));
+    ASSERT_GT(english.size(), 300);
+    // The same in both languages: each language's name for itself and the recent file's name.
+    const QStringList same = {QStringLiteral("&EN\tEnglish"), QStringLiteral("&RU\tРусский"),
+                              QStringLiteral("&1 sample.map")};
+    for (const QString& text : same)
+        EXPECT_TRUE(std::any_of(english.begin(), english.end(), [&](const QString& shown) {
+            return shown.startsWith(text + QLatin1Char('|'));
+        })) << text.toStdString();
+
+    choose("ru");
+    QStringList untranslated;
+    for (QAction* action : menuEntries(window)) {
+        ASSERT_TRUE(english.contains(action)) << action->text().toStdString();
+        if (shownText(action) == english.value(action) && !same.contains(action->text()))
+            untranslated.append(english.value(action));
+    }
+    EXPECT_TRUE(untranslated.isEmpty()) << untranslated.size() << " untranslated:\n"
+                                        << untranslated.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(undo->text(), QStringLiteral("&Отменить удаление выбранного")) << undo->text().toStdString();
+
+    choose("en");
+    QStringList changed;
+    for (QAction* action : menuEntries(window))
+        if (shownText(action) != english.value(action))
+            changed.append(english.value(action) + QStringLiteral(" -> ") + shownText(action));
+    EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
+    for (MapDocument* document : window.documents)
+        document->modified = false;
+    window.close();
 }

@@ -236,6 +236,36 @@ TEST_F(MainWindowDocumentsTest, MultiOpenSkipsABadFileAndSharesOneConfiguration)
     }
 }
 
+// "zarv a.map b.map" through what main() does with its arguments: each map opens in a map window
+// of its own. A file that cannot be opened, and a word that names no file, get a console line each.
+TEST_F(MainWindowDocumentsTest, StartUpOpensEveryMapOfTheCommandLine) {
+    writeFile("maps/a.map", "{\n\"classname\" \"worldspawn\"\n}\n");
+    writeFile("maps/b.map",
+              "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"light\"\n\"origin\" \"0 0 64\"\n}\n");
+    makeWindow();
+    cPromptScript prompts; // the box about the missing file
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(path("maps"));
+    console.clear();
+    App_OpenStartupFiles(window.get(),
+                         {QStringLiteral("zarv"), QStringLiteral("a.map"), QStringLiteral("word"),
+                          QStringLiteral("b.map"), QStringLiteral("missing.map")});
+    QDir::setCurrent(previous);
+    settle();
+    QStringList opened;
+    for (const MapDocument* document : std::as_const(window->documents)) {
+        opened.append(QFileInfo(document->filePath).fileName());
+        EXPECT_EQ(document->windows.size(), 1);
+    }
+    EXPECT_EQ(opened, (QStringList{"a.map", "b.map"}));
+    EXPECT_EQ(window->mdiArea->subWindowList().size(), 2);
+    EXPECT_TRUE(console.contains(QStringLiteral("Could not open \"%1\"").arg(path("maps/missing.map"))))
+        << console.lines.join("\n").toStdString();
+    EXPECT_TRUE(console.contains(QStringLiteral("\"word\"")));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked[0].text.contains(path("maps/missing.map")));
+}
+
 TEST_F(MainWindowDocumentsTest, IndependentWindowModes) {
     {
         makeWindow("IndependentWindows=true\nCreateDefaultWindows=false\n");

@@ -18,21 +18,22 @@
 #include "dialogs/editing/ShaderEditDialog.h"
 #include "mainwindow/MainWindow.h"
 
-TEST(MainWindowStartup, OnlyALastArgumentWithADotNamesTheFile) {
+TEST(MainWindowStartup, EveryArgumentWithADotNamesAFile) {
     const QString here = QDir::currentPath();
     struct Case {
         QStringList arguments;
-        QString expected;
+        QStringList expected;
     } cases[] = {
-        {{"zarv"}, ""},
-        {{"zarv", "maps/a.map"}, here + "/maps/a.map"},
-        {{"zarv", "/abs/b.map"}, "/abs/b.map"},
-        {{"zarv", "a.map", "word"}, ""},
-        {{"zarv", "first.map", "/x/second.map"}, "/x/second.map"},
-        {{"zarv", "/dir with space/c.map"}, "/dir with space/c.map"},
+        {{"zarv"}, {}},
+        {{"zarv", "maps/a.map"}, {here + "/maps/a.map"}},
+        {{"zarv", "/abs/b.map"}, {"/abs/b.map"}},
+        {{"zarv", "a.map", "word"}, {here + "/a.map"}},
+        {{"zarv", "first.map", "/x/second.map"}, {here + "/first.map", "/x/second.map"}},
+        {{"zarv", "/dir with space/c.map"}, {"/dir with space/c.map"}},
+        {{"zarv.sh"}, {}}, // the program's own name is never a file
     };
     for (const Case& c : cases)
-        EXPECT_EQ(App_StartupFileArgument(c.arguments), c.expected) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(App_StartupFileArguments(c.arguments), c.expected) << c.arguments.join(' ').toStdString();
 }
 
 TEST(MainWindowStartup, WelcomeDialogStoresTheDontShowChoice) {
@@ -55,7 +56,7 @@ TEST(MainWindowStartup, WelcomeDialogStoresTheDontShowChoice) {
             },
             c.accept);
         // No file named: the dialog is the start-up's last step (unless the setting says 2).
-        App_OpenStartupFile(&window, {QStringLiteral("zarv")});
+        App_OpenStartupFiles(&window, {QStringLiteral("zarv")});
         EXPECT_EQ(answer.answered, c.before != 2);
         if (c.before == 2) continue;
         EXPECT_EQ(startedChecked, c.before != 0);
