@@ -6,7 +6,7 @@ set -euo pipefail
 ZARV_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  qt6-5compat-dev qt6-multimedia-dev libqt6opengl6-dev libqt6openglwidgets6 qt6-qpa-plugins
+  qt6-5compat-dev qt6-multimedia-dev qt6-translations-l10n libqt6opengl6-dev libqt6openglwidgets6 qt6-qpa-plugins
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
   zlib1g-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -327,6 +327,7 @@ void cMainWindow::retranslateAll() {
             if (auto* action = qobject_cast<QCustomAction*>(entry)) action->retranslate();
     for (QToolBar* bar : std::as_const(toolBars))
         bar->setWindowTitle(Action_Translate(bar->objectName()));
+    retranslateSystemMenus();
     if (objectPropertiesDialog) objectPropertiesDialog->retranslate();
     if (entityListDialog) entityListDialog->retranslate();
     if (entityHelpDialog) entityHelpDialog->retranslate();

@@ -343,6 +343,8 @@ public:
     void updateCreateActions(const QString& className, int flags);
     void createColorSchemeMenu();
     void retranslateAll();
+    // The map windows' system menus, which the toolkit translates only when it builds them.
+    void retranslateSystemMenus();
     // Language file and translators (Language.cpp).
     void installTranslators();
     void loadLanguage();

@@ -393,16 +393,48 @@ void cMainWindow::queueWindowTitle() {
     QTimer::singleShot(0, this, [this] { updateWindowTitle(); });
 }
 
+namespace {
+
+// The entries of a map window's system menu as the toolkit names them: it builds the menu once,
+// translated for the language of that moment, and never again, so a language change sets them.
+constexpr const char* kSystemMenuTexts[] = {"&Restore",  "&Move",        "&Size", "Mi&nimize",
+                                            "Ma&ximize", "Stay on &Top", "&Close"};
+constexpr char kSystemMenuContext[] = "QMdiSubWindow";
+constexpr char kSystemMenuSource[] = "zarvSourceText";
+
+// Each entry keeps the toolkit's source of its text, found by the text it shows now.
+void rememberSystemMenuSources(QMenu* menu) {
+    for (QAction* action : menu->actions())
+        for (const char* source : kSystemMenuTexts)
+            if (action->text() == QCoreApplication::translate(kSystemMenuContext, source))
+                action->setProperty(kSystemMenuSource, QByteArray(source));
+}
+
+} // namespace
+
+void cMainWindow::retranslateSystemMenus() {
+    if (!mdiArea) return;
+    for (QMdiSubWindow* sub : mdiArea->subWindowList())
+        if (QMenu* menu = sub->systemMenu())
+            for (QAction* action : menu->actions()) {
+                const QByteArray source = action->property(kSystemMenuSource).toByteArray();
+                if (!source.isEmpty())
+                    action->setText(QCoreApplication::translate(kSystemMenuContext, source));
+            }
+}
+
 cChildWindow* cMainWindow::createChildWindow(MapDocument* document, int layout) {
     auto* child = new cChildWindow(document);
     child->buildLayout(layout);
     QMdiSubWindow* sub = mdiArea->addSubWindow(child, Qt::WindowFlags());
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // The sub-window's close key would compete with the editor's own shortcuts.
-    if (QMenu* menu = sub->systemMenu())
+    if (QMenu* menu = sub->systemMenu()) {
         for (QAction* action : menu->actions())
             if (action->shortcut().matches(QKeySequence(QKeySequence::Close)) == QKeySequence::ExactMatch)
                 action->setShortcut(QKeySequence());
+        rememberSystemMenuSources(menu);
+    }
     connect(sub, &QObject::destroyed, this,
             [this] { QTimer::singleShot(0, this, [this] { closeEmptyDocuments(); }); });
     connect(sub, &QMdiSubWindow::windowStateChanged, this,

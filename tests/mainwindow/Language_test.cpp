@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -304,6 +305,9 @@ QList<QAction*> menuEntries(const cMainWindow& window) {
         walk(menu->actions());
     for (QToolBar* bar : window.toolBars)
         walk(bar->actions());
+    // The toolkit's own: each map window's system menu (restore, move, size, close).
+    for (QMdiSubWindow* map : window.findChildren<QMdiSubWindow*>())
+        if (map->systemMenu()) walk(map->systemMenu()->actions());
     return found;
 }
 
@@ -321,6 +325,9 @@ QString shownText(QAction* action) {
 TEST_F(LanguageTest, TheShippedRussianTranslatesEveryMenuEntry) {
     QDir().mkpath(path("base/local"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm"), path("base/local/zarv_ru.qm")));
+    // The toolkit's own texts come with Debian's Qt translations, when installed.
+    const QString framework = QStringLiteral(ZARV_BIN_DIR "/local/framework_ru.qm");
+    const bool toolkit = QFile::copy(framework, path("base/local/framework_ru.qm"));
     QFile config(QStringLiteral(ZARV_BIN_DIR "/KDKGameCfg.ini"));
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
     writeFile("base/KDKGameCfg.ini", config.readAll());
@@ -374,11 +381,17 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesEveryMenuEntry) {
             return shown.startsWith(text + QLatin1Char('|'));
         })) << text.toStdString();
 
+    QList<QAction*> systemEntries;
+    for (QMdiSubWindow* map : window.findChildren<QMdiSubWindow*>())
+        if (map->systemMenu()) systemEntries += map->systemMenu()->actions();
+    ASSERT_FALSE(systemEntries.isEmpty());
+
     choose("ru");
     QStringList untranslated;
     for (QAction* action : menuEntries(window)) {
         ASSERT_TRUE(english.contains(action)) << action->text().toStdString();
-        if (shownText(action) == english.value(action) && !same.contains(action->text()))
+        const bool ours = !systemEntries.contains(action);
+        if (shownText(action) == english.value(action) && !same.contains(action->text()) && (ours || toolkit))
             untranslated.append(english.value(action));
     }
     EXPECT_TRUE(untranslated.isEmpty()) << untranslated.size() << " untranslated:\n"
