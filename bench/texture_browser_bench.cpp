@@ -10,9 +10,11 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "FrameRig.h"
+#include "TextureListsScope.h"
 #include "dialogs/editing/TextureBrowser.h"
 #include "gamedata/TextureLists.h"
 #include "gamedata/EffectBatch.h"
@@ -53,8 +55,8 @@ struct BrowserRig {
                                  {QStringLiteral("folder%1").arg(i % 40), nullptr, shader.get()});
             shaders.push_back(std::move(shader));
         }
-        g_mainWindow->gameConfigs.current = &config;
-        g_mainWindow->gameConfigs.currentTextureLists = &lists;
+        config.Title = QStringLiteral("Bench");
+        registered.emplace(g_mainWindow->gameConfigs, &config, &lists);
         browser = new cTextureBrowser(nullptr, QSurfaceFormat::defaultFormat(), nullptr);
         browser->resize(1280, 1024);
         browser->show();
@@ -89,6 +91,7 @@ struct BrowserRig {
 
     GameConfig config;
     TextureLists lists;
+    std::optional<cTextureListsScope> registered;
     std::vector<std::unique_ptr<ShaderRecord>> shaders;
     std::map<int, TextureImage*> images;
     TextureImage* overlay = nullptr;

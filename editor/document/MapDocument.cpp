@@ -79,6 +79,7 @@ void bindConfig(MapDocument* document, GameConfig* config) {
     if (document->gameConfig) --document->gameConfig->inUseCount;
     document->gameConfig = config;
     document->gameConfigName = config ? config->Title : QString();
+    document->mapProfile = config ? config->MapProfile : QString();
     if (config) ++config->inUseCount;
 }
 
@@ -98,12 +99,48 @@ GameConfig* currentConfig() {
     return manager ? manager->current : nullptr;
 }
 
-// The plugin of the document's map profile, whichever map is active (a map without a configuration
-// is written by the current one's rather than not at all); null for the built-in empty profile.
-void* profilePlugin(const MapDocument* document, QString* profileName) {
-    const MapProfileRecord* profile = document->gameConfig ? GameCfg_ProfileOf(document->gameConfig)
-                                                           : GameCfg_CurrentProfile(configManager());
-    if (profile == GameCfg_EmptyProfile()) return nullptr;
+// The name of the map profile of the map's own game: its configuration's; once that was removed, the
+// one it named; for a map never bound to one, the current configuration's, as for its world.
+QString ownProfileName(const MapDocument* document) {
+    if (document->gameConfig) return document->gameConfig->MapProfile;
+    if (!document->gameConfigName.isEmpty()) return document->mapProfile;
+    const GameConfig* current = currentConfig();
+    return current ? current->MapProfile : QString();
+}
+
+// The record of the map's own map profile while a loaded plugin provides it; null otherwise.
+const MapProfileRecord* ownProfile(const MapDocument* document) {
+    const QByteArray name = Text_ToWindows1251(ownProfileName(document));
+    return name.isEmpty() ? nullptr : GameCfg_FindProfile(configManager(), name.constData());
+}
+
+// Why the map's own game has no plugin for its files.
+QString noPluginReason(const MapDocument* document) {
+    const QString profile = ownProfileName(document);
+    if (!document->gameConfig && !document->gameConfigName.isEmpty()) {
+        if (profile.isEmpty())
+            return QCoreApplication::translate("MapDocument", "its game configuration \"%1\" was removed")
+                .arg(document->gameConfigName);
+        return QCoreApplication::translate("MapDocument", "its game configuration \"%1\" was removed and no "
+                                                          "loaded plugin provides its map profile \"%2\"")
+            .arg(document->gameConfigName, profile);
+    }
+    if (profile.isEmpty())
+        return QCoreApplication::translate("MapDocument", "its game configuration names no map profile");
+    return QCoreApplication::translate("MapDocument", "no loaded plugin provides its map profile \"%1\"")
+        .arg(profile);
+}
+
+// The plugin of the map's own map profile, whichever map is active; null (the reason logged, the
+// map read or written as `doing` says) when the map's game has none: a map without its
+// configuration searches no game, and another game's plugin never reads or writes it.
+void* profilePlugin(const MapDocument* document, QString* profileName, const char* doing) {
+    const MapProfileRecord* profile = ownProfile(document);
+    if (!profile) {
+        Sys_Error("no plugin %s the map: %s", doing,
+                  Text_ToWindows1251(noPluginReason(document)).constData());
+        return nullptr;
+    }
     if (profileName) *profileName = profile->name;
     return profile->owner;
 }
@@ -171,7 +208,7 @@ bool exportFile(MapDocument* document, const QString& path, bool makeBackup) {
     const QFileInfo file(path);
     if (makeBackup && file.exists()) Project_Backup(file);
     QString profileName;
-    void* plugin = profilePlugin(document, &profileName);
+    void* plugin = profilePlugin(document, &profileName, "writes");
     if (!plugin) return false;
     MapFormatResult result;
     if (runPluginExport(document, path, plugin, QStringLiteral(".map"), &result)) return true;
@@ -219,7 +256,7 @@ bool readWorld(MapDocument* document, MapWorld* world, const QString& path) {
     if (isZmf(path)) return readZmf(document, world, path);
     const QString ext = lowerExtension(path);
     QString profileName;
-    void* plugin = profilePlugin(document, &profileName);
+    void* plugin = profilePlugin(document, &profileName, "reads");
     if (!plugin) return false;
     MapFormatResult result = MapFormat_Run(MapFormatDirection::Import, plugin, ext, path, Map_Handle(world));
     if (result == MapFormatResult::NoFormat) {
@@ -244,6 +281,14 @@ int32_t missingTextureFaces(const MapWorld* world) {
     return count;
 }
 
+// A project file's name from the Save dialog, ".zmf" added when none is given; empty when cancelled.
+QString askProjectName(QWidget* parent, const QString& start) {
+    QString path = Prompt_GetSaveFileName(parent, QStringLiteral("Save Project"), start,
+                                          QStringLiteral("Map Projects (*.zmf)"));
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".zmf");
+    return path;
+}
+
 } // namespace
 
 // ---- Construction ------------------------------------------------------------------------------
@@ -263,6 +308,7 @@ void Project_Construct(MapDocument* document) {
     document->title.clear();
     document->gameConfigName.clear();
     document->gameConfig = nullptr;
+    document->mapProfile.clear();
     document->windows.clear();
     for (SelectionBox& box : document->selectionBoxes)
         Select_ClearBox(&box);
@@ -441,7 +487,7 @@ bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, b
         written = writeZmf(document, path);
     } else {
         QString profileName;
-        void* plugin = profilePlugin(document, &profileName);
+        void* plugin = profilePlugin(document, &profileName, "writes");
         if (!plugin) return false;
         MapFormatResult result;
         written = runPluginExport(document, path, plugin, lowerExtension(path), &result);
@@ -453,6 +499,30 @@ bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, b
     if (!written) return false;
     if (!keepIdentity) setIdentity(document, path);
     return true;
+}
+
+void* Project_Plugin(const MapDocument* document) {
+    const MapProfileRecord* profile = document ? ownProfile(document) : nullptr;
+    return profile ? profile->owner : nullptr;
+}
+
+QString Project_SavePath(QWidget* parent, MapDocument* document, const QString& path) {
+    QString name = path;
+    // Declined or cancelled ends it; a name of another format than a project file asks again.
+    while (!name.isEmpty() && !isZmf(name) && !Project_Plugin(document)) {
+        const QString text =
+            QCoreApplication::translate("MapDocument",
+                                        "%1 cannot be saved as \"%2\": %3.\n\nDo you want to save it as a "
+                                        "project file (.zmf) instead? A project file needs no game plugin.")
+                .arg(document->title, QFileInfo(name).fileName(), noPluginReason(document));
+        if (Prompt_Question(parent, PromptIcon::Warning, text, PromptButton::Yes | PromptButton::No) !=
+            PromptButton::Yes)
+            return QString();
+        const QFileInfo file(name);
+        name = askProjectName(parent, file.absolutePath() + QLatin1Char('/') + file.completeBaseName() +
+                                          QStringLiteral(".zmf"));
+    }
+    return name;
 }
 
 bool Project_Export(MapDocument* document, const QString& path, bool makeBackup) {
@@ -490,12 +560,11 @@ bool Project_AskSaveChanges(MapDocument* document) {
 
     QString path = document->filePath;
     if (path.isEmpty()) {
-        path = Prompt_GetSaveFileName(nullptr, QStringLiteral("Save Project"),
-                                      Project_StartFolder(document, document->gameConfig),
-                                      QStringLiteral("Map Projects (*.zmf)"));
+        path = askProjectName(nullptr, Project_StartFolder(document, document->gameConfig));
         if (path.isEmpty()) return false;
-        if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".zmf");
     }
+    path = Project_SavePath(nullptr, document, path);
+    if (path.isEmpty()) return false;
     cLoggedErrors errors;
     const bool saved = Project_Save(document, path, Sys_Settings().BackupFiles, false);
     if (!saved) Project_ReportFileFailure(nullptr, path, MapFileAction::Save, errors.lines);
@@ -725,6 +794,8 @@ void Project_RebindGameConfig(MapDocument* document) {
     }
     if (found != document->gameConfig && found) ++found->inUseCount;
     document->gameConfig = found;
+    // Without its configuration the map keeps the profile it had: its plugin still writes it.
+    if (found) document->mapProfile = found->MapProfile;
     Map_UpdateSky(document->world); // the sky is looked up in the configuration's skies
 
     for (cChildWindow* window : document->windows)

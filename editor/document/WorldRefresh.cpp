@@ -5,8 +5,10 @@
 #include "document/MapWorld.h"
 #include "document/MapWorldEntities.h"
 #include "gamedata/EntityClass.h"
+#include "gamedata/GameConfig.h"
 #include "gamedata/GameData.h"
 #include "gamedata/TextureManager.h"
+#include "core/FileLookupScope.h"
 #include "core/MainSettings.h"
 #include "core/SysHost.h"
 #include "map/MapBrush.h"
@@ -192,5 +194,8 @@ void Map_UpdateSky(MapWorld* world) {
         world->skyRotation = 0.0f;
         return;
     }
+    // Whichever game is current (a replaced configuration rebinds every map), the map's sky is its
+    // own game's: any file the update reads comes from that game's folders.
+    const cFileLookupScope gameFolders(Map_GameConfig(world));
     worldEntity->handle->readSkyKeys();
 }

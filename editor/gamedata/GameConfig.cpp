@@ -225,17 +225,7 @@ TextureLists* GameCfg_CurrentTextureLists() {
 TextureLists* GameCfg_TextureListsOf(const GameConfig* config) {
     const GameConfigManager* manager = GameCfg_Manager();
     if (!manager || !config) return nullptr;
-    // The current configuration's are the ones made current with it.
-    if (config == manager->current) return manager->currentTextureLists;
     return manager->textureListsByTitle.value(config->Title, nullptr);
-}
-
-ShaderRecord* GameCfg_FindShader(const QString& name) {
-    return TexList_FindShader(GameCfg_CurrentTextureLists(), name);
-}
-
-ShaderRecord* GameCfg_CreateMissingShader(const QString& name) {
-    return TexList_CreateMissing(GameCfg_CurrentTextureLists(), name);
 }
 
 GameConfig* GameCfg_FindConfig(const GameConfigManager* manager, const QString& title) {

@@ -20,7 +20,6 @@
 #include "gamedata/PluginInterface.h"
 
 class TextureLists;
-struct ShaderRecord;
 struct EntityClass;
 
 // A node of a configuration's class tree: a group node (named, with members) or a class leaf
@@ -74,7 +73,7 @@ public:
     QList<GameConfig*> configs; // list order; owned
     QHash<QString, GameConfig*> byTitle;
     GameConfig* current = nullptr;
-    TextureLists* currentTextureLists = nullptr;
+    TextureLists* currentTextureLists = nullptr;      // the current one's, also kept by title below
     QMap<QString, TextureLists*> textureListsByTitle; // owned
     // The registered map profiles by name: this manager's own copies (see MapProfile.h).
     std::map<QByteArray, MapProfileRecord> profiles;
@@ -100,11 +99,6 @@ TextureLists* GameCfg_TextureListsOf(const GameConfig* config);
 float Sys_GetTextureGamma();
 // The texture lists of the current configuration; null when none are current.
 TextureLists* GameCfg_CurrentTextureLists();
-// The record the current lists bind the name to (compared upper-cased); null without lists or
-// when no package defines it.
-ShaderRecord* GameCfg_FindShader(const QString& name);
-// The current lists' placeholder for a missing texture; the shared "notexture" record without lists.
-ShaderRecord* GameCfg_CreateMissingShader(const QString& name);
 
 // A new configuration titled title, appended and indexed (over an earlier one of that title), with
 // empty texture lists.

@@ -34,18 +34,13 @@ QString projectFilter() {
     return QStringLiteral("%1 Projects (*.%2)").arg(QStringLiteral("Z.A.R.V."), QStringLiteral("zmf"));
 }
 
-// The plugin of the current map profile; its formats are the ones offered for saving and export.
-const void* currentPlugin(const cMainWindow* window) {
-    return GameCfg_HasCurrentProfile(&window->gameConfigs)
-               ? GameCfg_CurrentProfile(&window->gameConfigs)->owner
-               : nullptr;
-}
-
-// The current plugin's export formats whose extension is (or, for saving, is not) ".map", as
-// "name (*ext)" filters with their extensions.
-QList<QPair<QString, QString>> exportFilters(const cMainWindow* window, bool mapFiles) {
+// The export formats of the plugin of the map's own game, the one that writes it, whose extension is
+// (or, for saving, is not) ".map", as "name (*ext)" filters with their extensions.
+QList<QPair<QString, QString>> exportFilters(const cMainWindow* window, const MapDocument* document,
+                                             bool mapFiles) {
     QList<QPair<QString, QString>> filters;
-    const void* plugin = currentPlugin(window);
+    const void* plugin = Project_Plugin(document);
+    if (!plugin) return filters;
     for (const MapFormatEntry& format : window->plugins.exportFormats)
         if (format.plugin == plugin &&
             (format.extension.compare(QLatin1String(".map"), Qt::CaseInsensitive) == 0) == mapFiles)
@@ -85,7 +80,10 @@ QString mapFolder(const cMainWindow* window) {
     return Project_StartFolder(document, document ? document->gameConfig : window->gameConfigs.current);
 }
 
-bool saveDocument(cMainWindow* window, MapDocument* document, const QString& path, bool addRecent) {
+bool saveDocument(cMainWindow* window, MapDocument* document, const QString& name, bool addRecent) {
+    // A format the map's own game has no plugin for: the user is offered a project file instead.
+    const QString path = Project_SavePath(App_DialogParent(window), document, name);
+    if (path.isEmpty()) return false;
     cLoggedErrors errors;
     if (!Project_Save(document, path, window->settings.BackupFiles, false)) {
         Prompt_Beep();
@@ -222,7 +220,7 @@ void cMainWindow::cmdFileSaveAs() {
     if (!document->filePath.isEmpty())
         start += QLatin1Char('/') + QFileInfo(document->filePath).completeBaseName() + QStringLiteral(".zmf");
     QList<QPair<QString, QString>> filters{{projectFilter(), QStringLiteral(".zmf")}};
-    filters += exportFilters(this, false);
+    filters += exportFilters(this, document, false);
     QStringList texts;
     for (const auto& filter : filters)
         texts.append(filter.first);
@@ -292,7 +290,7 @@ void cMainWindow::cmdFileExport() {
         const QFileInfo file(start);
         folder = file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".map");
     }
-    const QList<QPair<QString, QString>> filters = exportFilters(this, true);
+    const QList<QPair<QString, QString>> filters = exportFilters(this, document, true);
     if (filters.isEmpty()) {
         Prompt_Message(App_DialogParent(this), PromptIcon::Warning,
                        tr("Cannot export MAP: no export formats available!"));

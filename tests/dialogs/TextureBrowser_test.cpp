@@ -5,9 +5,11 @@
 #include <QSurfaceFormat>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ConsoleCapture.h"
+#include "TextureListsScope.h"
 #include "dialogs/editing/TextureBrowser.h"
 #include "gamedata/TextureLists.h"
 #include "gamedata/GameConfig.h"
@@ -23,11 +25,8 @@ struct Place {
 class TextureBrowserLayout : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameConfigManager& m = g_mainWindow->gameConfigs;
-        savedConfig = m.current;
-        savedLists = m.currentTextureLists;
-        m.current = &config;
-        m.currentTextureLists = &lists;
+        config.Title = QStringLiteral("Browser");
+        registered.emplace(g_mainWindow->gameConfigs, &config, &lists);
         // Keys sort A/ONE, A/TWO, B/FOUR, B/THREE.
         one = add("a/one", 64, 32, 20, "a");
         two = add("a/two", 128, 128, 20, "a");
@@ -39,8 +38,7 @@ protected:
     }
     void TearDown() override {
         browser.reset();
-        g_mainWindow->gameConfigs.current = savedConfig;
-        g_mainWindow->gameConfigs.currentTextureLists = savedLists;
+        registered.reset();
     }
     // The caption width is the record's cache, set here so the places do not hang on fonts.
     ShaderRecord* add(const char* name, int w, int h, int caption, const char* group) {
@@ -79,8 +77,7 @@ protected:
     ShaderRecord *one = nullptr, *two = nullptr, *three = nullptr, *four = nullptr;
     std::unique_ptr<cTextureBrowser> browser;
     int L = 0;
-    GameConfig* savedConfig = nullptr;
-    TextureLists* savedLists = nullptr;
+    std::optional<cTextureListsScope> registered;
 };
 
 TEST_F(TextureBrowserLayout, CellsRowsAndHeights) {

@@ -13,6 +13,7 @@
 #include "ConsoleCapture.h"
 #include "DocumentFixture.h"
 #include "Pk3Writer.h"
+#include "TextureListsScope.h"
 #include "document/MapCheck.h"
 #include "dialogs/editing/TextureListFill.h"
 #include "gamedata/ArchiveRegistry.h"
@@ -277,9 +278,8 @@ TEST_F(TextureListsPackages, HiddenEffectsStillBindAndAreNeverMissing) {
     TexList_FillGroupTextures(&lists, fxGroup, &box, QString(), false);
     EXPECT_EQ(comboTexts(box), (QStringList{"fx/plain", "fx/ring"}));
 
-    TextureLists* listsBefore = g_mainWindow->gameConfigs.currentTextureLists;
-    g_mainWindow->gameConfigs.currentTextureLists = &lists;
     {
+        const cTextureListsScope registered(g_mainWindow->gameConfigs, &config, &lists);
         MapDocument doc;
         EntityRecord* world = Test_NewDocument(&doc);
         const float lo[3] = {0, 0, 0}, hi[3] = {64, 64, 64}, lo2[3] = {128, 0, 0}, hi2[3] = {192, 64, 64};
@@ -292,7 +292,6 @@ TEST_F(TextureListsPackages, HiddenEffectsStillBindAndAreNeverMissing) {
         EXPECT_EQ(missing, QStringList(6, "no/such"));
         Project_Destroy(&doc);
     }
-    g_mainWindow->gameConfigs.currentTextureLists = listsBefore;
     for (ShaderRecord* placeholder : m.placeholders.values())
         Tex_ReleaseShader(&m, placeholder, true);
 }

@@ -16,6 +16,7 @@
 #include "document/MapWorld.h"
 #include "document/UndoHistory.h"
 #include "document/WorldDump.h"
+#include "document/ZmfFile.h"
 #include "gamedata/GameConfig.h"
 #include "gamedata/MapFormats.h"
 #include "gamedata/MapProfile.h"
@@ -433,6 +434,53 @@ TEST_F(MapDocumentTest, UnsupportedFormatsAreReported) {
     EXPECT_FALSE(Project_Export(document, path("a.map"), false));
     EXPECT_TRUE(console.contains(QStringLiteral("map format is not supported")));
     EXPECT_TRUE(files().isEmpty());
+}
+
+// A map whose configuration was removed while another game is current is written by its own game's
+// plugin. With that plugin gone too, the close question's Yes says why the ".map" file cannot be
+// written and offers a project file: declined, the map stays open and modified; taken, the project
+// file is written under the name given.
+TEST_F(MapDocumentTest, AMapWhoseGameWasRemovedIsWrittenByItsOwnPluginElseOfferedAProjectFile) {
+    addFormat(MapFormatDirection::Export, &plugin, 1, ".map", FakeFormats::exportOk);
+    addFormat(MapFormatDirection::Export, &otherPlugin, 2, ".map", FakeFormats::exportOk);
+    MapProfileRecord otherProfile{};
+    std::strcpy(otherProfile.name, "OtherProfile");
+    GameCfg_RegisterProfile(&g_mainWindow->gameConfigs, &otherPlugin, &otherProfile);
+    GameConfig other;
+    other.Title = QStringLiteral("Other Game");
+    other.MapProfile = QStringLiteral("OtherProfile");
+    MapDocument* document = newMap();
+    g_mainWindow->gameConfigs.configs = {&other};
+    Project_RebindGameConfig(document);
+    ASSERT_EQ(document->gameConfig, nullptr);
+    g_mainWindow->gameConfigs.makeCurrent(&other);
+
+    ASSERT_TRUE(Project_Save(document, path("a.map"), false, false));
+    EXPECT_EQ(FakeFormats::calledIds, QList<int32_t>{1}) << "written by the current game's plugin";
+
+    g_mainWindow->gameConfigs.profiles.erase("TestProfile");
+    Project_SetModified(document);
+    prompts.answerButton(PromptButton::Yes);
+    prompts.answerButton(PromptButton::No);
+    EXPECT_FALSE(Project_AskSaveChanges(document));
+    ASSERT_EQ(prompts.asked.size(), 2);
+    for (const char* named : {"\"a.map\"", "\"Test Game\" was removed", "\"TestProfile\""})
+        EXPECT_TRUE(prompts.asked[1].text.contains(QLatin1String(named)))
+            << prompts.asked[1].text.toStdString();
+    EXPECT_TRUE(document->modified);
+    EXPECT_EQ(FakeFormats::calledIds, QList<int32_t>{1});
+
+    prompts.answerButton(PromptButton::Yes);
+    prompts.answerButton(PromptButton::Yes);
+    prompts.answerText(path("a"));
+    EXPECT_TRUE(Project_AskSaveChanges(document));
+    ASSERT_EQ(prompts.asked.size(), 5);
+    EXPECT_EQ(prompts.asked[4].kind, PromptKind::SaveFileName);
+    EXPECT_EQ(prompts.asked[4].directory, path("a.zmf"));
+    EXPECT_EQ(document->filePath, path("a.zmf"));
+    EXPECT_FALSE(document->modified);
+    EXPECT_EQ(readAll(path("a.zmf")).left(4), QByteArray(kZmfMagic, 4));
+    EXPECT_EQ(FakeFormats::calledIds, QList<int32_t>{1});
 }
 
 TEST_F(MapDocumentTest, ImportFallsBackToOtherPluginsWithAWarning) {

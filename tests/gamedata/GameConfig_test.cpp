@@ -4,6 +4,7 @@
 // configuration file read and written through the manager.
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "ConsoleCapture.h"
@@ -99,6 +100,37 @@ TEST_F(GameConfigTest, EditingOperationsAndTheirWarnings) {
     EXPECT_EQ(manager()->textureListsByTitle.value("Renamed"), nullptr);
     EXPECT_EQ(countOf(fgd), 1);
     base->inUseCount = 0;
+}
+
+// A map of the current game binds its textures in the lists the Textures dock shows: whatever
+// changes the current configuration, its lists are the ones the manager keeps under its title.
+TEST_F(GameConfigTest, TheCurrentListsAreTheOnesKeptUnderTheCurrentTitle) {
+    GameCfg_AddConfig(manager(), "First");
+    GameCfg_AddConfig(manager(), "Second");
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } steps[] = {
+        {"selected", [&] { GameCfg_SelectByTitle(manager(), "First"); }},
+        {"renamed", [&] { GameCfg_RenameConfig(manager(), "First", "Renamed"); }},
+        {"another selected", [&] { GameCfg_SelectByTitle(manager(), "Second"); }},
+        {"a copy assigned",
+         [&] {
+             GameConfigManager edited(*manager());
+             GameCfg_Assign(manager(), edited, false);
+             GameCfg_SelectByTitle(manager(), "Renamed");
+         }},
+        {"another removed", [&] { GameCfg_RemoveConfig(manager(), "Second"); }},
+    };
+    for (const auto& step : steps) {
+        step.run();
+        const GameConfig* current = manager()->current;
+        ASSERT_NE(current, nullptr) << step.what;
+        TextureLists* kept = manager()->textureListsByTitle.value(current->Title);
+        ASSERT_NE(kept, nullptr) << step.what;
+        EXPECT_EQ(GameCfg_CurrentTextureLists(), kept) << step.what;
+        EXPECT_EQ(GameCfg_TextureListsOf(current), kept) << step.what;
+    }
 }
 
 TEST_F(GameConfigTest, PrecacheSortsTreesAndTheLastListedFileWins) {

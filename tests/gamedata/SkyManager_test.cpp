@@ -1,7 +1,8 @@
 // Sky lists of game configurations over the test plugin's ".kps" sky format, loaded through the
 // real host: game and mod folders made here, an archive of the game folder, names and their
 // display forms, sharing between configurations, the profile checks, assignment of an edited copy
-// (AddressSanitizer watches the freed configurations), the world's sky key and the combo box.
+// (AddressSanitizer watches the freed configurations) with each map keeping its own game's sky, the
+// world's sky key and the combo box.
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -293,6 +294,54 @@ TEST_F(SkyManagerTest, WorldSkyKeyFindsTheSkyOfTheCurrentConfiguration) {
         EXPECT_FLOAT_EQ(doc.world->skyRotation, 15.0f);
     }
     Project_Destroy(&doc);
+}
+
+// Two maps of two games, each game's default sky in its own game folder under the same name: once
+// the options hand their edited copy of the games back (Options -> OK) with the second game chosen,
+// every map is bound again and shows its own game's sky.
+TEST_F(SkyManagerTest, EachMapKeepsItsOwnGamesSkyThroughOptionsOk) {
+    registerProfile("named", "env", "_rt;_bk;_lf;_ft;_up;_dn", MAP_PROFILE_SKY_NAME);
+    const struct {
+        const char* title;
+        QString folder;
+        int shade; // the first byte of each face's pixels
+    } games[] = {{"First", game.filePath("first"), 40}, {"Second", game.filePath("second"), 80}};
+    struct Map {
+        MapDocument document;
+        Map() { Project_Construct(&document); }
+        ~Map() { Project_Destroy(&document); }
+    } maps[2];
+    for (int g = 0; g < 2; ++g) {
+        for (int i = 0; i < 6; ++i)
+            write(QStringLiteral("%1/env/mysky%2.kps").arg(games[g].folder, QLatin1String(kSuffixes[i])),
+                  "kps " + QByteArray::number(games[g].shade) + " 0 0");
+        GameCfg_Precache(configs(), addConfig(games[g].title, games[g].folder, QString(), "named"));
+        const float origin[3] = {0, 0, 0};
+        Entity_Create(Map_Handle(maps[g].document.world), "worldspawn", origin, EntityFlag::World);
+        maps[g].document.gameConfigName = QString::fromLatin1(games[g].title);
+        Project_RebindGameConfig(&maps[g].document);
+    }
+    configs()->rebindConfigUsers = [&maps] {
+        for (Map& map : maps)
+            Project_RebindGameConfig(&map.document);
+    };
+    {
+        GameConfigManager edited(*configs());
+        GameCfg_SelectByTitle(&edited, "Second");
+        GameCfg_Assign(configs(), edited, true);
+    }
+    configs()->rebindConfigUsers = nullptr;
+    for (int g = 0; g < 2; ++g) {
+        SCOPED_TRACE(games[g].title);
+        const GameConfig* config = maps[g].document.gameConfig;
+        ASSERT_EQ(config, GameCfg_FindConfig(configs(), games[g].title));
+        const SkyEntry* own = Sky_FindForConfig(skies(), config, "mysky");
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(maps[g].document.world->sky, own->shader);
+        const QByteArray pixels = window.textures.pixels.value(own->shader->box[0]);
+        ASSERT_FALSE(pixels.isEmpty());
+        EXPECT_EQ(uint8_t(pixels[0]), games[g].shade);
+    }
 }
 
 TEST_F(SkyManagerTest, ComboBoxInAWidgetTree) {

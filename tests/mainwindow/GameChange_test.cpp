@@ -1,8 +1,13 @@
 // Maps of two games opened in turn in one run, each game's textures and models inside its own PK3s:
 // every map's camera view shows its game's texture, never the missing-texture picture, whatever the
 // order of the games and whichever map window is active when a view first paints; no open reports
-// a file of the archives missing; each map's items keep their own game's models.
+// a file of the archives missing; each map's items keep their own game's models. A map whose game
+// was removed is written by its own game's plugin, or offered a project file when that is gone.
 #include "GamesWindowFixture.h"
+
+#include <QPointer>
+#include <cstring>
+#include <functional>
 
 #include "ModelFixtures.h"
 #include "Pk3Writer.h"
@@ -10,9 +15,108 @@
 #include "DialogAnswer.h"
 #include "dialogs/application/PreferencesDialog.h"
 #include "document/MapWorld.h"
+#include "document/ZmfFile.h"
+#include "gamedata/GameConfig.h"
+#include "gamedata/MapFormats.h"
+#include "gamedata/MapProfile.h"
 #include "map/MapEntity.h"
 
 namespace {
+
+// Answers the modal dialogs that come, in order, each with the next step (which closes it). A dialog
+// with no step left is closed and named in `unexpected`, so that a test meeting another dialog than
+// it expects fails instead of waiting; the texts of the message boxes are kept in `boxes`.
+class cDialogSteps {
+public:
+    using Step = std::function<void(QDialog*)>;
+    explicit cDialogSteps(QList<Step> steps) : m_steps(std::move(steps)) {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { step(); });
+        m_timer.start();
+    }
+    QStringList boxes, unexpected;
+    // The steps whose dialog never came.
+    qsizetype left() const { return m_steps.size() - m_next; }
+
+private:
+    void step() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog == m_answered) return;
+        m_answered = dialog;
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (box) boxes << box->text();
+        if (m_next < m_steps.size()) {
+            m_steps[m_next++](dialog);
+            return;
+        }
+        unexpected << (box ? box->text() : QString::fromLatin1(dialog->metaObject()->className()));
+        dialog->reject();
+    }
+    QList<Step> m_steps;
+    qsizetype m_next = 0;
+    QPointer<QDialog> m_answered;
+    QTimer m_timer;
+};
+
+// The file name typed into the file dialog, then Return.
+cDialogSteps::Step typeName(const QString& file) {
+    return [file](QDialog* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!qobject_cast<QFileDialog*>(dialog) || !edit) {
+            ADD_FAILURE() << "a file dialog was expected for " << file.toStdString();
+            dialog->reject();
+            return;
+        }
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, file);
+        QTest::keyClick(edit, Qt::Key_Return);
+        // Return may have gone to the name completer's list: the file is then chosen as the list would.
+        if (dialog->isVisible()) {
+            static_cast<QFileDialog*>(dialog)->selectFile(file);
+            dialog->accept();
+        }
+    };
+}
+
+// A click on the message box's button.
+cDialogSteps::Step click(QMessageBox::StandardButton which) {
+    return [which](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QAbstractButton* button = box ? box->button(which) : nullptr;
+        if (!button) {
+            ADD_FAILURE() << "a message box with the button was expected";
+            dialog->reject();
+            return;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+}
+
+// The plugin of a game of its own map profile, "kpOther", whose ".map" export writes a line that
+// names it: a map it wrote is told by its text.
+const QByteArray kOtherPluginsText = "written by the other game's plugin\n";
+
+class cOtherGamesPlugin {
+public:
+    explicit cOtherGamesPlugin(GameConfigManager& configs) {
+        MapProfileRecord profile{};
+        std::strcpy(profile.name, "kpOther");
+        GameCfg_RegisterProfile(&configs, this, &profile);
+        MapFormatEntry format;
+        format.plugin = this;
+        format.id = 1;
+        format.name = QStringLiteral("Other Map");
+        format.extension = QStringLiteral(".map");
+        format.function = [](int32_t, const char* path, MapHandle) -> int32_t {
+            QFile file(QFile::decodeName(path));
+            return file.open(QIODevice::WriteOnly) && file.write(kOtherPluginsText) > 0 ? 1 : 0;
+        };
+        EXPECT_TRUE(MapFormat_Register(MapFormatDirection::Export, format));
+    }
+    ~cOtherGamesPlugin() { MapFormat_UnregisterPlugin(this); }
+    cOtherGamesPlugin(const cOtherGamesPlugin&) = delete;
+    cOtherGamesPlugin& operator=(const cOtherGamesPlugin&) = delete;
+};
 
 struct Game {
     TestGame setup;
@@ -61,6 +165,31 @@ protected:
         const FramePixels seen = Test_CountPixels(View_ShownFrame(view), game.channel);
         EXPECT_EQ(seen.missing, 0) << "the missing-texture picture shows";
         EXPECT_GT(seen.hue, 1000) << "the game's texture does not show";
+    }
+    // What Options -> OK does with the dialog's edited copy of the games when that copy lacks the game
+    // and has the other one chosen (the dialog itself keeps a game an open map uses).
+    void removeGame(const QString& title, const QString& chosen) {
+        GameConfigManager edited(window->gameConfigs);
+        GameConfig* gone = GameCfg_FindConfig(&edited, title);
+        ASSERT_NE(gone, nullptr);
+        gone->inUseCount = 0;
+        GameCfg_RemoveConfig(&edited, title);
+        GameCfg_SelectByTitle(&edited, chosen);
+        GameCfg_Assign(&window->gameConfigs, edited, true);
+    }
+    // The keys pressed in the window, each dialog that comes answered by the next step: what did
+    // not come as the steps expect ("" when all did).
+    std::string press(int key, Qt::KeyboardModifiers modifiers, cDialogSteps& dialogs) {
+        activate();
+        QWidget* to = QApplication::focusWidget();
+        QTest::keyClick(to ? to : window.get(), Qt::Key(key), modifiers);
+        QStringList wrong = dialogs.unexpected;
+        if (dialogs.left() > 0) wrong << QStringLiteral("%1 dialog(s) never came").arg(dialogs.left());
+        return wrong.join(QLatin1String("; ")).toStdString();
+    }
+    static QByteArray readFile(const QString& file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
 
     QList<Game> games;
@@ -250,6 +379,76 @@ TEST_F(GameChangeTest, AMapThatCannotBeReadLeavesTheActiveMapsGameCurrent) {
     EXPECT_TRUE(after.filter(QLatin1String(games[1].texture), Qt::CaseInsensitive).isEmpty())
         << "the Textures dock lists the other game's textures: " << after.join(", ").toStdString();
     EXPECT_EQ(after.join(", ").toStdString(), before.join(", ").toStdString());
+}
+
+// A map of the first game, whose configuration is then removed with the second game chosen: Ctrl+S
+// saves it (read from a ".map" file, it is saved as) through the first game's plugin, not through
+// the plugin of the game now current.
+TEST_F(GameChangeTest, AMapWhoseGameWasRemovedIsWrittenByItsOwnGamesPlugin) {
+    TestGame second = games[1].setup;
+    second.profile = QStringLiteral("kpOther");
+    startWindow({games[0].setup, second});
+    const cOtherGamesPlugin other(window->gameConfigs);
+    ASSERT_TRUE(openMap(writeMap(games[0], 0), games[0].setup.title));
+    MapDocument* map = window->activeChildWindow()->document;
+    ASSERT_NO_FATAL_FAILURE(removeGame(games[0].setup.title, second.title));
+    ASSERT_EQ(map->gameConfig, nullptr);
+    ASSERT_EQ(window->documents.size(), 1);
+
+    const QString saved = path("maps/saved.map");
+    cDialogSteps dialogs({typeName(saved)});
+    EXPECT_EQ(press(Qt::Key_S, Qt::ControlModifier, dialogs), "");
+    const QByteArray text = readFile(saved);
+    EXPECT_FALSE(text.contains(kOtherPluginsText)) << "written by the current game's plugin";
+    EXPECT_TRUE(text.contains("\"classname\" \"worldspawn\"")) << text.toStdString();
+    EXPECT_EQ(map->filePath, saved);
+    EXPECT_FALSE(map->modified);
+}
+
+// A new map of a game whose map profile no loaded plugin provides, the game then removed: a save as
+// ".map" tells in a box why it cannot be written and offers a project file instead. Declined, nothing
+// is written and the map stays open and modified; taken, the project file is written under the name
+// given in the Save As dialog.
+TEST_F(GameChangeTest, AMapWhoseGameHasNoPluginIsOfferedAProjectFile) {
+    TestGame other = games[1].setup;
+    other.title = QStringLiteral("Other game");
+    other.profile = QStringLiteral("kpMissing");
+    startWindow({games[0].setup, other});
+    {
+        cOpenDialogs chooser(QString(), other.title);
+        QWidget* to = QApplication::focusWidget();
+        QTest::keyClick(to ? to : window.get(), Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(chooser.chosen);
+    }
+    ASSERT_EQ(window->documents.size(), 1);
+    MapDocument* map = window->documents.first();
+    ASSERT_EQ(map->gameConfigName, other.title);
+    Project_SetModified(map);
+    ASSERT_NO_FATAL_FAILURE(removeGame(other.title, games[0].setup.title));
+    ASSERT_EQ(map->gameConfig, nullptr);
+
+    const QString level = path("maps/level.map"), project = path("maps/level.zmf");
+    ASSERT_TRUE(QDir().mkpath(path("maps")));
+    {
+        cDialogSteps dialogs({typeName(level), click(QMessageBox::No)});
+        EXPECT_EQ(press(Qt::Key_S, Qt::ControlModifier, dialogs), "");
+        ASSERT_EQ(dialogs.boxes.size(), 1) << "no box";
+        for (const QString& named : {other.title, other.profile})
+            EXPECT_TRUE(dialogs.boxes[0].contains(named)) << dialogs.boxes[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(level));
+        EXPECT_EQ(window->documents.size(), 1);
+        EXPECT_TRUE(map->modified);
+        EXPECT_TRUE(map->filePath.isEmpty());
+    }
+    {
+        cDialogSteps dialogs({typeName(level), click(QMessageBox::Yes), typeName(project)});
+        EXPECT_EQ(press(Qt::Key_S, Qt::ControlModifier, dialogs), "");
+        EXPECT_EQ(dialogs.boxes.size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(level));
+        EXPECT_TRUE(readFile(project).startsWith(QByteArray(kZmfMagic, 4))) << "no project file";
+        EXPECT_EQ(map->filePath, project);
+        EXPECT_FALSE(map->modified);
+    }
 }
 
 } // namespace

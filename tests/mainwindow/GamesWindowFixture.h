@@ -25,11 +25,12 @@
 #include "views/Canvas.h"
 #include "views/ChildWindow.h"
 
-// One game configuration of the Quake III profile.
+// One game configuration, of the Quake III profile unless another is named.
 struct TestGame {
     QString title;
     QString folder;      // the game folder, its PK3s in it
     QString definitions; // the entity definitions file
+    QString profile = QStringLiteral("kpQuake3");
 };
 
 // The brush text of an axis-aligned block from mins to maxs, every face with the texture.
@@ -130,10 +131,10 @@ protected:
     void startWindow(const QList<TestGame>& games) {
         QByteArray ini;
         for (qsizetype i = 0; i < games.size(); ++i)
-            ini += QStringLiteral("[Config%1]\nTitle=%2\nEnabled=true\nTextureFormat=1\nMapProfile=kpQuake3\n"
-                                  "GameBasedir=%3\nGameModdir=\nDefaultTextureScale=1.000\nGameData0=%4\n\n")
+            ini += QStringLiteral("[Config%1]\nTitle=%2\nEnabled=true\nTextureFormat=1\nMapProfile=%3\n"
+                                  "GameBasedir=%4\nGameModdir=\nDefaultTextureScale=1.000\nGameData0=%5\n\n")
                        .arg(i)
-                       .arg(games[i].title, games[i].folder, games[i].definitions)
+                       .arg(games[i].title, games[i].profile, games[i].folder, games[i].definitions)
                        .toUtf8();
         writeFile("base/KDKGameCfg.ini", ini);
         writeFile("config/zarv/KDKSettings.ini", "[General]\nSkipDefaultRoomDialog=true\n");

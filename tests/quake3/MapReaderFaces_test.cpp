@@ -3,9 +3,11 @@
 // planes, classic texture lines get the axes the game's compiler gives them, and brush-primitive matrices
 // are converted with the texture's size.
 #include <cstring>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "Quake3Fixture.h"
+#include "TextureListsScope.h"
 #include "gamedata/TextureLists.h"
 #include "document/WorldRefresh.h"
 #include "gamedata/GameConfig.h"
@@ -46,20 +48,14 @@ public:
         lists.entries.insert(QString::fromLatin1(name).toUpper(),
                              TextureListEntry{QString(), nullptr, &shader});
         config.Title = QStringLiteral("known texture");
-        GameConfigManager& m = g_mainWindow->gameConfigs;
-        m.current = &config;
-        m.currentTextureLists = &lists;
-    }
-    ~cKnownTexture() {
-        GameConfigManager& m = g_mainWindow->gameConfigs;
-        m.current = nullptr;
-        m.currentTextureLists = nullptr;
+        registered.emplace(g_mainWindow->gameConfigs, &config, &lists);
     }
     ShaderRecord shader;
 
 private:
     GameConfig config;
     TextureLists lists;
+    std::optional<cTextureListsScope> registered;
 };
 
 class MapReaderFacesTest : public ::testing::Test {

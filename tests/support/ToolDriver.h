@@ -13,8 +13,10 @@
 #include <QStringList>
 #include <QWheelEvent>
 #include <cmath>
+#include <optional>
 
 #include "DocumentFixture.h"
+#include "TextureListsScope.h"
 #include "gamedata/TextureLists.h"
 #include "gamedata/GameConfig.h"
 #include "mainwindow/MainWindow.h"
@@ -111,33 +113,29 @@ private:
 };
 
 // Makes a name the main window's current texture, as the Textures dock does, listed with a record
-// when one is given; the former current texture, lists and configuration come back at the end.
+// when one is given in lists of the test's registered for the current configuration (one of its
+// own when none is current); the former current texture, lists and configuration come back at the end.
 class cCurrentTextureScope {
 public:
-    cCurrentTextureScope()
-        : m_name(g_mainWindow->currentTextureName), m_config(g_mainWindow->gameConfigs.current),
-          m_lists(g_mainWindow->gameConfigs.currentTextureLists) {}
-    ~cCurrentTextureScope() {
-        g_mainWindow->currentTextureName = m_name;
-        g_mainWindow->gameConfigs.current = m_config;
-        g_mainWindow->gameConfigs.currentTextureLists = m_lists;
+    cCurrentTextureScope() : m_name(g_mainWindow->currentTextureName) {
+        m_ownConfig.Title = QStringLiteral("Current texture");
     }
+    ~cCurrentTextureScope() { g_mainWindow->currentTextureName = m_name; }
     void set(const char* name, ShaderRecord* record = nullptr) {
         GameConfigManager& configs = g_mainWindow->gameConfigs;
         g_mainWindow->currentTextureName = QString::fromUtf8(name);
         m_own.entries.clear();
         if (record)
             m_own.entries.insert(QString::fromUtf8(name).toUpper(), TextureListEntry{{}, nullptr, record});
-        if (!configs.current) configs.current = &m_ownConfig;
-        configs.currentTextureLists = &m_own;
+        if (!m_registered)
+            m_registered.emplace(configs, configs.current ? configs.current : &m_ownConfig, &m_own);
     }
 
 private:
     QString m_name;
-    GameConfig* m_config;
-    TextureLists* m_lists;
     TextureLists m_own;
     GameConfig m_ownConfig;
+    std::optional<cTextureListsScope> m_registered; // last: it gives the lists back first
 };
 
 class ToolFixture : public DocumentFixture {
