@@ -1,8 +1,9 @@
-// The keys the map writer writes itself, from the entity's own fields rather than from its key
-// list: every entity's class name, and in the world entity the format version and the program
-// that wrote the file. The writer skips them in a key list; the reader keeps them out of the key
-// lists it builds, so that they are never written twice. Besides them, the keys the reader reads
-// into an entity's own fields or drops (MapFieldKey).
+// The keys the map reader and writer treat as their own. The writer writes the class name of every
+// entity from its record, and in the world entity the format version and the program that wrote the
+// file; the reader drops those two in any entity, and the wad list (MapOwnedKey). The reader takes
+// the first "classname" pair for the record's class and keeps any later one in the key list, and
+// the entity's fields come from the origin and angle keys (MapFieldKey), whose pairs stay in the
+// list too.
 #pragma once
 
 #include <strings.h>
@@ -34,11 +35,13 @@ inline constexpr char kOrigin[] = "origin";
 inline constexpr char kAngles[] = "angles";
 inline constexpr char kAngle[] = "angle";
 inline constexpr char kWad[] = "wad";
+// The model the compiler merges into the map and the game never spawns: the compiler's reading of
+// its angle keys is what counts.
+inline constexpr char kCompilerModel[] = "misc_model";
 
-// Whether the reader takes the key (without case) for the entity's origin or angles, or drops it:
-// the writer never makes another key into one of these.
-inline bool IsField(const char* key) {
-    for (const char* name : {kOrigin, kAngles, kAngle, kWad})
+// Whether the key (without case) places or turns the entity: its numbers make the entity's fields.
+inline bool IsPlacing(const char* key) {
+    for (const char* name : {kOrigin, kAngles, kAngle})
         if (strcasecmp(key, name) == 0) return true;
     return false;
 }
@@ -47,10 +50,18 @@ inline bool IsField(const char* key) {
 
 namespace MapOwnedKey {
 
-// Whether the reader drops the key in any entity: the keys the writer writes itself, and the wad
-// list, which a Quake III map has no use for. The writer leaves such a held key out, named.
+// Whether the reader drops the key in any entity: the version and program keys the world's writer
+// writes itself, and the wad list, which a Quake III map has no use for. The writer leaves such a
+// held key out, named.
 inline bool IsDropped(const char* key) {
-    return IsOwned(key, true) || strcasecmp(key, MapFieldKey::kWad) == 0;
+    return strcasecmp(key, kMapVersion) == 0 || strcasecmp(key, kGenerator) == 0 ||
+           strcasecmp(key, MapFieldKey::kWad) == 0;
+}
+
+// Whether the reader takes the key (without case) for anything but a pair of the list: the class,
+// a field, or a key it drops. The writer never makes another key into one of these.
+inline bool IsReadersOwn(const char* key) {
+    return strcasecmp(key, kClassname) == 0 || MapFieldKey::IsPlacing(key) || IsDropped(key);
 }
 
 } // namespace MapOwnedKey

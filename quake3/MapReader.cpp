@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,17 +44,25 @@ constexpr float kUnboundedExtent = 131072.0f;
 // An entity while its block is read: the pairs in file order until the record exists.
 struct PendingEntity {
     std::string classname;
-    float origin[3] = {0, 0, 0};
-    // The angles as the game's compiler makes them: what "angle" gives, with the numbers "angles"
-    // holds (as many as it has) over it, whichever key comes first.
-    float angleGives[3] = {0, 0, 0};
-    float anglesHolds[3] = {0, 0, 0};
-    int32_t anglesCount = 0;
+    bool classGiven = false; // the first "classname" pair was read: it is the class
     EPair* pairs = nullptr;
     EPair** pairsTail = &pairs;
-    // Every key of the pairs, in lower case: a repeated key is found at once, however many the
-    // entity has.
-    std::unordered_set<std::string> keys;
+    // Every key given, without case, in the order of its first pair: how often, its first and last
+    // values, and the line of its first pair.
+    struct Key {
+        std::string name; // as the first pair spells it
+        int32_t count = 0;
+        std::string first, last;
+        int32_t line = 0;
+    };
+    std::vector<Key> keys;
+    std::unordered_map<std::string, size_t> keyIndex; // lower-case key -> keys
+    // The pairs that place or turn the entity (origin, angles, angle), with their lines.
+    struct Placing {
+        std::string key, value;
+        int32_t line;
+    };
+    std::vector<Placing> placing;
     EntityRecord* record = nullptr;
     int32_t line = 0;
     int32_t index = 0; // in the file, from 0
@@ -65,6 +73,11 @@ struct PendingEntity {
         float dist;
     };
     std::vector<std::pair<BrushRecord*, std::vector<Plane>>> brushes;
+
+    const Key* key(const char* name) const {
+        const auto found = keyIndex.find(MapKeyText::Lower(name));
+        return found == keyIndex.end() ? nullptr : &keys[found->second];
+    }
 };
 
 // atoi: the leading integer, 0 without one.
@@ -95,12 +108,6 @@ void freePairs(EPair* pair) {
     }
 }
 
-EPair* findPair(EPair* pair, const char* key) {
-    for (; pair; pair = pair->next)
-        if (pair->key && strcasecmp(pair->key, key) == 0) return pair;
-    return nullptr;
-}
-
 // Appends at the tail, which then points past the new pair.
 void appendPair(EPair**& tail, const char* key, const char* value) {
     EPair* pair = static_cast<EPair*>(Engine::Alloc(sizeof(EPair)));
@@ -109,19 +116,6 @@ void appendPair(EPair**& tail, const char* key, const char* value) {
     pair->value = Engine::StrDup(value);
     *tail = pair;
     tail = &pair->next;
-}
-
-void removePairs(EPair** head, const char* key) {
-    while (*head) {
-        EPair* pair = *head;
-        if (pair->key && strcasecmp(pair->key, key) == 0) {
-            *head = pair->next;
-            pair->next = nullptr;
-            freePairs(pair);
-        } else {
-            head = &pair->next;
-        }
-    }
 }
 
 // The whole file; false with errno set when it cannot be read.
@@ -298,6 +292,7 @@ private:
     static KeptBrushRecord* keepFaceLines(const BrushRecord* brush, int32_t after);
     bool createEntity(PendingEntity& e, bool point);
     void readKeyValue(PendingEntity& e, const char* key, const char* value, int32_t line);
+    void nameKeys(const PendingEntity& e);
     bool readBrush(PendingEntity& e);
     bool readPlaneFace(BrushRecord* brush);
     bool readTextureLine(TextureInfo* info);
@@ -410,6 +405,7 @@ bool MapReader::readEntity() {
 // by entity and brush number, as the game's compiler numbers them.
 void MapReader::finishEntity(PendingEntity& e) {
     Engine::EntityUpdate(e.record, EntityUpdate::ReadFromFile);
+    nameKeys(e);
     int32_t number = 0;
     bool removed = false;
     int32_t after = 0; // serial of the last brush kept in the entity
@@ -472,54 +468,29 @@ KeptBrushRecord* MapReader::keepFaceLines(const BrushRecord* brush, int32_t afte
     return kept;
 }
 
-// A repeated key keeps the last value, as the game's compiler takes it: the entity's fields and its
-// kept pair are both what that value alone gives. A value the reader takes numbers from (origin,
-// angles) with a number that is not finite in them is left out as a whole.
+// Every pair is kept as read, in file order, repeats and case included: the game spawns the entity
+// with the first value of a key (it applies the pairs of the compiled entity, which the compiler
+// writes in reverse, one after another), the compiler looks a key up by its last. The first
+// "classname" pair is the record's class; the version and program keys the writer writes itself
+// and the wad list are dropped (MapOwnedKey::IsDropped). The entity's fields come from its update.
 void MapReader::readKeyValue(PendingEntity& e, const char* key, const char* value, int32_t line) {
     std::string text;
     appendTruncated(text, value, kMapValueMax);
-    if (strcasecmp(key, MapOwnedKey::kClassname) == 0) {
-        e.classname = text;
-        return;
-    }
     if (strcasecmp(key, MapOwnedKey::kMapVersion) == 0) {
         version = leadingInt(text.c_str());
         return;
     }
     if (MapOwnedKey::IsDropped(key)) return;
-    float numbers[3] = {0, 0, 0};
-    int32_t wanted = 0;
-    if (strcasecmp(key, MapFieldKey::kOrigin) == 0 || strcasecmp(key, MapFieldKey::kAngles) == 0)
-        wanted = 3;
-    else if (strcasecmp(key, MapFieldKey::kAngle) == 0)
-        wanted = 1;
-    const int32_t read = K_ScanFloats(text.c_str(), numbers, wanted);
-    for (int32_t i = 0; i < read; ++i)
-        if (!std::isfinite(numbers[i])) {
-            Engine::Warning(
-                "entity %i, line %i: key \"%s\" holds a number that is not finite (\"%s\"): left out",
-                e.index, line, key, text.c_str());
-            return;
-        }
-    if (strcasecmp(key, MapFieldKey::kOrigin) == 0) std::memcpy(e.origin, numbers, sizeof e.origin);
-    if (strcasecmp(key, MapFieldKey::kAngles) == 0) {
-        std::memcpy(e.anglesHolds, numbers, sizeof e.anglesHolds);
-        e.anglesCount = read;
-    }
-    if (strcasecmp(key, MapFieldKey::kAngle) == 0) {
-        const float a = numbers[0];
-        e.angleGives[0] = a == -1 ? -90.0f : a == -2 ? 90.0f : 0.0f;
-        e.angleGives[1] = (a == -1 || a == -2) ? 0.0f : a;
-        e.angleGives[2] = 0;
-    }
-    if (!e.keys.insert(MapKeyText::Lower(key)).second) {
-        EPair* kept = findPair(e.pairs, key);
-        if (!kept) return;
-        Engine::Warning("entity %i, line %i: key \"%s\" repeats an earlier one: its last value \"%s\" kept, "
-                        "\"%s\" dropped",
-                        e.index, line, key, text.c_str(), kept->value);
-        Engine::Free(kept->value);
-        kept->value = Engine::StrDup(text.c_str());
+    const std::string lower = MapKeyText::Lower(key);
+    const auto [found, added] = e.keyIndex.emplace(lower, e.keys.size());
+    if (added) e.keys.push_back({key, 0, text, text, line});
+    PendingEntity::Key& given = e.keys[found->second];
+    ++given.count;
+    given.last = text;
+    if (MapFieldKey::IsPlacing(key)) e.placing.push_back({key, text, line});
+    if (lower == MapOwnedKey::kClassname && !e.classGiven) {
+        e.classname = text;
+        e.classGiven = true;
         return;
     }
     appendPair(e.pairsTail, key, text.c_str());
@@ -532,11 +503,15 @@ bool MapReader::createEntity(PendingEntity& e, bool point) {
     }
     uint32_t flags = point ? EntityFlag::Point : 0;
     if (strcasecmp(e.classname.c_str(), "worldspawn") == 0) flags |= EntityFlag::World;
-    // A point entity keeps its origin in the record alone; a brush entity keeps its pair.
-    // A point entity without an origin key (such as a group without brushes) is written without one.
-    if (point && !findPair(e.pairs, MapFieldKey::kOrigin)) flags |= EntityFlag::NoOriginKey;
-    if (point) removePairs(&e.pairs, MapFieldKey::kOrigin);
-    EntityRecord* record = Engine::EntityCreate(map, e.classname.c_str(), e.origin, flags);
+    // An entity without an origin key (such as a group without brushes, or one whose brushes all
+    // failed) is written without one.
+    const PendingEntity::Key* origin = e.key(MapFieldKey::kOrigin);
+    if (!origin) flags |= EntityFlag::NoOriginKey;
+    // Where the first origin pair places it as the editor takes the numbers; else at 0 0 0, as the
+    // entity's update leaves it.
+    float at[3] = {0, 0, 0};
+    if (origin && K_ScanFiniteFloats(origin->first.c_str(), at, 3) < 0) std::memset(at, 0, sizeof at);
+    EntityRecord* record = Engine::EntityCreate(map, e.classname.c_str(), at, flags);
     if (!record) {
         Engine::Warning("entity at line %i could not be created: left out", e.line);
         return false;
@@ -546,10 +521,75 @@ bool MapReader::createEntity(PendingEntity& e, bool point) {
         tail = &(*tail)->next;
     *tail = e.pairs;
     e.pairs = nullptr;
-    std::memcpy(record->angles, e.angleGives, sizeof record->angles);
-    std::memcpy(record->angles, e.anglesHolds, sizeof(float) * size_t(e.anglesCount));
     e.record = record;
     return true;
+}
+
+// Names, once the entity's fields are made, what the game, its compiler and the editor take
+// differently from the pairs kept: a value whose numbers the editor cannot take, a key given more
+// than once, and "angle" beside "angles".
+void MapReader::nameKeys(const PendingEntity& e) {
+    const EntityRecord* record = e.record;
+    const char* classname = e.classname.c_str();
+    auto numbersText = [](const float v[3]) {
+        std::string text;
+        for (int i = 0; i < 3; ++i) {
+            if (i) text += ' ';
+            NumberText::AppendShortest(text, v[i]);
+        }
+        return text;
+    };
+    for (const PendingEntity::Placing& p : e.placing) {
+        const bool origin = strcasecmp(p.key.c_str(), MapFieldKey::kOrigin) == 0;
+        const int32_t wanted = strcasecmp(p.key.c_str(), MapFieldKey::kAngle) == 0 ? 1 : 3;
+        float numbers[3];
+        const int32_t read = K_ScanFloats(p.value.c_str(), numbers, wanted);
+        bool finite = true;
+        for (int32_t i = 0; i < read; ++i)
+            finite = finite && std::isfinite(numbers[i]);
+        if (finite && read == wanted) continue;
+        const std::string shown = std::string(origin ? "origin " : "angles ") +
+                                  numbersText(origin ? record->origin : record->angles);
+        if (!finite)
+            Engine::Warning(
+                "entity %i (\"%s\"), line %i: key \"%s\" \"%s\" holds a number that is not finite: "
+                "kept as written; the editor shows %s",
+                e.index, classname, p.line, p.key.c_str(), p.value.c_str(), shown.c_str());
+        else
+            Engine::Warning(
+                "entity %i (\"%s\"), line %i: key \"%s\" \"%s\" gives %i number(s) of %i: kept as "
+                "written; the editor shows %s",
+                e.index, classname, p.line, p.key.c_str(), p.value.c_str(), read, wanted, shown.c_str());
+    }
+    for (const PendingEntity::Key& k : e.keys) {
+        if (k.count < 2) continue;
+        if (strcasecmp(k.name.c_str(), MapOwnedKey::kClassname) == 0)
+            Engine::Warning("entity %i (\"%s\"), line %i: key \"%s\" is given %i times: the game spawns the "
+                            "first class, \"%s\", the compiler looks it up by the last \"%s\"; all are kept",
+                            e.index, classname, k.line, k.name.c_str(), k.count, k.first.c_str(),
+                            k.last.c_str());
+        else
+            Engine::Warning(
+                "entity %i (\"%s\"), line %i: key \"%s\" is given %i times: the game spawns it "
+                "with the first value \"%s\", the compiler looks it up by the last \"%s\"; all are "
+                "kept",
+                e.index, classname, k.line, k.name.c_str(), k.count, k.first.c_str(), k.last.c_str());
+    }
+    const PendingEntity::Key* angle = e.key(MapFieldKey::kAngle);
+    const PendingEntity::Key* angles = e.key(MapFieldKey::kAngles);
+    if (!angle || !angles) return;
+    const PendingEntity::Key* first = angle < angles ? angle : angles; // keys are in file order
+    if (strcasecmp(classname, MapFieldKey::kCompilerModel) == 0)
+        Engine::Warning(
+            "entity %i (\"%s\"), line %i: keys \"angle\" and \"angles\" are both given: the "
+            "compiler turns the model by the numbers of the last \"%s\" \"%s\" over what the last "
+            "\"%s\" \"%s\" gives; all are kept",
+            e.index, classname, first->line, angles->name.c_str(), angles->last.c_str(), angle->name.c_str(),
+            angle->last.c_str());
+    else
+        Engine::Warning("entity %i (\"%s\"), line %i: keys \"angle\" and \"angles\" are both given: the game "
+                        "spawns it turned by the first of them, \"%s\" \"%s\"; all are kept",
+                        e.index, classname, first->line, first->name.c_str(), first->first.c_str());
 }
 
 bool MapReader::readBrush(PendingEntity& e) {

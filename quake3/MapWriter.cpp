@@ -20,6 +20,7 @@
 #include "MapSerializer.h"
 #include "NumberText.h"
 #include "document/MapWorld.h"
+#include "kstdlib/kstring.h"
 #include "map/EPair.h"
 #include "map/FaceOrder.h"
 #include "map/FaceSource.h"
@@ -207,7 +208,8 @@ private:
         return out;
     }
     void keepDistinctKeys(std::vector<const EPair*>& pairs, const std::vector<const char*>& own,
-                          const std::string& where);
+                          bool heldRepeatsStay, const std::string& where);
+    void nameNotFinite(const EPair* p, const std::string& where);
     // One "key" "value" line. A key or value holding a quote or a line break is written as it can
     // be and reported with its place. So is one longer than the reader keeps (it would be cut on
     // reading), and a key ending in a backslash (MapKeyText::Kept).
@@ -363,26 +365,41 @@ void MapWriter::writeEntity(EntityRecord* entity, int32_t index) {
     const char* originKey =
         present(entity->keyNames[kOriginKeyRole]) ? entity->keyNames[kOriginKeyRole] : "origin";
     const bool brushless = !entity->firstBrush && !entity->keptBrushes;
-    const bool writesOrigin =
-        brushless && !((entity->flags & EntityFlag::NoOriginKey) && entity->origin[0] == 0 &&
-                       entity->origin[1] == 0 && entity->origin[2] == 0);
+    // A point entity's origin pairs stand where they were read, as held while the first of them
+    // places it where it is (as the reader takes the numbers: at 0 0 0 when they give no place);
+    // once it was moved without them, each is written with its origin.
+    auto isOrigin = [&](const EPair* p) { return brushless && strcasecmp(p->key, originKey) == 0; };
+    const EPair* firstOrigin = nullptr;
+    for (const EPair* p = entity->epairs; p && !firstOrigin; p = p->next)
+        if (p->key && p->value && isOrigin(p)) firstOrigin = p;
+    bool originAsHeld = true;
+    if (firstOrigin) {
+        float at[3] = {0, 0, 0};
+        if (K_ScanFiniteFloats(firstOrigin->value, at, 3) < 0) std::memset(at, 0, sizeof at);
+        originAsHeld = at[0] == entity->origin[0] && at[1] == entity->origin[1] && at[2] == entity->origin[2];
+    }
+    // Without an origin pair it writes its origin last.
+    const bool writesOrigin = brushless && !firstOrigin &&
+                              !((entity->flags & EntityFlag::NoOriginKey) && entity->origin[0] == 0 &&
+                                entity->origin[1] == 0 && entity->origin[2] == 0);
 
     place = where;
     openEntity(classname, where);
     std::vector<const EPair*> pairs;
-    for (const EPair* p = entity->epairs; p; p = p->next) {
-        if (!p->key || !p->value) continue;
-        if (MapOwnedKey::IsOwned(p->key, world)) continue;
-        // An entity without brushes writes its origin itself, below.
-        if (brushless && std::strcmp(p->key, originKey) == 0) continue;
-        pairs.push_back(p);
-    }
+    for (const EPair* p = entity->epairs; p; p = p->next)
+        if (p->key && p->value) pairs.push_back(p);
     std::vector<const char*> own = {MapOwnedKey::kClassname};
-    if (brushless) own.push_back(originKey);
+    if (writesOrigin) own.push_back(originKey);
     if (world) own.insert(own.end(), {MapOwnedKey::kMapVersion, MapOwnedKey::kGenerator});
-    keepDistinctKeys(pairs, own, where);
-    for (const EPair* p : pairs)
+    keepDistinctKeys(pairs, own, true, where);
+    for (const EPair* p : pairs) {
+        if (isOrigin(p) && !originAsHeld) {
+            numberPair(p->key, entity->origin);
+            continue;
+        }
         pair(p->key, p->value, where);
+        nameNotFinite(p, where);
+    }
     if (writesOrigin) numberPair(originKey, entity->origin);
     if (world) {
         out += '"';
@@ -417,15 +434,16 @@ void MapWriter::writeEntity(EntityRecord* entity, int32_t index) {
     out += "}\n";
 }
 
-// The reader keeps the last of keys alike (without case), drops some keys and reads some into the
-// entity's own fields. So a held pair is left out, named, when its key would read back as one the
-// writer writes itself (own), as one the reader drops, or as the key of another pair written; and a
-// key the writer has to alter (MapKeyText::AsRead) is never made into the key of another pair or
-// into one of the reader's fields, where it would change the entity's class, origin or angles.
-// Keys written as held win over altered ones; of held keys alike, the first, which the editor's
-// look-ups find.
+// The reader keeps every pair as read, drops some keys and takes some for the class or the
+// entity's fields. So a held pair is left out, named, when its key is one the reader drops or would
+// read back as a lone brace; and a key the writer has to alter (MapKeyText::AsRead) is left out when
+// it would read back as a key the writer writes itself (own), as another key of the entity or as
+// one of the reader's own (the class, origin or angles), which would change what the game, its
+// compiler or the editor take from the entity. Held keys stay whether or not repeated
+// (heldRepeatsStay: the key lists of entities), or else only the first of keys alike without case
+// and none that is one of own (a path node, whose own keys the writer makes).
 void MapWriter::keepDistinctKeys(std::vector<const EPair*>& pairs, const std::vector<const char*>& own,
-                                 const std::string& where) {
+                                 bool heldRepeatsStay, const std::string& where) {
     std::unordered_set<std::string> taken;
     for (const char* key : own)
         taken.insert(MapKeyText::Lower(MapKeyText::AsRead(key).c_str()));
@@ -438,11 +456,13 @@ void MapWriter::keepDistinctKeys(std::vector<const EPair*>& pairs, const std::ve
         brace[i] = asRead[i] == "{" || asRead[i] == "}";
     }
     for (size_t i = 0; i < pairs.size(); ++i)
-        if (asRead[i] == pairs[i]->key && !dropped[i] && !brace[i])
-            keep[i] = taken.insert(MapKeyText::Lower(asRead[i].c_str())).second;
+        if (asRead[i] == pairs[i]->key && !dropped[i] && !brace[i]) {
+            const bool first = taken.insert(MapKeyText::Lower(asRead[i].c_str())).second;
+            keep[i] = heldRepeatsStay || first;
+        }
     for (size_t i = 0; i < pairs.size(); ++i)
         if (asRead[i] != pairs[i]->key)
-            keep[i] = !dropped[i] && !brace[i] && !MapFieldKey::IsField(asRead[i].c_str()) &&
+            keep[i] = !dropped[i] && !brace[i] && !MapOwnedKey::IsReadersOwn(asRead[i].c_str()) &&
                       taken.insert(MapKeyText::Lower(asRead[i].c_str())).second;
     size_t kept = 0;
     for (size_t i = 0; i < pairs.size(); ++i) {
@@ -464,6 +484,18 @@ void MapWriter::keepDistinctKeys(std::vector<const EPair*>& pairs, const std::ve
         ++changed;
     }
     pairs.resize(kept);
+}
+
+// A pair that places or turns the entity with a number that is not finite is written as held (the
+// game reads it so), named: the editor takes no place or angles from it when the map is read back.
+void MapWriter::nameNotFinite(const EPair* p, const std::string& where) {
+    if (!MapFieldKey::IsPlacing(p->key)) return;
+    float numbers[3];
+    const int32_t wanted = strcasecmp(p->key, MapFieldKey::kAngle) == 0 ? 1 : 3;
+    if (K_ScanFiniteFloats(p->value, numbers, wanted) >= 0) return;
+    Engine::Warning("\"%s\": %s key \"%s\" \"%s\" holds a number that is not finite: written as held; the "
+                    "editor takes nothing from it when the map is read back",
+                    path.c_str(), where.c_str(), shown(p->key).c_str(), shown(p->value).c_str());
 }
 
 void MapWriter::writeKeptBrush(const KeptBrushRecord* kept) {
@@ -703,7 +735,7 @@ void MapWriter::writeNodeBody(const NodeRecord* node, bool targeted, const std::
     std::vector<const EPair*> pairs;
     for (const EPair* p = node->epairs; p; p = p->next)
         if (p->key && p->value) pairs.push_back(p);
-    keepDistinctKeys(pairs, own, where);
+    keepDistinctKeys(pairs, own, false, where);
     for (const EPair* p : pairs)
         pair(p->key, p->value, where);
     numberPair(MapFieldKey::kOrigin, node->origin);

@@ -17,6 +17,12 @@ constexpr std::string_view kOddNumbers =
     "16777217|123456789.5|2147483647|2147483648|-2147483649|4294967296|1e10|nan|NaN|-nan|inf|-inf|"
     "infinity|INF|+5|5.|.5|1e|0x10|1e+2|1E5|00012|-65536.5|-|--1|1,5|9e-4|-131072";
 
+// Numbers in key values that only sscanf reads as the game and its compiler do: hexadecimal (with a
+// binary exponent too), an exponent without digits ("1e 2 3" is 1 2 3), signs and points alone,
+// blanks and line breaks before them.
+constexpr std::string_view kScanfNumbers = "0x10|-0X1A|0x1p-2|0x.8p1|0x|1e|1e+|1e 2 3|.5e1|+.5|-.|0x1P+3|"
+                                           "  7| \t-2|\n3|\r\n4|1e-|0x7fffffff|0xffffffffff";
+
 constexpr std::string_view kClasses =
     "worldspawn|info_player_start|info_player_deathmatch|light|func_door|func_group|func_rotating|"
     "path_corner|info_notnull|target_position|misc_model|trigger_multiple|item_armor_shard|func_train";
@@ -25,6 +31,11 @@ constexpr std::string_view kClasses =
 // of the game's entities.
 constexpr std::string_view kOwnKeys =
     "classname|origin|angle|angles|wad|mapversion|_generator|target|targetname";
+// Keys given again within an entity, in either case: the game spawns the first, the compiler looks
+// up the last.
+constexpr std::string_view kRepeatedKeys =
+    "classname|origin|ORIGIN|Origin|angle|ANGLE|angles|Angles|target|targetname|TargetName|spawnflags|"
+    "SPAWNFLAGS|model|light";
 constexpr std::string_view kOtherKeys = "message|model|light|_color|spawnflags|speed|wait|noise|music|team|"
                                         "_remap|_lightmapscale|gametype|notfree|lip";
 
@@ -95,7 +106,7 @@ std::string cMapTextGenerator::pickFrom(std::string_view list) {
 }
 
 std::string cMapTextGenerator::keyNumber() {
-    switch (pick(8)) {
+    switch (pick(9)) {
     case 0:
     case 1:
     case 2:
@@ -105,6 +116,8 @@ std::string cMapTextGenerator::keyNumber() {
         return decimal((int(byte()) - 128) / 8.0);
     case 5:
         return decimal((int(byte()) - 128) * 1.234567891);
+    case 8:
+        return pickFrom(kScanfNumbers);
     default:
         return pickFrom(kOddNumbers);
     }
@@ -113,7 +126,7 @@ std::string cMapTextGenerator::keyNumber() {
 // Numbers as a key's value, blanks, tabs or line breaks between them.
 std::string cMapTextGenerator::numbers(int n) {
     std::string text;
-    if (oneIn(16)) text += ' ';
+    if (oneIn(16)) text += pickFrom(" |  |\n|\r\n| \n\t");
     for (int i = 0; i < n; ++i) {
         if (i) text += pickFrom(" | | | |  |\t|\n|\r\n");
         text += keyNumber();
@@ -328,6 +341,17 @@ void cMapTextGenerator::entity(bool first) {
                      {oneIn(8) ? recased("classname") : "classname", classname});
     }
     if (oneIn(16)) pairs.emplace_back("classname", pickFrom(kClasses));
+    // Keys given again anywhere among the pairs, a key of the entity or one the game reads for every
+    // entity, in either case, in the world and brush entities too.
+    const int repeats = oneIn(3) ? 1 + pick(3) : 0;
+    for (int i = 0; i < repeats; ++i) {
+        std::string k = !pairs.empty() && oneIn(2) ? pairs[size_t(pick(int(pairs.size())))].first
+                                                   : pickFrom(kRepeatedKeys);
+        if (oneIn(3)) k = recased(k);
+        std::string v = value(k);
+        const size_t place = size_t(pick(int(pairs.size()) + 1));
+        pairs.insert(pairs.begin() + std::ptrdiff_t(place), {std::move(k), std::move(v)});
+    }
 
     out += "{\n";
     for (const auto& [k, v] : pairs)

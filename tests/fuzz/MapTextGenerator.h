@@ -2,10 +2,12 @@
 // key, which number, which brush form), so that mutating the bytes mutates the map's structure
 // rather than its spelling. The text is mostly what the map reader takes, since the read-write
 // property says nothing of text it refuses, with what readers and writers trip over put in on
-// purpose: keys alike but for case, repeated keys and the keys the reader and writer keep for
+// purpose: keys alike but for case, keys repeated in any order and case (the class, origin and
+// angles among them, in the world and brush entities too) and the keys the reader and writer keep for
 // themselves, values with line breaks, quotes and closing backslashes, multi-byte characters cut
 // in the middle and at the reader's length limits, chains of path nodes, and numbers huge, tiny,
-// negative, -0 or not finite in key values and in face, texture and patch lines. Classic and
+// negative, -0 or not finite in key values and in face, texture and patch lines, and key numbers only
+// sscanf reads (hexadecimal, "1e 2 3", blanks and line breaks before them). Classic and
 // explicit-axes face lines, brush primitives and patches. The same bytes give the same text; past
 // their end every choice is 0, the plainest one.
 #pragma once

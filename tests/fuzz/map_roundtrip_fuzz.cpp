@@ -1,7 +1,9 @@
 // libFuzzer harness of the read-write property of map files (tests/quake3/MapRoundTrip.h): every
 // input is a ".map" text; when the Quake III plugin's reader takes it, it is written, read back
 // and written again, also through a project file, and the two writes must be the same bytes with
-// the same entities, brushes and patches. A violation aborts with what broke. The plugin's map
+// the same entities, brushes and patches, and the same key lists unless the writer named keys it
+// wrote otherwise (the harness takes the plugin's warnings for that). A violation aborts with what
+// broke. The plugin's map
 // sources are compiled into the harness (so they are instrumented) and started with the editor's
 // engine-function table, as the plugin host does.
 //
@@ -11,6 +13,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +30,19 @@
 namespace {
 
 QString g_folder;
+QStringList g_warnings; // of the input being checked
+
+void takeWarning(const char* format, ...) {
+    char line[8192];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    g_warnings << QString::fromLatin1(line);
+}
 
 void startOnce() {
-    Fuzz_StartMapPlugin("map_roundtrip_fuzz");
+    Fuzz_StartMapPlugin("map_roundtrip_fuzz", takeWarning);
     g_folder = Fuzz_MakeFolder("map_roundtrip_fuzz");
 }
 
@@ -52,10 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #else
     const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
 #endif
+    g_warnings.clear();
     const MapRoundTripResult result = MapRoundTrip_Check(
         g_folder, text,
         [](const QString& path, MapWorld* world) { return callPlugin(kpImport, path, world); },
-        [](const QString& path, MapWorld* world) { return callPlugin(kpExport, path, world); });
+        [](const QString& path, MapWorld* world) { return callPlugin(kpExport, path, world); },
+        [] { return g_warnings; });
     if (!result.fault.empty()) {
 #ifdef MAP_TEXT_GENERATED
         std::fprintf(stderr, "map_roundtrip_gen_fuzz: the map text:\n");

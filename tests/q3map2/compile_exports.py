@@ -7,9 +7,11 @@ DIR of --tools holds the compiler's source and scripts (build.sh, compile.sh, bs
 environment's ZARV_Q3MAP2_TOOLS, when set, names it instead, and an empty DIR means none. Each MAP
 is compiled as it is and after two routes through the editor: imported and exported (.map to
 .map), and imported, saved as a project and exported (.map to .zmf to .map). Every compile of an
-export must agree with the original's (bspcmp.py), the export must keep every entity key (the
-compiler drops some, as a group's), and exporting the export again by the same route
-must give the same bytes. The compiler is built once into the work folder and kept there; the game
+export must agree with the original's (bspcmp.py) and have the same entity lump, entity by entity
+and pair by pair in order, keys and values exact (the game spawns from it and the compiler wrote
+it from its own reading of the keys: repeated keys, their case and spelling all count); the export
+must keep every entity key (the compiler drops some, as a group's), and exporting the export again
+by the same route must give the same bytes. The compiler is built once into the work folder and kept there; the game
 folder it reads (a few effects and textures) is made here.
 
 Exit 0 when everything agrees, 1 on a difference, 77 (skipped, with a message) when a tool is
@@ -89,6 +91,37 @@ def entity_keys(path):
         elif depth == 1 and m.group(1) is not None and m.group(1) not in EDITOR_KEYS:
             entities[-1].append((m.group(1), m.group(2)))
     return [sorted(e) for e in entities]
+
+
+def lump_entities(path):
+    """The entity lump of a BSP as the game reads it: every entity's pairs in the lump's order
+    (the reverse of the .map's), the editor's own world keys aside."""
+    data = open(path, "rb").read()
+    offset, length = struct.unpack_from("<ii", data, 8)
+    text = data[offset:offset + length].rstrip(b"\0").decode("latin-1")
+    entities, current = [], None
+    for m in re.finditer(r'\{|\}|"([^"]*)"[ \t]+"([^"]*)"', text):
+        if m.group(0) == "{":
+            current = []
+        elif m.group(0) == "}":
+            if current is not None:
+                entities.append(current)
+            current = None
+        elif current is not None:
+            current.append((m.group(1), m.group(2)))
+    if entities:
+        entities[0] = [(k, v) for k, v in entities[0] if k.lower() not in EDITOR_KEYS]
+    return entities
+
+
+def lump_difference(before, after):
+    """The first entity whose pairs differ, as text; empty when the lumps agree."""
+    for i, (b, a) in enumerate(zip(before, after)):
+        if b != a:
+            return f"entity {i}: {b} -> {a}"
+    if len(before) != len(after):
+        return f"{len(before)} entities became {len(after)}"
+    return ""
 
 
 def skip(reason):
@@ -182,6 +215,10 @@ class Check:
         same_compile = r.returncode == 0
         if not same_compile:
             self.fail(case, f"compiles differently from the original (bspcmp.py):\n{r.stdout[-3000:]}")
+        lump = lump_difference(lump_entities(os.path.join(orig_dir, name + ".bsp")),
+                               lump_entities(os.path.join(work, name + ".bsp")))
+        if lump:
+            self.fail(case, f"the entity lump differs from the original's: {lump}")
         before, after = entity_keys(os.path.join(orig_dir, name + ".map")), entity_keys(exports[0])
         keys = before == after
         if not keys:
@@ -193,7 +230,8 @@ class Check:
         stable = first == second
         if not stable:
             self.fail(case, f"a second export differs from the first: {exports[0]} {exports[1]}")
-        self.rows.append((case, f"compile {'agrees' if same_compile else 'DIFFERS'}, keys "
+        self.rows.append((case, f"compile {'agrees' if same_compile else 'DIFFERS'}, entity lump "
+                                f"{'the same' if not lump else 'DIFFERS'}, keys "
                                 f"{'kept' if keys else 'DIFFER'}, second export "
                                 f"{'identical' if stable else 'DIFFERS'}"))
 

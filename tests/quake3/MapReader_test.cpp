@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <array>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 #include <gmock/gmock.h>
@@ -89,18 +90,18 @@ TEST_F(MapReaderTest, ClassicFormKeysAndFlags) {
         EXPECT_LT(f->axialType, 3);
     }
 
-    // A point entity: origin in the record only, angle 90, the last of two targets.
+    // A point entity: its origin in the record and its pair kept, angle 90, both targets in order.
     EntityRecord* light = entityOfClass(world, "light");
     ASSERT_NE(light, nullptr);
     EXPECT_TRUE(light->flags & EntityFlag::Point);
     EXPECT_EQ(light->origin[0], 32);
     EXPECT_EQ(light->origin[2], 64);
-    EXPECT_EQ(valueOf(light, "origin"), nullptr);
+    EXPECT_STREQ(valueOf(light, "origin"), "32 48 64");
     EXPECT_EQ(light->angles[0], 0);
     EXPECT_EQ(light->angles[1], 90);
     EXPECT_STREQ(valueOf(light, "angle"), "90");
-    EXPECT_EQ(pairCount(light, "target"), 1);
-    EXPECT_STREQ(valueOf(light, "target"), "t2");
+    EXPECT_EQ(pairCount(light, "target"), 2);
+    EXPECT_STREQ(valueOf(light, "target"), "t1");
 
     // A brush entity keeps its "origin" pair; angle -1 looks down.
     EntityRecord* door = entityOfClass(world, "func_door");
@@ -161,11 +162,12 @@ TEST_F(MapReaderTest, Version220PatchesBrushPrimitivesAndEightBitText) {
     EXPECT_EQ(start->angles[1], 270);
     EXPECT_STREQ(valueOf(start, "message"), "\xcf\xf0\xe8\xe2\xe5\xf2");
 
-    // Sixty keys in file order.
+    // Its origin and sixty keys in file order.
     EntityRecord* speaker = entityOfClass(world, "target_speaker");
     ASSERT_NE(speaker, nullptr);
+    ASSERT_STREQ(speaker->epairs->key, "origin");
     int index = 0;
-    for (const EPair* p = speaker->epairs; p; p = p->next, ++index)
+    for (const EPair* p = speaker->epairs->next; p; p = p->next, ++index)
         EXPECT_EQ(QByteArray(p->key), QByteArray("key") + QByteArray::number(index).rightJustified(2, '0'));
     EXPECT_EQ(index, 60);
 }
@@ -244,7 +246,7 @@ TEST_F(MapReaderTest, EscapedQuotesStayInTheirValue) {
     int pairs = 0;
     for (const EPair* p = print->epairs; p; p = p->next)
         ++pairs;
-    EXPECT_EQ(pairs, 2);
+    EXPECT_EQ(pairs, 3);
     const QString warning = line(QStringLiteral("escaped quotes"));
     EXPECT_TRUE(warning.contains(QStringLiteral("line 6"))) << console.lines.join('\n').toStdString();
     EXPECT_EQ(console.lines.filter(QStringLiteral("escaped quotes")).size(), 1);
@@ -449,46 +451,53 @@ TEST_F(MapReaderTest, DamageCostsItsBlockOrFailsTheFile) {
     }
 }
 
-// What an entity is read with: its class, origin and angles and the pairs it keeps agree, whatever
-// the order of its keys, as the game's compiler takes them. A repeated key keeps its last value,
-// said so with the value dropped; "angles" sets the angles "angle" gives as far as it has numbers;
-// numbers are read across any white space, line ends too; a value with a number that is not
-// finite is refused with its line.
+// What an entity is read with: every pair as the file gives it, in order, repeats and case included;
+// its class, origin and angles as the game spawns it, from the first of a key given more than once
+// (keys compared without case) and the first of "angle" and "angles" (a misc_model as its compiler
+// takes them: the last "angles" over the last "angle"); numbers as sscanf reads them, across any
+// white space, hexadecimal too. A key given more than once, "angle" beside "angles" and a value
+// whose numbers the editor cannot take are named, and kept.
 TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
     struct Case {
         const char* name;
         const char* keys; // of a point entity, or of a brush entity with a brush after them
         bool brush;
         const char* classname;
         std::array<float, 3> origin, angles;
-        std::vector<std::pair<const char*, const char*>> pairs; // keys with the value kept, or null
-        const char* message;                                    // on the console, or null
+        Pairs pairs;                       // the whole key list
+        std::vector<const char*> messages; // on the console; none: no entity is named
     } const cases[] = {
         {"angle twice",
          "\"angle\" \"45\"\n\"angle\" \"90\"\n",
          false,
          "light",
          {0, 0, 0},
-         {0, 90, 0},
-         {{"angle", "90"}},
-         "entity 1, line 7: key \"angle\" repeats an earlier one: its last value \"90\" kept, "
-         "\"45\" dropped"},
+         {0, 45, 0},
+         {{"angle", "45"}, {"angle", "90"}},
+         {"entity 1 (\"light\"), line 6: key \"angle\" is given 2 times: the game spawns it with the first "
+          "value \"45\", the compiler looks it up by the last \"90\"; all are kept"}},
         {"angles unreadable, then repeated",
          "\"angles\" \"x\"\n\"ANGLES\" \"0 90 0\"\n",
          false,
          "light",
          {0, 0, 0},
-         {0, 90, 0},
-         {{"angles", "0 90 0"}, {"ANGLES", nullptr}},
-         "key \"ANGLES\" repeats an earlier one: its last value \"0 90 0\" kept, \"x\" dropped"},
+         {0, 0, 0},
+         {{"angles", "x"}, {"ANGLES", "0 90 0"}},
+         {"entity 1 (\"light\"), line 6: key \"angles\" \"x\" gives 0 number(s) of 3: kept as written; the "
+          "editor shows angles 0 0 0",
+          "key \"angles\" is given 2 times: the game spawns it with the first value \"x\", the compiler "
+          "looks "
+          "it up by the last \"0 90 0\""}},
         {"angles, then unreadable",
          "\"angles\" \"0 90 0\"\n\"angles\" \"x\"\n",
          false,
          "light",
          {0, 0, 0},
-         {0, 0, 0},
-         {{"angles", "x"}},
-         "its last value \"x\" kept, \"0 90 0\" dropped"},
+         {0, 90, 0},
+         {{"angles", "0 90 0"}, {"angles", "x"}},
+         {"line 7: key \"angles\" \"x\" gives 0 number(s) of 3: kept as written; the editor shows angles 0 "
+          "90 0"}},
         {"angle, then unreadable angles",
          "\"angle\" \"90\"\n\"angles\" \"x\"\n",
          false,
@@ -496,47 +505,114 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {0, 0, 0},
          {0, 90, 0},
          {{"angle", "90"}, {"angles", "x"}},
-         nullptr},
+         {"entity 1 (\"light\"), line 6: keys \"angle\" and \"angles\" are both given: the game spawns it "
+          "turned "
+          "by the first of them, \"angle\" \"90\"; all are kept"}},
         {"angles, then angle",
          "\"angles\" \"0 45 0\"\n\"angle\" \"90\"\n",
          false,
          "light",
          {0, 0, 0},
          {0, 45, 0},
-         {{"angle", "90"}, {"angles", "0 45 0"}},
-         nullptr},
-        {"angle, then a partial angles", // the game takes the first of them
+         {{"angles", "0 45 0"}, {"angle", "90"}},
+         {"the game spawns it turned by the first of them, \"angles\" \"0 45 0\""}},
+        {"angle, angles, angle", // the game takes the first of them
+         "\"angle\" \"10\"\n\"angles\" \"0 20 0\"\n\"angle\" \"30\"\n",
+         false,
+         "target_position",
+         {0, 0, 0},
+         {0, 10, 0},
+         {{"angle", "10"}, {"angles", "0 20 0"}, {"angle", "30"}},
+         {"key \"angle\" is given 2 times", "turned by the first of them, \"angle\" \"10\""}},
+        {"a model's angle, angles, angle", // its compiler: the last "angles" over the last "angle"
+         "\"angle\" \"10\"\n\"angles\" \"5\"\n\"angle\" \"30\"\n",
+         false,
+         "misc_model",
+         {0, 0, 0},
+         {5, 30, 0},
+         {{"angle", "10"}, {"angles", "5"}, {"angle", "30"}},
+         {"entity 1 (\"misc_model\"), line 6: keys \"angle\" and \"angles\" are both given: the compiler "
+          "turns "
+          "the model by the numbers of the last \"angles\" \"5\" over what the last \"angle\" \"30\" gives; "
+          "all "
+          "are kept"}},
+        {"angle, then a partial angles",
          "\"angle\" \"90\"\n\"angles\" \"30\"\n",
          true,
          "func_door",
          {0, 0, 0},
          {0, 90, 0},
          {{"angle", "90"}, {"angles", "30"}},
-         nullptr},
+         {"key \"angles\" \"30\" gives 1 number(s) of 3"}},
         {"point origin, then partial",
          "\"origin\" \"5 5 5\"\n\"origin\" \"1\"\n",
          false,
          "light",
-         {1, 0, 0},
+         {5, 5, 5},
          {0, 0, 0},
-         {{"origin", nullptr}},
-         "its last value \"1\" kept, \"5 5 5\" dropped"},
+         {{"origin", "5 5 5"}, {"origin", "1"}},
+         {"line 7: key \"origin\" \"1\" gives 1 number(s) of 3: kept as written; the editor shows origin 5 5 "
+          "5",
+          "key \"origin\" is given 2 times: the game spawns it with the first value \"5 5 5\", the compiler "
+          "looks it up by the last \"1\"; all are kept"}},
         {"brush origin partial, then whole",
          "\"origin\" \"1\"\n\"origin\" \"5 5 5\"\n",
          true,
          "func_door",
-         {5, 5, 5},
+         {1, 0, 0},
          {0, 0, 0},
-         {{"origin", "5 5 5"}},
-         "its last value \"5 5 5\" kept, \"1\" dropped"},
+         {{"origin", "1"}, {"origin", "5 5 5"}},
+         {"the editor shows origin 1 0 0", "the compiler looks it up by the last \"5 5 5\""}},
         {"brush origin whole, then partial",
          "\"origin\" \"5 5 5\"\n\"origin\" \"1\"\n",
          true,
          "func_door",
-         {1, 0, 0},
+         {5, 5, 5},
          {0, 0, 0},
-         {{"origin", "1"}},
-         "its last value \"1\" kept, \"5 5 5\" dropped"},
+         {{"origin", "5 5 5"}, {"origin", "1"}},
+         {"the editor shows origin 5 5 5"}},
+        {"origin, then ORIGIN",
+         "\"origin\" \"1 2 3\"\n\"ORIGIN\" \"4 5 6\"\n",
+         false,
+         "light",
+         {1, 2, 3},
+         {0, 0, 0},
+         {{"origin", "1 2 3"}, {"ORIGIN", "4 5 6"}},
+         {"key \"origin\" is given 2 times: the game spawns it with the first value \"1 2 3\""}},
+        {"ORIGIN, then origin",
+         "\"ORIGIN\" \"4 5 6\"\n\"origin\" \"1 2 3\"\n",
+         true,
+         "func_door",
+         {4, 5, 6},
+         {0, 0, 0},
+         {{"ORIGIN", "4 5 6"}, {"origin", "1 2 3"}},
+         {"key \"ORIGIN\" is given 2 times: the game spawns it with the first value \"4 5 6\""}},
+        {"class twice",
+         "\"classname\" \"item_armor_combat\"\n\"CLASSNAME\" \"item_armor_body\"\n\"origin\" \"1 2 3\"\n",
+         false,
+         "item_armor_combat",
+         {1, 2, 3},
+         {0, 0, 0},
+         {{"CLASSNAME", "item_armor_body"}, {"origin", "1 2 3"}},
+         {"entity 1 (\"item_armor_combat\"), line 5: key \"classname\" is given 2 times: the game spawns the "
+          "first class, \"item_armor_combat\", the compiler looks it up by the last \"item_armor_body\"; all "
+          "are kept"}},
+        {"targets twice",
+         "\"target\" \"t1\"\n\"Target\" \"t2\"\n",
+         false,
+         "light",
+         {0, 0, 0},
+         {0, 0, 0},
+         {{"target", "t1"}, {"Target", "t2"}},
+         {"key \"target\" is given 2 times: the game spawns it with the first value \"t1\""}},
+        {"hexadecimal and exponents as sscanf reads them",
+         "\"origin\" \"0x10 0 -96\"\n\"angles\" \"1e 0x1p-2 3\"\n",
+         false,
+         "light",
+         {16, 0, -96},
+         {1, 0.25f, 3},
+         {{"origin", "0x10 0 -96"}, {"angles", "1e 0x1p-2 3"}},
+         {}},
         {"class over a line end",
          "\"classname\" \"light\n\"\n",
          false,
@@ -544,7 +620,7 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {0, 0, 0},
          {0, 0, 0},
          {},
-         nullptr},
+         {}},
         {"angle over a line end",
          "\"angle\" \"45\n\"\n",
          false,
@@ -552,15 +628,15 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {0, 0, 0},
          {0, 45, 0},
          {{"angle", "45\n"}},
-         nullptr},
+         {}},
         {"point origin over a line end",
          "\"origin\" \"1 2\r\n3\"\n",
          false,
          "light",
          {1, 2, 3},
          {0, 0, 0},
-         {{"origin", nullptr}},
-         nullptr},
+         {{"origin", "1 2\r\n3"}},
+         {}},
         {"numbers after tabs and a form feed",
          "\"origin\" \"\t1\f2\v3 4\"\n\"angles\" \"1,2\"\n",
          true,
@@ -568,39 +644,43 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {1, 2, 3},
          {1, 0, 0},
          {{"origin", "\t1\f2\v3 4"}, {"angles", "1,2"}},
-         nullptr},
+         {"key \"angles\" \"1,2\" gives 1 number(s) of 3: kept as written; the editor shows angles 1 0 0"}},
         {"origin nan",
          "\"origin\" \"nan 0 0\"\n",
          false,
          "light",
          {0, 0, 0},
          {0, 0, 0},
-         {{"origin", nullptr}},
-         "entity 1, line 6: key \"origin\" holds a number that is not finite (\"nan 0 0\"): left out"},
+         {{"origin", "nan 0 0"}},
+         {"entity 1 (\"light\"), line 6: key \"origin\" \"nan 0 0\" holds a number that is not finite: kept "
+          "as "
+          "written; the editor shows origin 0 0 0"}},
         {"brush origin INF after a good one",
          "\"origin\" \"1 2 3\"\n\"origin\" \"1 -INF 3\"\n",
          true,
          "func_door",
          {1, 2, 3},
          {0, 0, 0},
-         {{"origin", "1 2 3"}},
-         "entity 1, line 7: key \"origin\" holds a number that is not finite (\"1 -INF 3\"): left out"},
+         {{"origin", "1 2 3"}, {"origin", "1 -INF 3"}},
+         {"entity 1 (\"func_door\"), line 7: key \"origin\" \"1 -INF 3\" holds a number that is not finite: "
+          "kept "
+          "as written; the editor shows origin 1 2 3"}},
         {"angles Infinity",
          "\"angles\" \"0 Infinity 0\"\n",
          false,
          "light",
          {0, 0, 0},
          {0, 0, 0},
-         {{"angles", nullptr}},
-         "key \"angles\" holds a number that is not finite"},
+         {{"angles", "0 Infinity 0"}},
+         {"key \"angles\" \"0 Infinity 0\" holds a number that is not finite"}},
         {"angle beyond the float range",
          "\"angle\" \"1e39\"\n",
          false,
          "light",
          {0, 0, 0},
          {0, 0, 0},
-         {{"angle", nullptr}},
-         "key \"angle\" holds a number that is not finite (\"1e39\")"},
+         {{"angle", "1e39"}},
+         {"key \"angle\" \"1e39\" holds a number that is not finite"}},
         {"angle below the float range",
          "\"angle\" \"-1e-46\"\n",
          false,
@@ -608,15 +688,15 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {0, 0, 0},
          {0, 0, 0},
          {{"angle", "-1e-46"}},
-         nullptr},
+         {}},
         {"a fourth number is not read",
          "\"origin\" \"1 2 3 nan\"\n",
          false,
          "light",
          {1, 2, 3},
          {0, 0, 0},
-         {},
-         nullptr},
+         {{"origin", "1 2 3 nan"}},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -637,16 +717,19 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
                   std::vector<float>(c.origin.begin(), c.origin.end()));
         EXPECT_EQ(std::vector<float>(e->angles, e->angles + 3),
                   std::vector<float>(c.angles.begin(), c.angles.end()));
-        for (const auto& [key, value] : c.pairs) {
-            EXPECT_EQ(pairCount(e, key), value ? 1 : 0) << key;
-            if (value) {
-                EXPECT_STREQ(valueOf(e, key), value);
-            }
-        }
-        if (c.message) {
-            EXPECT_TRUE(console.contains(QLatin1String(c.message))) << console.lines.join('\n').toStdString();
-        } else {
-            EXPECT_FALSE(console.contains(QStringLiteral("entity 1, line")))
+        // The angles are the entity's own reading of its keys, made once.
+        float fromKeys[3] = {0, 0, 0};
+        e->handle->keyAngles(fromKeys);
+        EXPECT_EQ(std::vector<float>(e->angles, e->angles + 3), std::vector<float>(fromKeys, fromKeys + 3));
+        Pairs pairs;
+        for (const EPair* p = e->epairs; p; p = p->next)
+            pairs.emplace_back(p->key, p->value);
+        EXPECT_EQ(pairs, c.pairs);
+        for (const char* message : c.messages)
+            EXPECT_TRUE(console.contains(QLatin1String(message))) << message << "\n"
+                                                                  << console.lines.join('\n').toStdString();
+        if (c.messages.empty()) {
+            EXPECT_FALSE(console.contains(QStringLiteral("entity 1 (\"")))
                 << console.lines.join('\n').toStdString();
         }
     }

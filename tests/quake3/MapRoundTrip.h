@@ -1,26 +1,31 @@
 // The read-write property of map files, shared by the tests and the fuzzing harness: any text the
 // map reader accepts is written, read back and written again, and the two writes are the same
 // bytes; the read of the first write has the entities, brushes and patches of the read of the
-// text, every entity keeping the class, origin and angles it was read with; the same through a
-// project file. The map
-// reader and writer are reached through callables (the plugin's kpImport/kpExport, however the
-// caller has it); the project file through the editor's own reader and writer.
+// text, every entity keeping the class, origin and angles it was read with and every pair of its
+// key list, in order, keys and values exactly as read (unless the writer named keys it wrote
+// otherwise than held); the same through a project file. The map reader and writer are reached
+// through callables (the plugin's kpImport/kpExport, however the caller has it), what the writer
+// said through the caller's console; the project file through the editor's own reader and writer.
 #pragma once
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/MapWorld.h"
 #include "document/ZmfFile.h"
 #include "map/MapBrush.h"
 #include "map/MapEntity.h"
 #include "map/MapFace.h"
+#include "map/EPair.h"
 #include "map/ObjectRecords.h"
 
 // Counts of what a world holds.
@@ -51,6 +56,9 @@ inline void PrintTo(const WorldCounts& c, std::ostream* os) {
 
 // kpImport or kpExport of format 1: (path, world) → the plugin's result.
 using MapFileCall = std::function<int32_t(const QString& path, MapWorld* world)>;
+// The console lines so far, as the caller captures them (the same list growing, or cleared by the
+// caller between checks).
+using MapConsoleCall = std::function<QStringList()>;
 
 struct MapRoundTripResult {
     bool read = false;           // the reader took the text (else the property says nothing)
@@ -120,11 +128,58 @@ inline std::string entityDifference(const char* what, const MapWorld* a, const M
     return {};
 }
 
+// The writer's summary line when it wrote a key otherwise than held or left one out: the key
+// lists of the read of its file may differ from what it was given.
+inline constexpr char kKeysWrittenOtherwise[] = "key(s) written otherwise than held";
+
+inline int keyChangeLines(const MapConsoleCall& console) {
+    return int(console().filter(QLatin1String(kKeysWrittenOtherwise)).size());
+}
+
+using KeyList = std::vector<std::pair<std::string, std::string>>;
+
+inline KeyList keyList(const EntityRecord* e) {
+    KeyList pairs;
+    for (const EPair* p = e->epairs; p; p = p->next)
+        pairs.emplace_back(p->key ? p->key : "", p->value ? p->value : "");
+    return pairs;
+}
+
+inline std::string keyListText(const KeyList& pairs) {
+    std::string text;
+    for (const auto& [key, value] : pairs) {
+        if (!text.empty()) text += ' ';
+        text += '"';
+        text += key;
+        text += "\" \"";
+        text += value;
+        text += '"';
+    }
+    return text;
+}
+
+// Empty when every entity of the second world has the key list of the first's: the same pairs in
+// the same order, keys (case too) and values byte for byte.
+inline std::string pairDifference(const char* what, const MapWorld* a, const MapWorld* b) {
+    int index = 0;
+    for (const EntityRecord *e = a->entities, *f = b->entities; e && f; e = e->next, f = f->next, ++index) {
+        const KeyList before = keyList(e), after = keyList(f);
+        if (before != after)
+            return std::string(what) + ": entity " + std::to_string(index) + " (\"" +
+                   (e->classname ? e->classname : "") + "\") has the pairs\n" + keyListText(before) +
+                   "\nread back as\n" + keyListText(after);
+    }
+    return {};
+}
+
 } // namespace MapRoundTripDetail
 
 // Runs the property over the text with files in the folder (in.map, a.map, b.map, c.map, p.zmf).
+// The console tells whether the writer named keys it wrote otherwise than held in the first write:
+// then the pairs are not compared through the map file.
 inline MapRoundTripResult MapRoundTrip_Check(const QString& folder, const QByteArray& text,
-                                             const MapFileCall& importMap, const MapFileCall& exportMap) {
+                                             const MapFileCall& importMap, const MapFileCall& exportMap,
+                                             const MapConsoleCall& console) {
     using namespace MapRoundTripDetail;
     MapRoundTripResult result;
     auto path = [&folder](const char* name) { return folder + QLatin1Char('/') + QLatin1String(name); };
@@ -140,10 +195,12 @@ inline MapRoundTripResult MapRoundTrip_Check(const QString& folder, const QByteA
     result.read = true;
     const WorldCounts counts = Quake3_Count(&read.world);
 
+    const int keyChangesBefore = keyChangeLines(console);
     if (exportMap(path("a.map"), &read.world) != 1) {
         result.fault = "the map writer failed on what the reader took";
         return result;
     }
+    const bool keysWrittenAsHeld = keyChangeLines(console) == keyChangesBefore;
     World again;
     if (importMap(path("a.map"), &again.world) != 1) {
         result.fault = "the map reader refused the map writer's file";
@@ -157,6 +214,8 @@ inline MapRoundTripResult MapRoundTrip_Check(const QString& folder, const QByteA
     result.fault = difference("map, map: the second write differs", a, readFile(path("b.map")));
     if (result.fault.empty()) result.fault = countDifference("map, map", counts, Quake3_Count(&again.world));
     if (result.fault.empty()) result.fault = entityDifference("map, map", &read.world, &again.world);
+    if (result.fault.empty() && keysWrittenAsHeld)
+        result.fault = pairDifference("map, map", &read.world, &again.world);
     if (!result.fault.empty()) return result;
 
     // Through a project file: a write the reader would refuse is refused itself.
@@ -179,5 +238,6 @@ inline MapRoundTripResult MapRoundTrip_Check(const QString& folder, const QByteA
     if (result.fault.empty())
         result.fault = countDifference("map, project", counts, Quake3_Count(&project.world));
     if (result.fault.empty()) result.fault = entityDifference("map, project", &read.world, &project.world);
+    if (result.fault.empty()) result.fault = pairDifference("map, project", &read.world, &project.world);
     return result;
 }

@@ -5,9 +5,11 @@
 // repository's maps, also through a project file; and the writers keeping the readers' limits.
 #include <QDir>
 #include <QFileInfo>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "map/EPair.h"
 
@@ -100,6 +102,13 @@ public:
 class MapRoundTripTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Quake3().loaded); }
+    // The property over the text, told what the writer says by this test's console.
+    MapRoundTripResult check(const QString& folder, const QByteArray& text) {
+        return MapRoundTrip_Check(
+            folder, text, [](const QString& path, MapWorld* world) { return Quake3_Import(path, world); },
+            [](const QString& path, MapWorld* world) { return Quake3_Export(path, world); },
+            [this] { return console.lines; });
+    }
     cConsoleCapture console;
 };
 
@@ -152,17 +161,18 @@ TEST_F(MapRoundTripTest, GeneratedMapOfTiltedBrushesComesBackTheSame) {
 
 // ---- The read-write property ----
 
-MapFileCall importCall() {
-    return [](const QString& path, MapWorld* world) { return Quake3_Import(path, world); };
-}
-MapFileCall exportCall() {
-    return [](const QString& path, MapWorld* world) { return Quake3_Export(path, world); };
-}
-
-QByteArray roundTripFixture(const char* name) {
-    QFile file(QStringLiteral(ZARV_TEST_DATA_DIR "/roundtrip/") + QLatin1String(name));
+QByteArray fixtureIn(const char* folder, const char* name) {
+    QFile file(QStringLiteral(ZARV_TEST_DATA_DIR "/") + QLatin1String(folder) + QLatin1Char('/') +
+               QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
+}
+QByteArray roundTripFixture(const char* name) {
+    return fixtureIn("roundtrip", name);
+}
+// The maps that show which value of a repeated key the game and its compiler take.
+QByteArray repeatedKeysFixture(const char* name) {
+    return fixtureIn("repeated-keys", name);
 }
 
 // A world entity of that many keys "0", "1", ... with empty values.
@@ -176,84 +186,223 @@ QByteArray manyKeys(int count) {
 struct PropertyCase {
     const char* name;
     QByteArray text;
-    bool projectWritten; // false: the project writer refuses the world (with the message)
-    const char* message; // shown on the console, or null
+    bool projectWritten;               // false: the project writer refuses the world (with the message)
+    std::vector<const char*> messages; // shown on the console
 };
 
 // Files that broke the property once: each holds now, or the project writer refuses what its
 // reader would refuse, before anything is written.
 TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
     const PropertyCase cases[] = {
-        {"texture-name-with-blank.map", roundTripFixture("texture-name-with-blank.map"), true, nullptr},
-        {"empty-texture-name.map", roundTripFixture("empty-texture-name.map"), true, nullptr},
-        {"key-cut-after-backslash.map", roundTripFixture("key-cut-after-backslash.map"), true,
-         "cut to what a map file keeps"},
-        {"two-world-entities.map", roundTripFixture("two-world-entities.map"), true, nullptr},
+        {"texture-name-with-blank.map", roundTripFixture("texture-name-with-blank.map"), true, {}},
+        {"empty-texture-name.map", roundTripFixture("empty-texture-name.map"), true, {}},
+        {"key-cut-after-backslash.map",
+         roundTripFixture("key-cut-after-backslash.map"),
+         true,
+         {"cut to what a map file keeps"}},
+        {"two-world-entities.map", roundTripFixture("two-world-entities.map"), true, {}},
         // Keys the writer has to alter (closing backslashes, a cut, a line break) that would read
         // back as another key of their entity: left out, named, the class and origin kept.
-        {"key-backslash-becomes-classname.map", roundTripFixture("key-backslash-becomes-classname.map"), true,
-         "entity 0 (\"worldspawn\") key \"classname\\\" left out"},
-        {"key-backslash-becomes-origin.map", roundTripFixture("key-backslash-becomes-origin.map"), true,
-         "entity 1 (\"info_player_start\") key \"origin\\\" left out"},
-        {"key-backslash-twin.map", roundTripFixture("key-backslash-twin.map"), true,
-         "entity 0 (\"worldspawn\") key \"a\\\" left out"},
-        {"key-cut-twin.map", roundTripFixture("key-cut-twin.map"), true,
-         "key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\\\" left "
-         "out"},
-        {"key-line-break-twin.map", roundTripFixture("key-line-break-twin.map"), true,
-         "entity 0 (\"worldspawn\") key \"k\\nx\" left out"},
+        {"key-backslash-becomes-classname.map",
+         roundTripFixture("key-backslash-becomes-classname.map"),
+         true,
+         {"entity 0 (\"worldspawn\") key \"classname\\\" left out"}},
+        {"key-backslash-becomes-origin.map",
+         roundTripFixture("key-backslash-becomes-origin.map"),
+         true,
+         {"entity 1 (\"info_player_start\") key \"origin\\\" left out"}},
+        {"key-backslash-twin.map",
+         roundTripFixture("key-backslash-twin.map"),
+         true,
+         {"entity 0 (\"worldspawn\") key \"a\\\" left out"}},
+        {"key-cut-twin.map",
+         roundTripFixture("key-cut-twin.map"),
+         true,
+         {"key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\\\" left "
+          "out"}},
+        {"key-line-break-twin.map",
+         roundTripFixture("key-line-break-twin.map"),
+         true,
+         {"entity 0 (\"worldspawn\") key \"k\\nx\" left out"}},
         // A key cut to a lone brace would read back as the block's own brace.
-        {"key-cut-to-open-brace.map", roundTripFixture("key-cut-to-open-brace.map"), true,
-         "key \"{\\\" left out: it would read back as \"{\", a brace that opens or closes a block"},
-        {"key-cut-to-close-brace.map", roundTripFixture("key-cut-to-close-brace.map"), true,
-         "key \"}\\\" left out: it would read back as \"}\", a brace that opens or closes a block"},
+        {"key-cut-to-open-brace.map",
+         roundTripFixture("key-cut-to-open-brace.map"),
+         true,
+         {"key \"{\\\" left out: it would read back as \"{\", a brace that opens or closes a block"}},
+        {"key-cut-to-close-brace.map",
+         roundTripFixture("key-cut-to-close-brace.map"),
+         true,
+         {"key \"}\\\" left out: it would read back as \"}\", a brace that opens or closes a block"}},
         // A texture matrix whose shift converts past the float range: taken modulo the texture.
-        {"brushdef-infinite-shift.map", roundTripFixture("brushdef-infinite-shift.map"), true, nullptr},
-        // A repeated key keeps its last value in the entity's fields and in the pair written.
-        {"angle-twice.map", roundTripFixture("angle-twice.map"), true,
-         "key \"angle\" repeats an earlier one: its last value \"90\" kept, \"45\" dropped"},
-        {"angles-unreadable-then-repeated.map", roundTripFixture("angles-unreadable-then-repeated.map"), true,
-         "its last value \"0 90 0\" kept, \"x\" dropped"},
-        {"brush-origin-partial-then-repeated.map", roundTripFixture("brush-origin-partial-then-repeated.map"),
-         true, "its last value \"5 5 5\" kept, \"1\" dropped"},
-        // "angle" repeated around an "angles" of fewer numbers: the numbers "angles" holds lie over
-        // what the last "angle" gives, in whichever order they were read.
+        {"brushdef-infinite-shift.map", roundTripFixture("brushdef-infinite-shift.map"), true, {}},
+        // A repeated key: every pair kept and written as read, named; the entity's fields take the
+        // first, as the game spawns it.
+        {"angle-twice.map",
+         roundTripFixture("angle-twice.map"),
+         true,
+         {"entity 1 (\"info_player_start\"), line 7: key \"angle\" is given 2 times: the game spawns it with "
+          "the first value \"45\", the compiler looks it up by the last \"90\"; all are kept"}},
+        {"angles-unreadable-then-repeated.map",
+         roundTripFixture("angles-unreadable-then-repeated.map"),
+         true,
+         {"key \"angles\" \"x\" gives 0 number(s) of 3: kept as written; the editor shows angles 0 0 0",
+          "key \"angles\" is given 2 times: the game spawns it with the first value \"x\", the compiler "
+          "looks it "
+          "up by the last \"0 90 0\""}},
+        {"brush-origin-partial-then-repeated.map",
+         roundTripFixture("brush-origin-partial-then-repeated.map"),
+         true,
+         {"key \"origin\" \"1\" gives 1 number(s) of 3: kept as written; the editor shows origin 1 0 0",
+          "key \"origin\" is given 2 times: the game spawns it with the first value \"1\", the compiler "
+          "looks it "
+          "up by the last \"5 5 5\""}},
+        // "angle" repeated around an "angles" of fewer numbers: the game takes the first of them.
         {"angle-repeated-around-partial-angles.map",
-         roundTripFixture("angle-repeated-around-partial-angles.map"), true, nullptr},
+         roundTripFixture("angle-repeated-around-partial-angles.map"),
+         true,
+         {}},
         {"angle-repeated-around-unreadable-angles.map",
-         roundTripFixture("angle-repeated-around-unreadable-angles.map"), true, nullptr},
+         roundTripFixture("angle-repeated-around-unreadable-angles.map"),
+         true,
+         {}},
         // Values over line ends are written as read; their numbers are read across them.
-        {"class-line-break.map", roundTripFixture("class-line-break.map"), true, nullptr},
-        {"angle-line-break.map", roundTripFixture("angle-line-break.map"), true, nullptr},
-        {"point-origin-line-break.map", roundTripFixture("point-origin-line-break.map"), true, nullptr},
-        // Numbers that are not finite are refused with their line; a "-0" is the place 0.
-        {"origin-nan.map", roundTripFixture("origin-nan.map"), true,
-         "entity 1, line 6: key \"origin\" holds a number that is not finite (\"nan 0 0\"): left out"},
-        {"origin-inf.map", roundTripFixture("origin-inf.map"), true,
-         "entity 1, line 6: key \"origin\" holds a number that is not finite (\"inf 0 0\"): left out"},
-        {"origin-minus-zero.map", roundTripFixture("origin-minus-zero.map"), true, nullptr},
+        {"class-line-break.map", roundTripFixture("class-line-break.map"), true, {}},
+        {"angle-line-break.map", roundTripFixture("angle-line-break.map"), true, {}},
+        {"point-origin-line-break.map", roundTripFixture("point-origin-line-break.map"), true, {}},
+        // Numbers that are not finite are kept as written and named when read and written; a "-0" is
+        // the place 0.
+        {"origin-nan.map",
+         roundTripFixture("origin-nan.map"),
+         true,
+         {"entity 1 (\"info_player_start\"), line 6: key \"origin\" \"nan 0 0\" holds a number that is not "
+          "finite: kept as written; the editor shows origin 0 0 0",
+          "entity 1 (\"info_player_start\") key \"origin\" \"nan 0 0\" holds a number that is not finite: "
+          "written as held; the editor takes nothing from it when the map is read back"}},
+        {"origin-inf.map",
+         roundTripFixture("origin-inf.map"),
+         true,
+         {"key \"origin\" \"inf 0 0\" holds a number that is not finite: kept as written",
+          "key \"origin\" \"inf 0 0\" holds a number that is not finite: written as held"}},
+        {"origin-minus-zero.map", roundTripFixture("origin-minus-zero.map"), true, {}},
         // A texture shift below the float range is 0, its brush kept.
-        {"underflow-shift.map", roundTripFixture("underflow-shift.map"), true, nullptr},
-        {"empty-map.map", roundTripFixture("empty-map.map"), false,
-         "the map has no entity: a project file needs its world entity"},
-        {"key count over the limit", manyKeys(32001), false,
-         "entity 0 (\"worldspawn\") has 32001 keys, a project file holds at most 32000"},
-        {"key count at the limit", manyKeys(32000), true, nullptr},
+        {"underflow-shift.map", roundTripFixture("underflow-shift.map"), true, {}},
+        // Keys repeated, in either case, and numbers only sscanf reads, as the game and its compiler
+        // take them: kept and written as read.
+        {"origin-twice.map",
+         repeatedKeysFixture("origin-twice.map"),
+         true,
+         {"entity 2 (\"item_armor_shard\"), line 58: key \"origin\" is given 2 times: the game spawns it "
+          "with "
+          "the first value \"0 0 0\", the compiler looks it up by the last \"0 0 -96\"; all are kept",
+          "entity 3 (\"item_health\"), line 63: key \"origin\" is given 2 times: the game spawns it with the "
+          "first value \"64 0 -96\", the compiler looks it up by the last \"64 0 0\"; all are kept"}},
+        {"classname-twice.map",
+         repeatedKeysFixture("classname-twice.map"),
+         true,
+         {"entity 2 (\"item_armor_combat\"), line 57: key \"classname\" is given 2 times: the game spawns "
+          "the "
+          "first class, \"item_armor_combat\", the compiler looks it up by the last \"item_armor_body\"; all "
+          "are kept"}},
+        {"origin-by-case.map",
+         repeatedKeysFixture("origin-by-case.map"),
+         true,
+         {"entity 2 (\"item_health_large\"), line 58: key \"origin\" is given 2 times: the game spawns it "
+          "with the first value \"128 0 0\"",
+          "entity 3 (\"item_health_small\"), line 63: key \"ORIGIN\" is given 2 times: the game spawns it "
+          "with the first value \"-128 0 -96\""}},
+        {"origin-hex.map", repeatedKeysFixture("origin-hex.map"), true, {}},
+        {"angle-angles-angle.map",
+         repeatedKeysFixture("angle-angles-angle.map"),
+         true,
+         {"entity 2 (\"target_position\"), line 59: key \"angle\" is given 2 times: the game spawns it with "
+          "the first value \"10\", the compiler looks it up by the last \"30\"; all are kept",
+          "entity 2 (\"target_position\"), line 59: keys \"angle\" and \"angles\" are both given: the game "
+          "spawns it turned by the first of them, \"angle\" \"10\"; all are kept"}},
+        {"empty-map.map",
+         roundTripFixture("empty-map.map"),
+         false,
+         {"the map has no entity: a project file needs its world entity"}},
+        {"key count over the limit",
+         manyKeys(32001),
+         false,
+         {"entity 0 (\"worldspawn\") has 32001 keys, a project file holds at most 32000"}},
+        {"key count at the limit", manyKeys(32000), true, {}},
     };
     for (const PropertyCase& c : cases) {
         SCOPED_TRACE(c.name);
         console.clear();
         cQuake3Files files;
-        const MapRoundTripResult result =
-            MapRoundTrip_Check(files.dir.path(), c.text, importCall(), exportCall());
+        const MapRoundTripResult result = check(files.dir.path(), c.text);
         EXPECT_TRUE(result.read);
         EXPECT_EQ(result.fault, "");
         EXPECT_EQ(result.projectWritten, c.projectWritten);
-        if (c.message) {
-            EXPECT_TRUE(console.contains(QLatin1String(c.message))) << console.lines.join('\n').toStdString();
-        }
+        for (const char* message : c.messages)
+            EXPECT_TRUE(console.contains(QLatin1String(message))) << message << "\n"
+                                                                  << console.lines.join('\n').toStdString();
         EXPECT_FALSE(console.contains(QStringLiteral("solids were not loaded")))
             << console.lines.join('\n').toStdString();
+    }
+}
+
+// The key lines ("key" "value") of every entity of a map text, in order; the editor's own world keys
+// aside, which a save adds.
+std::vector<QList<QByteArray>> keyLines(const QByteArray& text) {
+    std::vector<QList<QByteArray>> entities;
+    int depth = 0;
+    for (const QByteArray& line : text.split('\n')) {
+        if (line == "{" && ++depth == 1) entities.emplace_back();
+        if (line == "}") --depth;
+        if (depth == 1 && line.startsWith('"') && !line.startsWith("\"mapversion\"") &&
+            !line.startsWith("\"_generator\""))
+            entities.back() << line;
+    }
+    return entities;
+}
+
+// The maps that show which value of a repeated key the game and its compiler take: the editor shows
+// each entity as the game spawns it (the first of a key, compared without case; numbers as sscanf
+// reads them; the first of "angle" and "angles"), and the save holds every key line of the original
+// in its order, so that the compiler's entity lump and what the game spawns are what they were.
+TEST_F(MapRoundTripTest, RepeatedKeysShowAsTheGameSpawnsThemAndSaveAsRead) {
+    struct Shown {
+        int entity;
+        const char* classname;
+        std::array<float, 3> origin;
+        float yaw;
+    };
+    const struct {
+        const char* file;
+        std::vector<Shown> shown;
+    } cases[] = {
+        {"origin-twice.map", {{2, "item_armor_shard", {0, 0, 0}, 0}, {3, "item_health", {64, 0, -96}, 0}}},
+        {"classname-twice.map", {{2, "item_armor_combat", {-64, 0, -96}, 0}}},
+        {"origin-by-case.map",
+         {{2, "item_health_large", {128, 0, 0}, 0}, {3, "item_health_small", {-128, 0, -96}, 0}}},
+        {"origin-hex.map", {{2, "item_armor_shard", {16, 0, -96}, 0}}},
+        {"angle-angles-angle.map", {{2, "target_position", {0, 0, 64}, 10}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray original = repeatedKeysFixture(c.file);
+        cQuake3Files files;
+        cImportedWorld world;
+        ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("in.map"), original), &world.world), 1);
+        std::vector<const EntityRecord*> entities;
+        for (const EntityRecord* e = world.world.entities; e; e = e->next)
+            entities.push_back(e);
+        for (const Shown& shown : c.shown) {
+            ASSERT_LT(size_t(shown.entity), entities.size());
+            const EntityRecord* e = entities[size_t(shown.entity)];
+            EXPECT_STREQ(e->classname, shown.classname);
+            EXPECT_EQ(std::vector<float>(e->origin, e->origin + 3),
+                      std::vector<float>(shown.origin.begin(), shown.origin.end()))
+                << shown.classname;
+            EXPECT_EQ(std::vector<float>(e->angles, e->angles + 3), (std::vector<float>{0, shown.yaw, 0}))
+                << shown.classname;
+        }
+        ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &world.world), 1);
+        EXPECT_EQ(keyLines(files.read(QStringLiteral("out.map"))), keyLines(original));
+        EXPECT_FALSE(console.contains(QStringLiteral("written otherwise than held")));
     }
 }
 
@@ -263,8 +412,7 @@ TEST_F(MapRoundTripTest, EveryMapFileOfTheRepositoryKeepsTheProperty) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         cQuake3Files files;
-        const MapRoundTripResult result =
-            MapRoundTrip_Check(files.dir.path(), file.readAll(), importCall(), exportCall());
+        const MapRoundTripResult result = check(files.dir.path(), file.readAll());
         EXPECT_EQ(result.fault, "");
         EXPECT_EQ(result.projectWritten, result.read);
     }
@@ -289,12 +437,13 @@ TEST_F(MapRoundTripTest, NamesKeysAndWorldOrderComeBackAsRead) {
         {"key-cut-twin.map", "\"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk"
                              "kk\" \"one\"\n\"mapversion\""},
         {"key-line-break-twin.map", "\"k x\" \"one\"\n\"mapversion\""},
-        {"angle-twice.map", "\"angle\" \"90\"\n\"origin\""},
-        {"brush-origin-partial-then-repeated.map", "\"classname\" \"func_door\"\n\"origin\" \"5 5 5\"\n{"},
+        {"angle-twice.map", "\"origin\" \"0 0 0\"\n\"angle\" \"45\"\n\"angle\" \"90\"\n}"},
+        {"brush-origin-partial-then-repeated.map",
+         "\"classname\" \"func_door\"\n\"origin\" \"1\"\n\"origin\" \"5 5 5\"\n{"},
         {"class-line-break.map", "{\n\"classname\" \"light\n\"\n\"origin\" \"0 0 0\"\n}"},
         {"angle-line-break.map", "\"angle\" \"45\n\"\n"},
-        {"point-origin-line-break.map", "\"origin\" \"1 2 3\"\n"},
-        {"origin-nan.map", "{\n\"classname\" \"info_player_start\"\n}"},
+        {"point-origin-line-break.map", "\"origin\" \"1 2\n3\"\n"},
+        {"origin-nan.map", "{\n\"classname\" \"info_player_start\"\n\"origin\" \"nan 0 0\"\n}"},
         {"underflow-shift.map", "common/caulk [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 0.5 0.5\n"},
     };
     for (const Case& c : cases) {
@@ -354,8 +503,7 @@ TEST_F(MapRoundTripTest, EveryTextureNameComesBackAsWritten) {
             for (const FaceRecord* f = b->firstFace; f && !read; f = f->next)
                 if (std::strcmp(f->texInfo.name, "a/b") != 0) read = f->texInfo.name;
             ASSERT_STREQ(read, name);
-            const MapRoundTripResult result =
-                MapRoundTrip_Check(files.dir.path(), text, importCall(), exportCall());
+            const MapRoundTripResult result = check(files.dir.path(), text);
             EXPECT_EQ(result.fault, "");
         }
 }

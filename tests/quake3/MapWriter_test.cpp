@@ -1,10 +1,13 @@
 // The ".map" writer of the Quake III plugin through kpExport: the golden text of a built world
 // (also under a comma-decimal locale), the writer's edge cases and its failures.
 #include <QRegularExpression>
+#include <algorithm>
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "Quake3Fixture.h"
 #include "core/AppVersion.h"
@@ -202,8 +205,8 @@ TEST_F(MapWriterTest, QuoteOrLineBreakIsWrittenAndReportedNamingEntityAndKey) {
     }
 }
 
-// Numbers keep every digit: plane points, origins and key numbers come back as the same floats,
-// and a second export equals the first byte for byte.
+// Numbers keep every digit: plane points and the origins the writer writes from the entity come back
+// as the same floats, key values as held, and a second export equals the first byte for byte.
 TEST_F(MapWriterTest, NumbersKeepEveryDigit) {
     const QByteArray text = "{\n\"classname\" \"worldspawn\"\n{\n"
                             "( 0 0 64 ) ( 0 0 0 ) ( 0 64 0 ) a 0 0 0 1 1\n"
@@ -215,11 +218,16 @@ TEST_F(MapWriterTest, NumbersKeepEveryDigit) {
                             "}\n}\n"
                             "{\n\"classname\" \"light\"\n\"origin\" \"1216.687500 -1115 356.062500\"\n"
                             "\"light\" \"123456.75\"\n}\n"
-                            "{\n\"classname\" \"info_null\"\n\"origin\" \"123456.75 0.1 -0.3\"\n}\n";
+                            "{\n\"classname\" \"info_null\"\n\"origin\" \"0 0 0\"\n}\n";
     ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("in.map"), text), &built.world), 1);
+    // Moved without its pair: the pair takes the entity's origin.
+    EntityRecord* null = entityOfClass(&built.world, "info_null");
+    null->origin[0] = 123456.75f;
+    null->origin[1] = 0.1f;
+    null->origin[2] = -0.3f;
     ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("a.map")), &built.world), 1);
     const QByteArray first = files.read(QStringLiteral("a.map"));
-    EXPECT_TRUE(first.contains("\"origin\" \"1216.6875 -1115 356.0625\"")) << first.toStdString();
+    EXPECT_TRUE(first.contains("\"origin\" \"1216.687500 -1115 356.062500\"")) << first.toStdString();
     EXPECT_TRUE(first.contains("\"origin\" \"123456.75 0.1 -0.3\"")) << first.toStdString();
     EXPECT_TRUE(first.contains("\"light\" \"123456.75\""));
     EXPECT_TRUE(first.contains("1531.3333 ") && first.contains("1600.6667 ")) << first.toStdString();
@@ -236,35 +244,74 @@ TEST_F(MapWriterTest, NumbersKeepEveryDigit) {
         EXPECT_EQ(std::memcmp(&f->texInfo, &g->texInfo, offsetof(TextureInfo, alignment)), 0);
     }
     EXPECT_EQ(f, g);
+    for (const char* classname : {"light", "info_null"})
+        EXPECT_EQ(std::vector<float>(entityOfClass(&again.world, classname)->origin,
+                                     entityOfClass(&again.world, classname)->origin + 3),
+                  std::vector<float>(entityOfClass(&built.world, classname)->origin,
+                                     entityOfClass(&built.world, classname)->origin + 3))
+            << classname;
     ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("b.map")), &again.world), 1);
     EXPECT_EQ(files.read(QStringLiteral("b.map")), first);
 }
 
-// A point entity writes its origin once, from the record, even when its pairs hold the key.
-TEST_F(MapWriterTest, PointEntityWritesItsOriginOnce) {
+// A point entity's origin pairs stand where they were read, as held while the first of them places
+// it where it is (in any spelling); once it was moved without them, each takes its origin; without
+// one, the origin is written last.
+TEST_F(MapWriterTest, PointEntityWritesItsOriginPairsInPlace) {
     ASSERT_EQ(
         Quake3_Import(files.write(QStringLiteral("in.map"), Quake3_Fixture("classic.map")), &built.world), 1);
     EntityRecord* light = entityOfClass(&built.world, "light");
-    EPair* pair = static_cast<EPair*>(Sys_Alloc(sizeof(EPair)));
-    pair->key = Sys_StrDup("origin");
-    pair->value = Sys_StrDup("1 2 3");
-    pair->next = light->epairs;
-    light->epairs = pair;
-    ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
-    const QByteArray text = files.read(QStringLiteral("out.map"));
-    const int start = text.indexOf("\"classname\" \"light\"");
-    const QByteArray block = text.mid(start, text.indexOf('}', start) - start);
-    EXPECT_EQ(block.count("\"origin\""), 1);
-    EXPECT_TRUE(block.contains("\"origin\" \"32 48 64\"\n"));
+    ASSERT_STREQ(light->epairs->key, "origin");
+    EPair_SetValue(light->epairs, "32 48 0x40");
+    EPair_Append(&light->epairs, "ORIGIN", "1 2 3");
+    const struct {
+        const char* name;
+        std::array<float, 3> origin;
+        bool pairs;        // the entity keeps its origin pairs
+        const char* block; // the entity's lines after its class
+    } cases[] = {
+        {"as read",
+         {32, 48, 64},
+         true,
+         "\"origin\" \"32 48 0x40\"\n\"angle\" \"90\"\n\"target\" \"t1\"\n\"target\" \"t2\"\n"
+         "\"light\" \"300\"\n\"ORIGIN\" \"1 2 3\"\n"},
+        {"moved",
+         {-8, 0.5f, 1000.25f},
+         true,
+         "\"origin\" \"-8 0.5 1000.25\"\n\"angle\" \"90\"\n\"target\" \"t1\"\n\"target\" \"t2\"\n"
+         "\"light\" \"300\"\n\"ORIGIN\" \"-8 0.5 1000.25\"\n"},
+        {"without a pair",
+         {-8, 0.5f, 1000.25f},
+         false,
+         "\"angle\" \"90\"\n\"target\" \"t1\"\n\"target\" \"t2\"\n\"light\" \"300\"\n"
+         "\"origin\" \"-8 0.5 1000.25\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::copy(c.origin.begin(), c.origin.end(), light->origin);
+        if (!c.pairs) EPair_RemoveKey(&light->epairs, "origin");
+        console.clear();
+        ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
+        const QByteArray text = files.read(QStringLiteral("out.map"));
+        const int start = text.indexOf("\"classname\" \"light\"\n");
+        ASSERT_GE(start, 0);
+        const int body = start + int(std::strlen("\"classname\" \"light\"\n"));
+        EXPECT_EQ(text.mid(body, text.indexOf('}', body) - body), c.block);
+        EXPECT_FALSE(console.contains(QStringLiteral("written otherwise than held")));
+        cImportedWorld back;
+        ASSERT_EQ(Quake3_Import(files.path(QStringLiteral("out.map")), &back.world), 1);
+        EXPECT_EQ(std::vector<float>(entityOfClass(&back.world, "light")->origin,
+                                     entityOfClass(&back.world, "light")->origin + 3),
+                  std::vector<float>(c.origin.begin(), c.origin.end()));
+    }
     // A face with value, flags and contents 0 has no trailing integers.
-    EXPECT_TRUE(text.contains("base_wall/concrete [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 0.5 0.5\n") ||
-                text.contains(" 0.5 0.5\n"));
+    EXPECT_TRUE(files.read(QStringLiteral("out.map")).contains(" 0.5 0.5\n"));
 }
 
-// A held key is never written as one the reader would take for another key of its entity: the
-// first of keys alike without case is the one read back, and a key the writer has to alter (closing
-// backslashes, line breaks) never becomes one that sets the entity's own origin or angles. Such a
-// key is left out and named; a key altered into a name of its own is still written.
+// Held keys are written as held, repeated or alike but for case too; a key the writer has to alter
+// (closing backslashes, line breaks) never becomes another key of its entity nor one the reader
+// takes for the class, origin or angles. Such a key is left out and named; a key altered into a
+// name of its own is still written. A path node's own keys are the writer's.
 TEST_F(MapWriterTest, KeysThatWouldReadBackAsAnotherAreLeftOutNamed) {
     ASSERT_EQ(
         Quake3_Import(files.write(QStringLiteral("in.map"), Quake3_Fixture("classic.map")), &built.world), 1);
@@ -274,7 +321,7 @@ TEST_F(MapWriterTest, KeysThatWouldReadBackAsAnotherAreLeftOutNamed) {
         const char* value;
         const char* report; // the key as it would read back and why it cannot; null: written
     } cases[] = {
-        {"TARGET", "t3", "\"TARGET\", another key of the entity"},
+        {"TARGET", "t3", nullptr},
         {"origin\\", "1 2 3", "\"origin\", another key of the entity"},
         {"angles\\", "0 45 0", "\"angles\", a key the reader takes for the entity's own"},
         {"Angle\\\\", "45", "\"Angle\", another key of the entity"},
@@ -288,8 +335,8 @@ TEST_F(MapWriterTest, KeysThatWouldReadBackAsAnotherAreLeftOutNamed) {
     const QByteArray text = files.read(QStringLiteral("out.map"));
     const int start = text.indexOf("\"classname\" \"light\"");
     const QByteArray block = text.mid(start, text.indexOf('}', start) - start);
-    EXPECT_EQ(block, "\"classname\" \"light\"\n\"angle\" \"90\"\n\"target\" \"t2\"\n\"light\" \"300\"\n"
-                     "\"spawnflags\" \"1\"\n\"origin\" \"32 48 64\"\n");
+    EXPECT_EQ(block, "\"classname\" \"light\"\n\"origin\" \"32 48 64\"\n\"angle\" \"90\"\n\"target\" \"t1\"\n"
+                     "\"target\" \"t2\"\n\"light\" \"300\"\n\"TARGET\" \"t3\"\n\"spawnflags\" \"1\"\n");
     for (const auto& c : cases) {
         if (!c.report) continue;
         const QString report =
@@ -342,6 +389,47 @@ TEST_F(MapWriterTest, KeysTheReaderDropsAreLeftOutNamed) {
                                               << console.lines.join('\n').toStdString();
     }
     EXPECT_TRUE(console.contains(QStringLiteral("5 key(s) written otherwise than held")));
+}
+
+// Keys an entity holds that the writer once left out or wrote without a word: a later "classname"
+// pair (the reader keeps it in the key list) is written where it stands; a held version or program
+// key of the world is left out, named, the writer writing its own; an origin, angles or angle value
+// with a number that is not finite is written as held (the game reads it so) and named.
+TEST_F(MapWriterTest, HeldKeysAreWrittenOrNamed) {
+    ASSERT_EQ(
+        Quake3_Import(files.write(QStringLiteral("in.map"), Quake3_Fixture("classic.map")), &built.world), 1);
+    EntityRecord* light = entityOfClass(&built.world, "light");
+    EntityRecord* door = entityOfClass(&built.world, "func_door");
+    EPair_Append(&light->epairs, "classname", "light_other");
+    EPair_Append(&light->epairs, "Angles", "0 nan 0");
+    EPair_SetValue(EPair_Find(door->epairs, "origin"), "inf 2 2");
+    EPair_Append(&door->epairs, "angle", "1e39");
+    EPair_Append(&built.world.entities->epairs, "mapversion", "510");
+    ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
+    const QByteArray text = files.read(QStringLiteral("out.map"));
+    EXPECT_TRUE(text.contains("\"light\" \"300\"\n\"classname\" \"light_other\"\n\"Angles\" \"0 nan 0\"\n}"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\"classname\" \"func_door\"\n\"origin\" \"inf 2 2\"\n")) << text.toStdString();
+    EXPECT_EQ(text.count("\"mapversion\""), 1);
+    for (
+        const char* named :
+        {"entity 0 (\"worldspawn\") key \"mapversion\" left out: the map reader drops it",
+         "entity 1 (\"light\") key \"Angles\" \"0 nan 0\" holds a number that is not finite: written as held",
+         "entity 2 (\"func_door\") key \"origin\" \"inf 2 2\" holds a number that is not finite: written as "
+         "held",
+         "entity 2 (\"func_door\") key \"angle\" \"1e39\" holds a number that is not finite: written as held",
+         "1 key(s) written otherwise than held"})
+        EXPECT_TRUE(console.contains(QLatin1String(named))) << named << "\n"
+                                                            << console.lines.join('\n').toStdString();
+    EXPECT_FALSE(console.contains(QStringLiteral("key \"classname\"")));
+
+    cImportedWorld back;
+    ASSERT_EQ(Quake3_Import(files.path(QStringLiteral("out.map")), &back.world), 1);
+    const EntityRecord* reread = entityOfClass(&back.world, "light");
+    ASSERT_NE(reread, nullptr);
+    const EPair* other = EPair_Find(reread->epairs, "classname");
+    ASSERT_NE(other, nullptr);
+    EXPECT_STREQ(other->value, "light_other");
 }
 
 // A key held as a lone brace (the key editor takes any text) would open or close a block where it
