@@ -179,7 +179,12 @@ class Check:
         env = dict(os.environ, THREADS="1")
         r = run(["bash", os.path.join(self.opts.tools, "compile.sh"), self.q3map2, self.game, folder, name],
                 env=env)
-        if r.returncode != 0 or not os.path.exists(os.path.join(folder, name + ".bsp")):
+        bsp_log = os.path.join(folder, "bsp.log")
+        # A map the compiler finds leaking (it takes an entity at 0 0 0 for one without an origin,
+        # so a room whose only other entity stands in its floor leaks) has no portal file: its vis
+        # stage fails, the BSP is written all the same, and bspcmp.py compares the leak.
+        leaked = os.path.exists(bsp_log) and re.search(r"leaked|LEAKED", open(bsp_log, errors="replace").read())
+        if (r.returncode != 0 and not leaked) or not os.path.exists(os.path.join(folder, name + ".bsp")):
             log = ""
             for stage in ("bsp.log", "vis.log"):
                 p = os.path.join(folder, stage)
