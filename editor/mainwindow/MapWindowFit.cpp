@@ -30,11 +30,9 @@ void placeCamera(cChildWindow* window, MapWorld* world, const float mins[3], con
     }
     for (EntityRecord* e = world->entities; e; e = e->next) {
         if (!e->classname || std::strncmp(e->classname, "info_player_", 12) != 0) continue;
-        // Eye height above the start, facing its angle.
+        // Eye height above the start, facing its yaw as the game spawns it.
         const float eye[3] = {e->origin[0], e->origin[1], e->origin[2] + 48.0f};
-        const EPair* angle = EPair_Find(e->epairs, "angle");
-        const float yaw = angle && angle->value ? float(std::atof(angle->value)) : 0.0f;
-        const float angles[3] = {0.0f, yaw, 0.0f};
+        const float angles[3] = {0.0f, e->angles[1], 0.0f};
         window->setCameraOrigin(eye);
         window->setCameraAngles(angles);
         return;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "ConsoleCapture.h"
@@ -295,6 +296,35 @@ TEST_F(ClipboardTest, RotatedPointEntityTurnsItsAngles) {
     EXPECT_NEAR(copy->origin[0], 0.0f, 1e-4f);
     EXPECT_NEAR(copy->origin[1], 64.0f, 1e-4f);
     EXPECT_NEAR(copy->angles[1], 90.0f, 1e-3f);
+}
+
+// A copy pasted in the original's place holds its origin pairs as the original does; one pasted
+// elsewhere writes its new place into every one of them (a file may give the key twice, in any case).
+TEST_F(ClipboardTest, PastedCopiesTakeTheirOriginPairsAlong) {
+    EntityRecord* player = pointEntity("info_player_start", {16, 0, -96});
+    player->handle->appendKeyValue("origin", "0x10 0 -96");
+    player->handle->appendKeyValue("ORIGIN", "64 0 0");
+    select(player);
+    Clip_Copy(&clip, map(), true);
+    Map_SelectNone(w());
+    const float offset[3] = {64, 0, 0};
+    const struct {
+        const float* offset;
+        const char* origins[2];
+    } cases[] = {{nullptr, {"origin 0x10 0 -96", "ORIGIN 64 0 0"}},
+                 {offset, {"origin 80 0 -96", "ORIGIN 80 0 -96"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset ? "offset" : "in place");
+        expectUndoOracle(
+            [&] { Clip_Paste(&clip, map(), 1, nullptr, c.offset, nullptr, true, false, false, "Paste"); },
+            "Paste");
+        EntityRecord* copy = entities("info_player_start").back();
+        std::vector<std::string> origins;
+        for (const EPair* p = copy->epairs; p; p = p->next)
+            if (strcasecmp(p->key, "origin") == 0) origins.push_back(std::string(p->key) + ' ' + p->value);
+        EXPECT_EQ(origins, (std::vector<std::string>{c.origins[0], c.origins[1]}));
+        ASSERT_TRUE(Undo_StepUndo(a.undo()));
+    }
 }
 
 // The texture coordinate a face's mapping gives a point (before division by the texture size).
