@@ -604,6 +604,7 @@ TEST_F(MapCheckWindowTest, KeysAlikeWithoutCaseAreDuplicatesAndTheFirstStays) {
     });
     const std::string before = dump(d);
     ASSERT_TRUE(check([](cMapCheckDialog* dialog) {
+        ASSERT_NE(dialog, nullptr) << "no problem found";
         EXPECT_EQ(rows(dialog), Rows{"Entity ('info_player_deathmatch') contains duplicate keyvalues"});
         fix(dialog, FixMode::All);
     }));

@@ -412,6 +412,7 @@ TEST_F(ClipboardTest, PasteIntoAnotherMapAndAfterTheSourceCloses) {
 TEST_F(ClipboardTest, KeepConnectionsRenamesLinksInsideEachCopy) {
     EntityRecord* button = pointEntity("func_button", {0, 0, 0});
     button->handle->appendKeyValue("target", "door1");
+    button->handle->appendKeyValue("TARGET", "door1"); // a file's repeat follows the first
     Test_RefreshEntity(button);
     EntityRecord* door = pointEntity("func_door", {64, 0, 0});
     door->handle->appendKeyValue("targetname", "door1");
@@ -450,7 +451,10 @@ TEST_F(ClipboardTest, KeepConnectionsRenamesLinksInsideEachCopy) {
             ASSERT_EQ(buttons.size(), 3u);
             EXPECT_STRNE(keyValue(doors[1], "targetname"), keyValue(doors[2], "targetname"));
             for (size_t i = 1; i < 3; ++i) // each copy's button opens that copy's door
-                EXPECT_STREQ(keyValue(buttons[i], "target"), keyValue(doors[i], "targetname"));
+                for (const EPair* p = buttons[i]->epairs; p; p = p->next)
+                    if (strcasecmp(p->key, "target") == 0) {
+                        EXPECT_STREQ(p->value, keyValue(doors[i], "targetname")) << p->key;
+                    }
         }
         ASSERT_TRUE(Undo_StepUndo(a.undo()));
     }
