@@ -236,8 +236,9 @@ TEST_P(EntityKeysTest, OriginKeysFollowTheRecordAndTheRecordFollowsTheKeys) {
     E(e)->appendKeyValue("origin", "0x10 0 -96");
     E(e)->appendKeyValue("light", "1");
     E(e)->appendKeyValue("ORIGIN", "64 0 0");
-    const float moved[3] = {0.1f, -0.0f, 1e-3f};
-    std::memcpy(e->origin, moved, sizeof moved);
+    e->origin[0] = 0.1f;
+    e->origin[1] = -0.0f;
+    e->origin[2] = 1e-3f;
     E(e)->writeOriginKeys();
     EXPECT_STREQ(e->epairs->value, "0.1 0 0.001");
     EXPECT_STREQ(e->epairs->next->next->value, "0.1 0 0.001");
