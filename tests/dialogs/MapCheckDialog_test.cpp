@@ -600,6 +600,7 @@ TEST_F(MapCheckWindowTest, TinyEdgeIsReportedAndItsRepairUndone) {
 // its repair keeps the first pair, the one the game spawns the entity with.
 TEST_F(MapCheckWindowTest, KeysAlikeWithoutCaseAreDuplicatesAndTheFirstStays) {
     MapDocument* d = open(mapText(), [](MapWorld* w) {
+        entityOf(w, "info_player_deathmatch")->handle->removeKey("origin"); // whatever the reader kept
         addKeys(w, {{"origin", "128 0 32"}, {"ORIGIN", "0 0 -96"}});
     });
     const std::string before = dump(d);
