@@ -270,6 +270,8 @@ EntityRecord* pasteEntity(PasteContext& ctx, const EntityRecord* entry) {
     }
     for (int i = 0; i < 3; ++i)
         e->origin[i] += ctx.placed.move[i];
+    // A copy placed elsewhere takes its origin pairs along; one in the original's place keeps them as held.
+    if (std::memcmp(e->origin, entry->origin, sizeof e->origin) != 0) handle->writeOriginKeys();
     e->owner = ctx.map;
     Map_InitEntity(ctx.world, e);
     List_Append(ctx.world->entities, ctx.world->entitiesTail, e);

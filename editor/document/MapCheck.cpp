@@ -56,6 +56,18 @@ bool startsWithPrefix(const QByteArray& prefixes, const char* value) {
     return value && value[0] && prefixes.contains(value[0]);
 }
 
+// The pair the game spawns the entity with: the first of its key, keys compared without case.
+// Later pairs of a key are the duplicate-keys row's.
+bool spawnedPair(const EntityRecord* e, const EPair* pair) {
+    return pair->key && EPair_Find(e->epairs, pair->key) == pair;
+}
+
+bool namesKey(const QList<QByteArray>& names, const char* key) {
+    for (const QByteArray& name : names)
+        if (qstricmp(name.constData(), key) == 0) return true;
+    return false;
+}
+
 // ---- Tests -------------------------------------------------------------------------------------
 
 bool testPlayerStart(const MapCheckRun& run, void*, EntityRecord*, QString*) {
@@ -69,18 +81,16 @@ bool testPlayerStart(const MapCheckRun& run, void*, EntityRecord*, QString*) {
 bool testUnmatchedTarget(const MapCheckRun& run, void* object, EntityRecord* entity, QString*) {
     const auto* pair = static_cast<const EPair*>(object);
     const MapCheckClassKeys* keys = keysOf(run, entity);
-    if (!keys || !pair->key || !keys->destinations.contains(QByteArray(pair->key))) return false;
+    if (!keys || !spawnedPair(entity, pair) || !namesKey(keys->destinations, pair->key)) return false;
     const char* value = pair->value ? pair->value : "";
     if (startsWithPrefix(run.prefixes, value)) ++value;
     return !run.targetNames.contains(QByteArray(value));
 }
 
+// Keys compared without case, as the game compares them; the first pair is the one it spawns with.
 bool testDuplicateKey(const MapCheckRun&, void* object, EntityRecord* entity, QString*) {
     const auto* pair = static_cast<const EPair*>(object);
-    if (!pair->key) return false;
-    for (const EPair* p = entity->epairs; p && p != pair; p = p->next)
-        if (p->key && std::strcmp(p->key, pair->key) == 0) return true;
-    return false;
+    return pair->key && !spawnedPair(entity, pair);
 }
 
 bool testQuotes(const MapCheckRun&, void* object, EntityRecord*, QString*) {
@@ -92,7 +102,7 @@ bool testPrefixedTargetname(const MapCheckRun& run, void* object, EntityRecord* 
     const auto* pair = static_cast<const EPair*>(object);
     if (run.prefixes.isEmpty() || !pair->key) return false;
     const MapCheckClassKeys* keys = keysOf(run, entity);
-    return keys && keys->sources.contains(QByteArray(pair->key)) &&
+    return keys && spawnedPair(entity, pair) && namesKey(keys->sources, pair->key) &&
            startsWithPrefix(run.prefixes, pair->value);
 }
 
@@ -448,7 +458,7 @@ void gather(MapCheckRun& run) {
             found = run.classKeys.insert(eclass, keys);
         }
         for (const EPair* pair = e->epairs; pair; pair = pair->next)
-            if (pair->key && found->sources.contains(QByteArray(pair->key)))
+            if (spawnedPair(e, pair) && namesKey(found->sources, pair->key))
                 run.targetNames.insert(QByteArray(pair->value ? pair->value : ""));
     }
 }

@@ -61,10 +61,11 @@ void finish(MapWorld* world, BrushRecord* brushes, uint32_t bits) {
     Map_MarkModified(Map_Handle(world));
 }
 
-// After a point entity's origin or bounds moved: its attached drawable follows, else its place
-// in the cull tree.
+// After a point entity's origin or bounds moved: its origin pairs say the new place, its attached
+// drawable follows, else its place in the cull tree.
 void refreshMovedEntity(MapWorld* world, EntityRecord* entity) {
     cMapEntity* handle = cMapEntity::fromRecord(entity);
+    if (handle) handle->writeOriginKeys();
     if (entity->modelKind != EntityModelKind::None) {
         if (handle) handle->updateModelBounds(true);
     } else if (!(entity->flags & EntityFlag::World)) {

@@ -302,14 +302,10 @@ EntityRecord* Map_EntityFromPathNode(MapWorld* world, NodeRecord* node, int32_t 
     }
 
     if (node->angles[0] != 0.0f || node->angles[1] != 0.0f || node->angles[2] != 0.0f) {
-        int32_t whole[3];
-        for (int i = 0; i < 3; ++i) {
-            whole[i] = int32_t(std::floor(node->angles[i]));
-            e->angles[i] = float(whole[i]);
-        }
-        char text[48];
-        std::snprintf(text, sizeof text, "%i %i %i", whole[0], whole[1], whole[2]);
-        setKey(entity, entity->keyName(KEY_ANGLES), text);
+        float whole[3];
+        for (int i = 0; i < 3; ++i)
+            whole[i] = float(int32_t(std::floor(node->angles[i])));
+        entity->setAngles(whole, false);
     }
 
     bool hasTarget = true;

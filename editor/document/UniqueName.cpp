@@ -81,7 +81,8 @@ void renameSet(MapWorld* world, const QList<EntityRecord*>& set) {
             handle->setKeyValue(roleKey(handle, KEY_TARGETNAME), own->second.constData());
             changed = true;
         }
-        // Values are rewritten after the walk: the target names point into them.
+        // Values are rewritten after the walk: the target names point into them. Every pair of a
+        // target key a file gave more than once follows its first.
         std::vector<std::pair<EPair*, QByteArray>> rewrites;
         for (const EntityTarget& target : handle->targets) {
             const auto it = newNames.find(QByteArray(target.name));
@@ -91,8 +92,7 @@ void renameSet(MapWorld* world, const QList<EntityRecord*>& set) {
             rewrites.emplace_back(target.pair, value);
         }
         for (auto& [pair, value] : rewrites) {
-            EPair_SetValue(pair, value.constData());
-            handle->markModified();
+            handle->setKeyValue(pair->key, value.constData());
             changed = true;
         }
         if (changed) handle->updateTargets();

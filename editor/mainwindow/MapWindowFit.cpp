@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "document/MapWorld.h"
 #include "kstdlib/kstdlib.h"
-#include "map/EPair.h"
 #include "map/MapBrush.h"
 #include "map/MapCamera.h"
 #include "map/MapEntity.h"
@@ -31,13 +29,11 @@ void placeCamera(cChildWindow* window, MapWorld* world, const float mins[3], con
     for (EntityRecord* e = world->entities; e; e = e->next) {
         if (!e->classname || std::strncmp(e->classname, "info_player_", 12) != 0) continue;
         // Where Quake III puts a standing player's eyes, 26 above the origin (6 under the top of the
-        // player box), facing the start's angle. The camera view does not draw the box from within;
-        // from over it, its top lay steeply below the eye, where a view taller than wide (the
-        // horizontal angle is the fixed one) reaches, and filled the view's bottom rows.
+        // player box), facing the start's yaw as the game spawns it. The camera view does not draw
+        // the box from within; from over it, its top lay steeply below the eye, where a view taller
+        // than wide (the horizontal angle is the fixed one) reaches, and filled the view's bottom rows.
         const float eye[3] = {e->origin[0], e->origin[1], e->origin[2] + 26.0f};
-        const EPair* angle = EPair_Find(e->epairs, "angle");
-        const float yaw = angle && angle->value ? float(std::atof(angle->value)) : 0.0f;
-        const float angles[3] = {0.0f, yaw, 0.0f};
+        const float angles[3] = {0.0f, e->angles[1], 0.0f};
         window->setCameraOrigin(eye);
         window->setCameraAngles(angles);
         return;

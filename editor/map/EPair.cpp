@@ -126,3 +126,17 @@ char* Key_FormatFloat(char* buf, size_t size, float value, int32_t precision) {
     *(result.ec == std::errc() ? result.ptr : buf) = '\0';
     return buf;
 }
+
+char* Key_FormatShortest(char* buf, size_t size, const float* values, int32_t count) {
+    if (!buf || size == 0) return buf;
+    char* p = buf;
+    char* const end = buf + size - 1;
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0 && p < end) *p++ = ' ';
+        const auto result = std::to_chars(p, end, values[i] + 0.0f);
+        if (result.ec != std::errc()) break;
+        p = result.ptr;
+    }
+    *p = '\0';
+    return buf;
+}

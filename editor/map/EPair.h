@@ -45,3 +45,7 @@ float Key_ToFloat(const char* text);
 int32_t Key_ToInt(const char* text);
 // printf "%g" / "%.<precision>g" into buf (at least 32 bytes); returns buf.
 char* Key_FormatFloat(char* buf, size_t size, float value, int32_t precision = 6);
+// The count numbers separated by blanks, each in the shortest text that reads back to the same
+// float (a negative zero as "0"), into buf (at least 16 bytes a number); returns buf. Keys written
+// so keep their place exactly through any number of saves and loads.
+char* Key_FormatShortest(char* buf, size_t size, const float* values, int32_t count);

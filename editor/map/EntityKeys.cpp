@@ -145,7 +145,16 @@ const char* cMapEntity::keyName(int32_t role) const {
 bool cMapEntity::keyAngles(float out[3]) const {
     const bool compilerModel =
         record->classname && strcasecmp(record->classname, kEntityCompilerModelClass) == 0;
-    return Entity_AnglesFromKeys(record->epairs, keyName(KEY_ANGLES), compilerModel, out);
+    return Entity_AnglesFromKeys(record->epairs, anglesKey(), compilerModel, out);
+}
+
+const char* cMapEntity::anglesKey() const {
+    const char* key = keyName(KEY_ANGLES);
+    return isEmpty(key) || strcasecmp(key, kEntityAngleKey) == 0 ? "angles" : key;
+}
+
+bool cMapEntity::isAngleKey(const char* key) const {
+    return key && (strcasecmp(key, kEntityAngleKey) == 0 || strcasecmp(key, anglesKey()) == 0);
 }
 
 // ---- Class binding -------------------------------------------------------------------------------------
@@ -154,8 +163,10 @@ void cMapEntity::setClass(EntityClass* eclass) {
     if (!Sys_Settings().KeepDefaultEpairs && entityClass && eclass && eclass != entityClass) {
         for (const EntityProperty& property : entityClass->properties) {
             if (property.defaultValue.isEmpty()) continue;
+            // The game takes the first pair: the key goes with every pair of it.
             EPair* pair = findKey(property.name.constData());
-            if (pair && pair->value && property.defaultValue == pair->value) removeEPair(pair);
+            if (pair && pair->value && property.defaultValue == pair->value)
+                removeKey(property.name.constData());
         }
     }
     entityClass = eclass;
@@ -211,6 +222,12 @@ void cMapEntity::applyClassKeys(bool reset) {
         return;
     }
 
+    // The first pair of a key moves to the head; later pairs of it stay where they are, with its value.
+    auto moveFirst = [](EPair* old, const char* value) {
+        for (EPair* p = old->next; p; p = p->next)
+            if (p->key && strcasecmp(p->key, old->key) == 0) EPair_SetValue(p, value);
+        EPair_SetValue(old, "");
+    };
     EPair* fresh = nullptr;
     for (const EntityProperty& property : entityClass->properties) {
         Fgd_SetSpecialKey(record->keyNames, property);
@@ -226,7 +243,7 @@ void cMapEntity::applyClassKeys(bool reset) {
             } else {
                 pair = EPair_Prepend(&fresh, key, old->value);
             }
-            EPair_SetValue(old, "");
+            moveFirst(old, pair->value);
         } else {
             pair = EPair_Prepend(&fresh, key, property.defaultValue.constData());
         }
@@ -238,8 +255,8 @@ void cMapEntity::applyClassKeys(bool reset) {
         const char* key = keyName(role);
         if (EPair_Find(fresh, key)) continue;
         if (EPair* old = findKey(key)) {
-            EPair_Prepend(&fresh, old->key, old->value);
-            EPair_SetValue(old, "");
+            const EPair* pair = EPair_Prepend(&fresh, old->key, old->value);
+            moveFirst(old, pair->value);
         }
     }
 
@@ -471,28 +488,80 @@ void cMapEntity::readSkyKeys() {
 
 // ---- Angles and scale ----------------------------------------------------------------------------------
 
-void cMapEntity::setAngles(const float angles[3]) {
-    float rounded[3];
+// The game reads "angle" as one number (a yaw, or -1 and -2 for straight up and down) and the
+// angles key as three: every pair of either key is written to say the new angles, an "angle" that
+// cannot say them becoming a pair of the angles key in its place.
+void cMapEntity::setAngles(const float angles[3], bool round) {
+    float a[3];
     for (int i = 0; i < 3; ++i) {
-        const float a = angles[i];
-        float r = a > 0.0f ? std::floor(a + 0.5f) : a < 0.0f ? std::ceil(a - 0.5f) : 0.0f;
+        float r = angles[i];
+        if (round) r = r > 0.0f ? std::floor(r + 0.5f) : r < 0.0f ? std::ceil(r - 0.5f) : 0.0f;
         if (r == 0.0f || std::isnan(r)) r = 0.0f; // never "-0"
-        rounded[i] = r;
+        a[i] = r;
     }
-    char text[80];
-    char parts[3][24];
-    for (int i = 0; i < 3; ++i)
-        Key_FormatFloat(parts[i], sizeof parts[i], rounded[i]);
-    std::snprintf(text, sizeof text, "%s %s %s", parts[0], parts[1], parts[2]);
-    std::memcpy(record->angles, rounded, sizeof rounded);
+    std::memcpy(record->angles, a, sizeof a);
 
-    const char* key = keyName(KEY_ANGLES);
-    if (EPair* pair = findKey(key)) {
-        EPair_SetValue(pair, text);
-    } else if (rounded[0] != 0.0f || rounded[1] != 0.0f || rounded[2] != 0.0f) {
+    char three[64], one[24];
+    Key_FormatShortest(three, sizeof three, a, 3);
+    bool single = true;
+    if (a[0] == -90.0f && a[1] == 0.0f && a[2] == 0.0f)
+        std::strcpy(one, "-1");
+    else if (a[0] == 90.0f && a[1] == 0.0f && a[2] == 0.0f)
+        std::strcpy(one, "-2");
+    else if (a[0] == 0.0f && a[2] == 0.0f && a[1] != -1.0f && a[1] != -2.0f)
+        Key_FormatShortest(one, sizeof one, &a[1], 1);
+    else
+        single = false;
+
+    // A class that names "angle" for its angles keeps "angle" for what one number says.
+    const bool classAngle = strcasecmp(keyName(KEY_ANGLES), kEntityAngleKey) == 0;
+    const char* threeKey = anglesKey();
+    bool held = false;
+    for (EPair* p = record->epairs; p; p = p->next) {
+        if (!isAngleKey(p->key)) continue;
+        const bool angle = strcasecmp(p->key, kEntityAngleKey) == 0;
+        held = true;
+        if (angle && !single) {
+            markModified();
+            Sys_Free(p->key);
+            p->key = Sys_StrDup(threeKey);
+        }
+        const char* value = angle && single ? one : three;
+        if (p->value && std::strcmp(p->value, value) == 0) continue;
         markModified();
-        EPair_Prepend(&record->epairs, key, text);
+        EPair_SetValue(p, value);
     }
+    if (!held && (a[0] != 0.0f || a[1] != 0.0f || a[2] != 0.0f)) {
+        markModified();
+        if (classAngle && single)
+            EPair_Prepend(&record->epairs, kEntityAngleKey, one);
+        else
+            EPair_Prepend(&record->epairs, threeKey, three);
+    }
+}
+
+void cMapEntity::writeOriginKeys() {
+    if (!isPoint() || hasBrushes()) return;
+    char text[64];
+    Key_FormatShortest(text, sizeof text, record->origin, 3);
+    setKeyValue(keyName(KEY_ORIGIN), text);
+}
+
+bool cMapEntity::moveToOriginKey() {
+    if (!isPoint() || hasBrushes()) return false;
+    float origin[3];
+    if (!takeNumbers(findKey(keyName(KEY_ORIGIN)), 3, origin)) return false;
+    for (int i = 0; i < 3; ++i) {
+        const float d = origin[i] - record->origin[i];
+        record->origin[i] = origin[i];
+        record->mins[i] += d;
+        record->maxs[i] += d;
+    }
+    if (record->modelKind != EntityModelKind::None)
+        updateModelBounds(true);
+    else if (!(record->flags & EntityFlag::World))
+        World_CullUpdate(record->owner, record);
+    return true;
 }
 
 namespace {

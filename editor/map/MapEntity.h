@@ -152,6 +152,10 @@ public:
     const char* keyName(int32_t role) const;
     // The angles the entity's keys give (Entity_AnglesFromKeys); false when they give none.
     bool keyAngles(float out[3]) const;
+    // The key of three angles: the class's angles key, "angles" when the class names "angle".
+    const char* anglesKey() const;
+    // Whether the key is "angle" or the angles key (compared without case): one that turns the entity.
+    bool isAngleKey(const char* key) const;
 
     // ---- Class binding and refresh ----
     void setClass(EntityClass* eclass);
@@ -163,8 +167,20 @@ public:
     void readModelKeys();
     void readSkyKeys();
 
+    // ---- Origin keys ----
+    // After a point entity moved: every pair of its origin key takes the record's origin, in the
+    // shortest text that reads back to it. An entity without origin pairs stays without.
+    void writeOriginKeys();
+    // A point entity moves to where the first pair of its origin key puts it, as the editor takes
+    // the value (its bounds and drawable along); false, and nothing moved, when no pair places it.
+    bool moveToOriginKey();
+
     // ---- Angles, scale and box tests ----
-    void setAngles(const float angles[3]);
+    // The record's angles, rounded to whole degrees when asked, and every pair of "angle" and of
+    // the angles key saying them: "angle" takes -1 (up), -2 (down) or the yaw when pitch and roll
+    // are 0, else it becomes a pair of the angles key; the angles key takes "pitch yaw roll". With
+    // neither key, one is put at the head unless the angles are 0 0 0.
+    void setAngles(const float angles[3], bool round = true);
     void flipAngles(int32_t axis);
     void rotateAngles(const float matrix[9]);
     void applyScaleTransform(const EntityBoxTransform& transform);

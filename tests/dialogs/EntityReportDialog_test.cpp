@@ -20,6 +20,7 @@
 #include "document/UndoHistory.h"
 #include "document/WorldDump.h"
 #include "map/MapBrush.h"
+#include "map/MapEntity.h"
 #include "map/ObjectRecords.h"
 #include "ui_EntityReportDialog.h"
 #include "views/Canvas.h"
@@ -156,6 +157,29 @@ TEST_F(EntityReportTest, FiltersListTheMatchingEntities) {
     EXPECT_FALSE(dialog.ui->lstEntities->item(rowOf(dialog, entity("light", 0)), 0)->font().italic());
     EXPECT_EQ(dialog.ui->lstEntities->item(rowOf(dialog, entity("func_door")), 1)->text(), "door1");
     EXPECT_EQ(dialog.ui->lstEntities->item(rowOf(dialog, entity("trigger_multiple")), 2)->text(), "door1");
+}
+
+// A key a file gives twice, in any case, shows and filters by its first value, the one the game
+// spawns the entity with.
+TEST_F(EntityReportTest, ARepeatedKeyShowsAndFiltersByItsFirstValue) {
+    EntityRecord* door = entity("func_door");
+    door->handle->appendKeyValue("TARGETNAME", "door2");
+    door->handle->updateTargets();
+    EntityRecord* trigger = entity("trigger_multiple");
+    trigger->handle->appendKeyValue("Target", "elsewhere");
+    trigger->handle->updateTargets();
+    const struct {
+        const char* value;
+        QStringList listed;
+    } cases[] = {{"door1", {"func_door"}}, {"door2", {}}};
+    for (const auto& c : cases) {
+        cEntityReportDialog dialog(child->document, window.get());
+        dialog.setSettings(filter(0, false, true, false, true, "", "targetname", c.value));
+        EXPECT_EQ(rows(dialog), c.listed) << c.value;
+    }
+    cEntityReportDialog dialog(child->document, window.get());
+    EXPECT_EQ(dialog.ui->lstEntities->item(rowOf(dialog, door), 1)->text(), "door1");
+    EXPECT_EQ(dialog.ui->lstEntities->item(rowOf(dialog, trigger), 2)->text(), "door1");
 }
 
 TEST_F(EntityReportTest, TheFilterComesBackOnTheNextRunAndInTheSettingsFile) {

@@ -596,14 +596,36 @@ TEST_F(MapCheckWindowTest, TinyEdgeIsReportedAndItsRepairUndone) {
     EXPECT_EQ(dump(d), before);
 }
 
-// Row 2 frees a pair that rows 3 and 4 list too: Fix all skips them.
+// Keys alike without case are one key to the game: "ORIGIN" after "origin" is a duplicate, and
+// its repair keeps the first pair, the one the game spawns the entity with.
+TEST_F(MapCheckWindowTest, KeysAlikeWithoutCaseAreDuplicatesAndTheFirstStays) {
+    MapDocument* d = open(mapText(), [](MapWorld* w) {
+        entityOf(w, "info_player_deathmatch")->handle->removeKey("origin"); // whatever the reader kept
+        addKeys(w, {{"origin", "128 0 32"}, {"ORIGIN", "0 0 -96"}});
+    });
+    const std::string before = dump(d);
+    ASSERT_TRUE(check([](cMapCheckDialog* dialog) {
+        ASSERT_NE(dialog, nullptr) << "no problem found";
+        EXPECT_EQ(rows(dialog), Rows{"Entity ('info_player_deathmatch') contains duplicate keyvalues"});
+        fix(dialog, FixMode::All);
+    }));
+    std::vector<std::string> origins;
+    for (const EPair* p = entityOf(d->world, "info_player_deathmatch")->epairs; p; p = p->next)
+        if (qstricmp(p->key, "origin") == 0) origins.push_back(std::string(p->key) + ' ' + p->value);
+    EXPECT_EQ(origins, std::vector<std::string>{"origin 128 0 32"});
+    ASSERT_TRUE(Undo_StepUndo(d->undo));
+    EXPECT_EQ(dump(d), before);
+}
+
+// Row 2 frees a pair that row 3 lists too: Fix all skips it. (Row 4 tests the first targetname
+// only, the one the game spawns the entity with.)
 TEST_F(MapCheckWindowTest, PairRemovedByRowTwoIsNotTouchedAgain) {
     MapDocument* d = open(aimedMap(), [](MapWorld* w) {
         addKeys(w, {{"targetname", "a"}, {"targetname", "@\"b\""}}, "target_position");
     });
     const std::string before = dump(d);
     ASSERT_TRUE(check([](cMapCheckDialog* dialog) {
-        EXPECT_EQ(rows(dialog).size(), 3u);
+        EXPECT_EQ(rows(dialog).size(), 2u);
         fix(dialog, FixMode::All);
         for (const std::string& row : rows(dialog))
             EXPECT_TRUE(QString::fromStdString(row).endsWith(" [fixed]")) << row;

@@ -186,6 +186,187 @@ TEST_F(ObjectPropertiesTest, AddAndDeleteKeys) {
     expectOneLevel(before, n, "Delete Keyvalue");
 }
 
+// A file may give a key more than once, in any case: the game spawns the entity with the first
+// pair. The table shows that one in a single row, and an edit or a rename takes every pair along.
+TEST_F(ObjectPropertiesTest, ARepeatedKeyIsOneRowAndEveryPairFollowsItsEdits) {
+    entities[1]->handle->appendKeyValue("TARGET", "b");
+    entities[1]->handle->appendKeyValue("target", "c");
+    entities[1]->handle->appendKeyValue("classname", "light");
+    auto pairsOf = [&](const char* name) {
+        QByteArrayList list;
+        for (const EPair* p = entities[1]->epairs; p; p = p->next)
+            if (qstricmp(p->key, name) == 0) list << QByteArray(p->key) + ' ' + p->value;
+        return list;
+    };
+    open({1});
+    EXPECT_EQ(cell("target"), "a");
+    EXPECT_EQ(rowOf("TARGET"), -1);
+    // The copy speaks as the table does; the class has its one line.
+    EXPECT_TRUE(dialog->copyText().contains("\"target\" \"a\""));
+    EXPECT_EQ(dialog->copyText().count("classname"), 1);
+
+    clickRow("target");
+    QByteArray before = dump();
+    int n = levels();
+    typeInto(ctl<QLineEdit>(dialog, "txtValue"), "z");
+    EXPECT_EQ(pairsOf("target"), (QByteArrayList{"target z", "TARGET z", "target z"}));
+    EXPECT_EQ(cell("target"), "z");
+    expectOneLevel(before, n, "Change Value");
+    refresh();
+
+    open({1});
+    QTableWidget* table = ctl<QTableWidget>(dialog, "epairTable");
+    clickRow("target");
+    before = dump();
+    n = levels();
+    keyClick(table, Qt::Key_F2);
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    typeInto(editor, "goal");
+    keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(pairsOf("target"), QByteArrayList());
+    EXPECT_EQ(pairsOf("goal"), (QByteArrayList{"goal z", "goal z", "goal z"}));
+    expectOneLevel(before, n, "Rename Key");
+    refresh();
+
+    // A typed class changes every "classname" pair the entity holds with the record.
+    open({1});
+    QComboBox* combo = ctl<QComboBox>(dialog, "cbClassList");
+    combo->lineEdit()->setFocus();
+    combo->lineEdit()->selectAll();
+    keyClicks(combo->lineEdit(), "info_notnull");
+    keyClick(combo->lineEdit(), Qt::Key_Return);
+    EXPECT_STREQ(entities[1]->classname, "info_notnull");
+    EXPECT_EQ(pairsOf("classname"), QByteArrayList{"classname info_notnull"});
+
+    // A smart field sets every pair of its key too.
+    entities[1]->handle->appendKeyValue("SPEED", "5");
+    open({1}, true);
+    clickRow("speed");
+    typeInto(ctl<QLineEdit>(dialog, "txtParm"), "450");
+    keyClick(ctl<QLineEdit>(dialog, "txtParm"), Qt::Key_Return);
+    EXPECT_EQ(pairsOf("speed"), (QByteArrayList{"speed 450", "SPEED 450"}));
+}
+
+// "angle" and the angles key both turn the entity, the first of them as the game spawns it: after an
+// edit of either the entity is turned as its keys now say, not as the typed value alone would.
+TEST_F(ObjectPropertiesTest, AnglesFollowTheFirstOfTheTwoAngleKeys) {
+    entities[1]->handle->prependKeyValue("angles", "0 20 0");
+    entities[1]->angles[1] = 20;
+    open({1});
+    clickRow("angle");
+    typeInto(ctl<QLineEdit>(dialog, "txtValue"), "45");
+    EXPECT_EQ(key(1, "angle"), "45");
+    EXPECT_EQ(entities[1]->angles[1], 20.0f);
+    EXPECT_EQ(ctl<QComboBox>(dialog, "cbAngle")->currentText(), "20");
+    // Deleted, the angles key leaves the entity turned by "angle".
+    clickRow("angles");
+    mouseClick(ctl<QPushButton>(dialog, "btnDel"));
+    EXPECT_EQ(entities[1]->angles[1], 45.0f);
+
+    // A class that names "angle" for its angles: the yaw box writes one number into it.
+    open({4});
+    EXPECT_EQ(key(4, "angle"), "<none>");
+    typeInto(ctl<QComboBox>(dialog, "cbAngle")->lineEdit(), "90");
+    EXPECT_EQ(key(4, "angle"), "90");
+    EXPECT_EQ(key(4, "angles"), "<none>");
+    EXPECT_EQ(entities[4]->angles[1], 90.0f);
+}
+
+// A "classname" key in any case names the class: entered with "add", typed in the key field or
+// pasted, it changes the class as the class box does and is never held as a key. Where the class
+// cannot change (the world) it is refused with a message.
+TEST_F(ObjectPropertiesTest, AClassnameKeySetsTheClass) {
+    auto addByBox = [&](const char* name, const char* value) {
+        cDialogAnswer answer([&](QDialog* d) {
+            Widget_Find<QLineEdit>(d, "txtKey")->setText(QString::fromLatin1(name));
+            Widget_Find<QPlainTextEdit>(d, "txtValue")->setPlainText(QString::fromLatin1(value));
+        });
+        mouseClick(ctl<QPushButton>(dialog, "btnAdd"));
+        EXPECT_TRUE(answer.answered);
+    };
+    auto typed = [&](const char* name, const char* value) {
+        typeInto(ctl<QLineEdit>(dialog, "txtKey"), QString::fromLatin1(name));
+        typeInto(ctl<QLineEdit>(dialog, "txtValue"), QString::fromLatin1(value));
+        keyClick(ctl<QLineEdit>(dialog, "txtValue"), Qt::Key_Return);
+    };
+    auto pasted = [&](const char* name, const char* value) {
+        QApplication::clipboard()->setText(QStringLiteral("!!EPAIRS\n\"%1\" \"%2\"")
+                                               .arg(QString::fromLatin1(name), QString::fromLatin1(value)));
+        mouseClick(ctl<QPushButton>(dialog, "btnPaste"));
+    };
+    const std::pair<const char*, std::function<void(const char*, const char*)>> ways[] = {
+        {"add", addByBox}, {"typed", typed}, {"pasted", pasted}};
+    for (const auto& [how, enter] : ways) {
+        SCOPED_TRACE(how);
+        // The second light, wherever an undo put it in the list.
+        refresh();
+        int light = 0;
+        while (light < entities.size() && entities[light]->origin[0] != 64)
+            ++light;
+        ASSERT_LT(light, entities.size());
+        open({light});
+        const QByteArray before = dump();
+        const int n = levels();
+        enter("ClassName", "info_notnull");
+        EXPECT_STREQ(entities[light]->classname, "info_notnull");
+        EXPECT_EQ(key(light, "classname"), "<none>");
+        expectOneLevel(before, n, "Change Class");
+        ASSERT_TRUE(Undo_StepUndo(child->document->undo));
+        refresh();
+
+        open({0});
+        const QByteArray world = dump();
+        console.clear();
+        enter("CLASSNAME", "info_target");
+        EXPECT_EQ(dump(), world);
+        EXPECT_TRUE(console.contains("CLASSNAME")) << console.lines.join("\n").toStdString();
+    }
+}
+
+// A value with a number that is not finite, as the map reader reads it, cannot place or turn an
+// entity: each way in refuses it with the message, and the entity is as it was.
+TEST_F(ObjectPropertiesTest, KeysThatPlaceTheEntityRefuseNumbersThatAreNotFinite) {
+    entities[1]->handle->appendKeyValue("delay", "nan 0 0");
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"add",
+         [&] {
+             clickRow("light");
+             cDialogAnswer answer([&](QDialog* d) {
+                 Widget_Find<QLineEdit>(d, "txtKey")->setText("angles");
+                 Widget_Find<QPlainTextEdit>(d, "txtValue")->setPlainText("1e400 0 0");
+             });
+             mouseClick(ctl<QPushButton>(dialog, "btnAdd"));
+             EXPECT_TRUE(answer.answered);
+         }},
+        {"rename",
+         [&] {
+             QTableWidget* table = ctl<QTableWidget>(dialog, "epairTable");
+             clickRow("delay");
+             keyClick(table, Qt::Key_F2);
+             auto* editor = table->viewport()->findChild<QLineEdit*>();
+             ASSERT_NE(editor, nullptr);
+             typeInto(editor, "angles");
+             keyClick(editor, Qt::Key_Return);
+             QApplication::processEvents();
+             EXPECT_EQ(cell("delay"), "nan 0 0");
+         }},
+        {"paste", [&] { dialog->pasteText("!!EPAIRS\n\"Angle\" \"1e400\""); }},
+    };
+    for (const auto& [how, enter] : ways) {
+        SCOPED_TRACE(how);
+        open({1});
+        const QByteArray before = dump();
+        const int n = levels();
+        console.clear();
+        enter();
+        EXPECT_EQ(dump(), before);
+        EXPECT_EQ(levels(), n);
+        EXPECT_TRUE(console.contains("is no value for the key")) << console.lines.join("\n").toStdString();
+    }
+}
+
 TEST_F(ObjectPropertiesTest, NewKeyvalueLimits) {
     cNewKeyvalueDialog* nk = dialog->newKeyvalueDialog();
     auto* ok = ctl<QDialogButtonBox>(nk, "buttonBox")->button(QDialogButtonBox::Ok);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "ConsoleCapture.h"
@@ -297,6 +298,35 @@ TEST_F(ClipboardTest, RotatedPointEntityTurnsItsAngles) {
     EXPECT_NEAR(copy->angles[1], 90.0f, 1e-3f);
 }
 
+// A copy pasted in the original's place holds its origin pairs as the original does; one pasted
+// elsewhere writes its new place into every one of them (a file may give the key twice, in any case).
+TEST_F(ClipboardTest, PastedCopiesTakeTheirOriginPairsAlong) {
+    EntityRecord* player = pointEntity("info_player_start", {16, 0, -96});
+    player->handle->appendKeyValue("origin", "0x10 0 -96");
+    player->handle->appendKeyValue("ORIGIN", "64 0 0");
+    select(player);
+    Clip_Copy(&clip, map(), true);
+    Map_SelectNone(w());
+    const float offset[3] = {64, 0, 0};
+    const struct {
+        const float* offset;
+        const char* origins[2];
+    } cases[] = {{nullptr, {"origin 0x10 0 -96", "ORIGIN 64 0 0"}},
+                 {offset, {"origin 80 0 -96", "ORIGIN 80 0 -96"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset ? "offset" : "in place");
+        expectUndoOracle(
+            [&] { Clip_Paste(&clip, map(), 1, nullptr, c.offset, nullptr, true, false, false, "Paste"); },
+            "Paste");
+        EntityRecord* copy = entities("info_player_start").back();
+        std::vector<std::string> origins;
+        for (const EPair* p = copy->epairs; p; p = p->next)
+            if (strcasecmp(p->key, "origin") == 0) origins.push_back(std::string(p->key) + ' ' + p->value);
+        EXPECT_EQ(origins, (std::vector<std::string>{c.origins[0], c.origins[1]}));
+        ASSERT_TRUE(Undo_StepUndo(a.undo()));
+    }
+}
+
 // The texture coordinate a face's mapping gives a point (before division by the texture size).
 Vec3 texelAt(const FaceRecord* f, const Vec3& p) {
     const TextureInfo& ti = f->texInfo;
@@ -382,6 +412,7 @@ TEST_F(ClipboardTest, PasteIntoAnotherMapAndAfterTheSourceCloses) {
 TEST_F(ClipboardTest, KeepConnectionsRenamesLinksInsideEachCopy) {
     EntityRecord* button = pointEntity("func_button", {0, 0, 0});
     button->handle->appendKeyValue("target", "door1");
+    button->handle->appendKeyValue("TARGET", "door1"); // a file's repeat follows the first
     Test_RefreshEntity(button);
     EntityRecord* door = pointEntity("func_door", {64, 0, 0});
     door->handle->appendKeyValue("targetname", "door1");
@@ -420,7 +451,10 @@ TEST_F(ClipboardTest, KeepConnectionsRenamesLinksInsideEachCopy) {
             ASSERT_EQ(buttons.size(), 3u);
             EXPECT_STRNE(keyValue(doors[1], "targetname"), keyValue(doors[2], "targetname"));
             for (size_t i = 1; i < 3; ++i) // each copy's button opens that copy's door
-                EXPECT_STREQ(keyValue(buttons[i], "target"), keyValue(doors[i], "targetname"));
+                for (const EPair* p = buttons[i]->epairs; p; p = p->next)
+                    if (strcasecmp(p->key, "target") == 0) {
+                        EXPECT_STREQ(p->value, keyValue(doors[i], "targetname")) << p->key;
+                    }
         }
         ASSERT_TRUE(Undo_StepUndo(a.undo()));
     }

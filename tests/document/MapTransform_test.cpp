@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <strings.h>
 
 #include "DocumentFixture.h"
 #include "core/Prompt.h"
@@ -390,6 +392,67 @@ TEST_F(MapTransformTest, AlignToMaximumMovesEntityBrushesTogether) {
     EXPECT_FLOAT_EQ(d2->maxs[0], 160);
     EXPECT_FLOAT_EQ(player->maxs[0], 160);
     EXPECT_FLOAT_EQ(player->origin[0], 152);
+}
+
+// ---- Keys of moved and turned point entities ------------------------------------------------------
+
+// Every command that moves a point entity writes its new place into each origin pair it holds (a
+// file may give the key more than once, in any case), and every command that turns it writes each
+// "angle" pair; undo brings every pair back. An entity without origin pairs stays without.
+TEST_F(MapTransformTest, MovedEntitiesTakeEveryOriginAndAnglePairAlong) {
+    settings().TransformAngles = true;
+    settings().CurrentGridSize = 16;
+    const float shift[16] = {1, 0, 0, 0.5f, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const struct {
+        const char* name;
+        bool turns;
+        std::function<bool()> command;
+    } commands[] = {
+        {"Rotate Selection", true, [&] { return Map_RotateSelectionCommand(w, 2, 90); }},
+        {"Flip Selection", true, [&] { return Map_FlipSelectionCommand(w, 1); }},
+        {"Align Selection", false, [&] { return Map_AlignSelectionCommand(w, 0, 1); }},
+        {"Snap to Grid", false, [&] { return Map_SnapToGridCommand(w, true); }},
+        {"Transformation", false, [&] { return Map_TransformSelectionCommand(w, shift, false); }},
+    };
+    for (const auto& [name, turns, command] : commands) {
+        SCOPED_TRACE(name);
+        Map_SelectNone(w);
+        EntityRecord* mover = pointEntity(5, 5, 5);
+        for (const auto& [key, value] : {std::pair{"origin", "5 5 5"}, std::pair{"angle", "90"},
+                                         std::pair{"ORIGIN", "0x5 5 5"}, std::pair{"Angle", "45"}})
+            mover->handle->appendKeyValue(key, value);
+        mover->angles[1] = 90;
+        EntityRecord* bare = pointEntity(40, 8, 8);
+        select(mover);
+        select(bare);
+
+        expectUndoable(command, name);
+
+        // Each number in the shortest text that reads back to it, a negative zero as "0".
+        std::string place;
+        for (int i = 0; i < 3; ++i) {
+            char number[32];
+            place.append(i ? " " : "")
+                .append(number, std::to_chars(number, number + 32, mover->origin[i] + 0.0f).ptr);
+        }
+        std::vector<std::string> origins, angles;
+        for (const EPair* p = mover->epairs; p; p = p->next) {
+            if (strcasecmp(p->key, "origin") == 0) origins.push_back(p->value);
+            if (strcasecmp(p->key, "angle") == 0) angles.push_back(p->value);
+        }
+        EXPECT_EQ(origins, std::vector<std::string>(2, place));
+        ASSERT_EQ(angles.size(), 2u);
+        if (!turns) {
+            EXPECT_EQ(angles, (std::vector<std::string>{"90", "45"}));
+        }
+        float fromKeys[3] = {0, 0, 0};
+        ASSERT_TRUE(mover->handle->keyAngles(fromKeys));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(fromKeys[i], mover->angles[i]);
+        EXPECT_EQ(bare->handle->findKey("origin"), nullptr);
+        Map_RemoveEntity(w, mover, false);
+        Map_RemoveEntity(w, bare, false);
+    }
 }
 
 // ---- Commands without a selection and degenerate mappings -----------------------------------------

@@ -555,6 +555,31 @@ TEST_F(MainWindowDocumentsTest, TheCameraViewShowsTheStartCameraOnceTheMapIsOpen
     EXPECT_GT(rightHalf.size(), 16);
 }
 
+// The camera faces the player start's yaw as the game spawns it: "angles" given before "angle"
+// turns the player, and the camera with it.
+TEST_F(MainWindowDocumentsTest, TheCameraFacesThePlayerStartAsTheGameTurnsIt) {
+    QFile file(path("maps/sample.map"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    const QByteArray start =
+        "\"classname\" \"info_player_deathmatch\"\n\"origin\" \"128 256 24\"\n\"angle\" \"0\"";
+    ASSERT_TRUE(text.contains(start));
+    text.replace(start, "\"classname\" \"info_player_deathmatch\"\n\"origin\" \"128 256 24\"\n"
+                        "\"angles\" \"0 45 0\"\n\"angle\" \"90\"");
+    writeFile("maps/turned.map", text);
+    makeWindow();
+    MapDocument* document = window->openFile(path("maps/turned.map"));
+    ASSERT_NE(document, nullptr);
+    int cameras = 0;
+    for (cCanvas* view : document->windows[0]->views)
+        if (view->is3D()) {
+            ++cameras;
+            EXPECT_FLOAT_EQ(view->angles[1], 45.0f);
+        }
+    EXPECT_EQ(cameras, 1);
+}
+
 // The restore button that a maximised map window puts into the menu bar restores every map
 // window. Born maximised, they have no size of their own: they share the area as Window > Tile
 // shares it, and the main window's title goes on naming the active map.

@@ -168,6 +168,126 @@ TEST_P(EntityKeysTest, FlipAnglesMirrorsTheFacing) {
     EXPECT_EQ(value(e, "angles"), "0 -90 0");
 }
 
+// Rotating writes every pair of "angle" and of the angles key so that the game reads the new angles
+// from whichever comes first, and the compiler from the last: "angle" holds one number.
+TEST_P(EntityKeysTest, SetAnglesWritesEveryAngleKeyAsTheGameReadsIt) {
+    loadDefinitions("@PointClass = box []\n"
+                    "@PointClass = dest [ angle(angle) : \"Facing\" : \"0\" ]");
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* classname;
+        Pairs pairs;
+        float angles[3];
+        Pairs written;
+    } const cases[] = {
+        {"box",
+         {{"angle", "10"}, {"angles", "0 20 0"}, {"ANGLE", "30"}},
+         {0, 90, 0},
+         {{"angle", "90"}, {"angles", "0 90 0"}, {"ANGLE", "90"}}},
+        {"box", {{"angle", "10"}}, {-90, 0, 0}, {{"angle", "-1"}}},
+        {"box", {{"angle", "10"}}, {90, 0, 0}, {{"angle", "-2"}}},
+        // What one number cannot say: the pair becomes one of the angles key, in its place.
+        {"box",
+         {{"light", "1"}, {"angle", "10"}, {"Angle", "20"}},
+         {30, 45, 0},
+         {{"light", "1"}, {"angles", "30 45 0"}, {"angles", "30 45 0"}}},
+        {"box", {{"angle", "10"}}, {0, -1, 0}, {{"angles", "0 -1 0"}}}, // -1 would point it up
+        {"box", {{"angle", "10"}}, {0, 0, 0}, {{"angle", "0"}}},
+        {"box", {}, {0, 90, 0}, {{"angles", "0 90 0"}}},
+        {"box", {}, {0, 0, 0}, {}},
+        // A class that names "angle" for its angles keeps it for a yaw, and never writes three
+        // numbers into it (the game would read the first, the pitch, as the yaw).
+        {"dest", {}, {0, 90, 0}, {{"angle", "90"}}},
+        {"dest", {{"angle", "0"}}, {0, 90, 0}, {{"angle", "90"}}},
+        {"dest", {}, {10, 90, 0}, {{"angles", "10 90 0"}}},
+        {"dest",
+         {{"angle", "0"}, {"angles", "1 2 3"}},
+         {0, -90, 0},
+         {{"angle", "-90"}, {"angles", "0 -90 0"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.classname) + " " + std::to_string(c.pairs.size()) + " pair(s) to " +
+                     std::to_string(c.angles[0]) + " " + std::to_string(c.angles[1]));
+        EntityRecord* e = create(c.classname);
+        E(e)->refreshKeyNames(false); // the class names its angles key
+        for (const auto& [key, value] : c.pairs)
+            E(e)->appendKeyValue(key.c_str(), value.c_str());
+        E(e)->setAngles(c.angles);
+        Pairs written;
+        for (const EPair* p = e->epairs; p; p = p->next)
+            written.emplace_back(p->key, p->value);
+        EXPECT_EQ(written, c.written);
+        // The keys give back the record's angles.
+        float fromKeys[3] = {0, 0, 0};
+        E(e)->keyAngles(fromKeys);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(e->angles[i], c.angles[i]);
+            EXPECT_FLOAT_EQ(fromKeys[i], c.angles[i]);
+        }
+    }
+}
+
+// A moved point entity writes its place into every origin pair it holds, in the shortest text
+// that reads back to the same numbers; an entity without one stays without, and a brush entity's
+// origin key is its own.
+TEST_P(EntityKeysTest, OriginKeysFollowTheRecordAndTheRecordFollowsTheKeys) {
+    loadDefinitions("@PointClass size(-8 -8 -8, 8 8 8) = box []");
+    EntityRecord* e = create("box", 16, 0, -96);
+    E(e)->appendKeyValue("origin", "0x10 0 -96");
+    E(e)->appendKeyValue("light", "1");
+    E(e)->appendKeyValue("ORIGIN", "64 0 0");
+    e->origin[0] = 0.1f;
+    e->origin[1] = -0.0f;
+    e->origin[2] = 1e-3f;
+    E(e)->writeOriginKeys();
+    EXPECT_STREQ(e->epairs->value, "0.1 0 0.001");
+    EXPECT_STREQ(e->epairs->next->next->value, "0.1 0 0.001");
+    EXPECT_EQ(value(e, "light"), "1");
+
+    EntityRecord* bare = create("box", 8, 8, 8);
+    E(bare)->writeOriginKeys();
+    EXPECT_EQ(bare->epairs, nullptr);
+
+    // The key editor's way round: the first pair, as the editor takes it, places the entity.
+    EntityRecord* f = create("box", 0, 0, 0);
+    E(f)->appendKeyValue("Origin", "64 0 -96");
+    E(f)->appendKeyValue("origin", "1 1 1");
+    ASSERT_TRUE(E(f)->moveToOriginKey());
+    EXPECT_FLOAT_EQ(f->origin[0], 64);
+    EXPECT_FLOAT_EQ(f->origin[2], -96);
+    EXPECT_FLOAT_EQ(f->mins[0], 56);
+    EXPECT_FLOAT_EQ(f->maxs[2], -88);
+    E(f)->setKeyValue("origin", "nan 0 0");
+    EXPECT_FALSE(E(f)->moveToOriginKey());
+    EXPECT_FLOAT_EQ(f->origin[0], 64);
+}
+
+// A class change moves the first pair of each class key to the head; the later pairs of that key
+// take its value, and the defaults rule drops every pair of a key, never only the first.
+TEST_P(EntityKeysTest, ClassKeysTreatEveryPairOfARepeatedKeyAlike) {
+    loadDefinitions(R"(@PointClass = light [
+        spawnflags(flags) = [ 512 : "Start off" : 1 ]
+        light(integer) : "Brightness" : 300
+    ]
+    @PointClass = lamp [])");
+    EntityRecord* e = create("light");
+    E(e)->appendKeyValue("spawnflags", "1");
+    E(e)->appendKeyValue("_color", "1 0 0");
+    E(e)->appendKeyValue("SPAWNFLAGS", "4");
+    E(e)->applyClassKeys(true);
+    std::vector<std::string> flags;
+    for (const EPair* p = e->epairs; p; p = p->next)
+        if (strcasecmp(p->key, "spawnflags") == 0) flags.push_back(p->value);
+    EXPECT_EQ(flags, (std::vector<std::string>{"513", "513"}));
+
+    settings().KeepDefaultEpairs = false;
+    EntityRecord* g = create("light");
+    E(g)->appendKeyValue("light", "300");
+    E(g)->appendKeyValue("Light", "150");
+    E(g)->setClass(pointClass("lamp"));
+    EXPECT_EQ(E(g)->findKey("light"), nullptr);
+}
+
 TEST_P(EntityKeysTest, ApplyClassKeysWithResetMergesFlagsAndOrdersPairs) {
     loadDefinitions(R"(@PointClass = light [
         spawnflags(flags) = [ 512 : "Start off" : 1 ]

@@ -63,6 +63,25 @@ TEST_F(SelectionToolTest, MoveDragIsOneTransformationLevel) {
     expectUndoRedo("Transformation", before);
 }
 
+// A dragged point entity writes its new place into every origin pair it holds (a file may give the
+// key twice, in any case); undo brings them back.
+TEST_F(SelectionToolTest, ADraggedEntityTakesItsOriginPairsAlong) {
+    const float origin[3] = {16, 16, 0};
+    EntityRecord* e =
+        pointEntity("info_player_start", origin, {{"origin", "0x10 16 0"}, {"ORIGIN", "1 2 3"}});
+    Map_SelectObject(w, e);
+    g_mainWindow->notifySelectionChanged(top);
+    const std::string before = dump();
+    driver.drag(driver.at(16, 16), driver.at(80, 0));
+    EXPECT_EQ(e->origin[0], 80.0f);
+    EXPECT_EQ(e->origin[1], 0.0f);
+    std::vector<std::string> origins;
+    for (const EPair* p = e->epairs; p; p = p->next)
+        if (qstricmp(p->key, "origin") == 0) origins.push_back(std::string(p->key) + ' ' + p->value);
+    EXPECT_EQ(origins, (std::vector<std::string>{"origin 80 0 0", "ORIGIN 80 0 0"}));
+    expectUndoRedo("Transformation", before);
+}
+
 TEST_F(SelectionToolTest, ShiftReleaseClonesAndLeavesTheSource) {
     BrushRecord* b = pickedBox(kLo, kHi);
     // Undo gives back the selection the level recorded: the copies', not the source's.

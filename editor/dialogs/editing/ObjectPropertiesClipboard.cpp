@@ -47,6 +47,8 @@ QByteArray cObjectPropertiesDialog::copyText() const {
         const char* originKey = e->handle->keyName(KEY_ORIGIN);
         for (EPair* p = e->epairs; p; p = p->next) {
             if (!p->key || qstricmp(p->key, flagsKey) == 0 || qstricmp(p->key, originKey) == 0) continue;
+            // The class has its own line; of a key held more than once the first pair speaks.
+            if (isClassKey(p->key) || EPair_Find(e->epairs, p->key) != p) continue;
             // The text has no escapes: a quote or line break would paste back as other keys.
             if (unquotable(p->key) || unquotable(p->value)) {
                 Sys_Warning("key '%s' is not copied: its text holds a quote or a line break", p->key);
@@ -111,29 +113,26 @@ bool cObjectPropertiesDialog::pasteText(const QByteArray& text) {
     Script_Close();
     // A pasted origin or angle the map cannot hold is refused (each with its message), the rest goes in.
     pairs.removeIf([this](const Pair& p) { return !placementAccepted(p.key, p.value); });
-    QByteArray classname;
+    // A "classname" line in any case names the class.
+    const Pair* classLine = nullptr;
     bool changes = false;
     for (const Pair& p : pairs) {
-        if (p.key == "classname")
-            classname = p.value;
+        if (isClassKey(p.key))
+            classLine = &p;
         else if (p.value != kNoChange)
             changes = true;
     }
     if (changes) {
         beginEdit("Paste Keyvalues");
         for (const Pair& p : pairs) {
-            if (p.key == "classname" || p.value == kNoChange) continue;
+            if (isClassKey(p.key) || p.value == kNoChange) continue;
             for (EntityRecord* e : edited()) {
                 cMapEntity* m = e->handle;
-                if (EPair* pair = m->findKey(p.key.constData())) {
-                    setAnglesFromValue(e, p.key, p.value);
-                    if (qstrcmp(pair->value ? pair->value : "", p.value.constData()) != 0)
-                        EPair_SetValue(pair, p.value.constData());
-                } else {
+                if (!m->setKeyValue(p.key.constData(), p.value.constData())) {
                     markModified();
                     m->prependKeyValue(p.key.constData(), p.value.constData());
-                    setAnglesFromValue(e, p.key, p.value);
                 }
+                refreshPlacement(e, p.key);
             }
         }
         for (EntityRecord* e = m_head; e; e = e->selNext) {
@@ -148,10 +147,7 @@ bool cObjectPropertiesDialog::pasteText(const QByteArray& text) {
         loadAngles();
     }
     // The class comes last: its change is a level of its own and rebinds the pasted keys.
-    if (!classname.isEmpty() && ui->cbClassList->isEnabled()) {
-        ui->cbClassList->setEditText(Text_FromWindows1251(classname));
-        exec_on_commitClass();
-    }
+    if (classLine) takeClassKey(classLine->key, classLine->value);
     return ok;
 }
 

@@ -298,22 +298,41 @@ void cObjectPropertiesDialog::refreshKey(EntityRecord* e, const QByteArray& key)
     if (isSkyKey(e, key)) m->readSkyKeys();
 }
 
-// The angles a typed "angles" or "angle" value gives; nothing for other keys.
-void cObjectPropertiesDialog::setAnglesFromValue(EntityRecord* e, const QByteArray& key,
-                                                 const QByteArray& value) {
-    float angles[3] = {e->angles[0], e->angles[1], e->angles[2]};
-    if (sameKeyName(e->handle->keyName(KEY_ANGLES), key)) {
-        Key_ParseFloats(value.constData(), angles, 3);
-    } else if (key.compare("angle", Qt::CaseInsensitive) == 0) {
-        const float v = Key_ToFloat(value.constData());
-        angles[0] = v == -1 ? -90 : v == -2 ? 90 : 0;
-        angles[1] = (v == -1 || v == -2) ? 0 : v;
-        angles[2] = 0;
-    } else {
-        return;
+// The game spawns the entity turned by the first of "angle" and the angles key and placed by the
+// first origin pair: the record follows what the keys now say. Angles no key gives any more are
+// 0 0 0; a held value the editor cannot take leaves them as they were.
+void cObjectPropertiesDialog::refreshPlacement(EntityRecord* e, const QByteArray& key) {
+    cMapEntity* m = e->handle;
+    if (m->isAngleKey(key.constData())) {
+        float angles[3] = {0, 0, 0};
+        if (!m->keyAngles(angles) && (m->findKey(kEntityAngleKey) || m->findKey(m->anglesKey()))) return;
+        std::copy(angles, angles + 3, e->angles);
+        if (e->modelKind == EntityModelKind::Model) m->updateModelBounds(true);
+    } else if (sameKeyName(m->keyName(KEY_ORIGIN), key) && m->moveToOriginKey() && m_document) {
+        Project_RedrawViews(m_document, ViewMask::Views2D | ViewMask::View3D);
     }
-    std::copy(angles, angles + 3, e->angles);
-    if (e->modelKind == EntityModelKind::Model) e->handle->updateModelBounds(true);
+}
+
+bool cObjectPropertiesDialog::isClassKey(const QByteArray& key) {
+    return key.compare("classname", Qt::CaseInsensitive) == 0;
+}
+
+bool cObjectPropertiesDialog::takeClassKey(const QByteArray& key, const QByteArray& value) {
+    if (!isClassKey(key)) return false;
+    bool same = true;
+    for (EntityRecord* e : edited())
+        same = same && qstrcmp(e->classname, value.constData()) == 0;
+    if (same) return true; // the class it names already (the world's own, pasted back)
+    if (value.trimmed().isEmpty()) {
+        Sys_Warning("'%s' is no value for the key %s", value.constData(), key.constData());
+    } else if (!ui->cbClassList->isEnabled()) {
+        Sys_Warning("the key %s is the class: the class of this selection cannot be changed",
+                    key.constData());
+    } else {
+        ui->cbClassList->setEditText(Text_FromWindows1251(value));
+        exec_on_commitClass();
+    }
+    return true;
 }
 
 // ---- Loading ---------------------------------------------------------------------------------------
@@ -462,15 +481,18 @@ void cObjectPropertiesDialog::fillKeyValueTable() {
         table->setColumnCount(2);
         table->setColumnWidth(0, width / 2);
         table->setColumnWidth(1, width - width / 2);
+        // One row a key, compared without case; an entity shows the first pair of a key it holds
+        // more than once, the one the game spawns it with.
         for (EntityRecord* e : edited()) {
             const char* flagsKey = e->handle->keyName(KEY_SPAWNFLAGS);
             const char* originKey = e->handle->keyName(KEY_ORIGIN);
             for (EPair* p = e->epairs; p; p = p->next) {
                 if (!p->key || qstricmp(p->key, flagsKey) == 0 || qstricmp(p->key, originKey) == 0) continue;
+                if (EPair_Find(e->epairs, p->key) != p) continue;
                 const QString key = mapText(p->key), value = mapText(p->value);
                 int row = 0;
                 for (; row < table->rowCount(); ++row)
-                    if (table->item(row, 0)->text() == key) break;
+                    if (table->item(row, 0)->text().compare(key, Qt::CaseInsensitive) == 0) break;
                 if (row < table->rowCount()) {
                     if (table->item(row, 1)->text() != value) table->item(row, 1)->setText(tr("(no change)"));
                     continue;
@@ -578,21 +600,8 @@ void cObjectPropertiesDialog::applyAngle(int code) {
         } else {
             a[1] = float(code);
         }
-        std::copy(a, a + 3, e->angles);
-        const char* anglesKey = m->keyName(KEY_ANGLES);
-        EPair* pair = nullptr;
-        for (EPair* p = e->epairs; p && !pair; p = p->next)
-            if (p->key && (qstricmp(p->key, "angle") == 0 || qstricmp(p->key, anglesKey) == 0)) pair = p;
-        char buf[3][32];
-        const QByteArray anglesText = QByteArray(Key_FormatFloat(buf[0], 32, a[0])) + ' ' +
-                                      Key_FormatFloat(buf[1], 32, a[1]) + ' ' +
-                                      Key_FormatFloat(buf[2], 32, a[2]);
-        if (pair && qstricmp(pair->key, "angle") == 0)
-            m->setKeyValue(pair->key, QByteArray::number(code).constData());
-        else if (pair)
-            m->setKeyValue(pair->key, anglesText.constData());
-        else
-            m->prependKeyValue(anglesKey, anglesText.constData());
+        // Pitch and roll as they are: only the yaw was chosen.
+        m->setAngles(a, false);
         if (e->modelKind == EntityModelKind::Model) {
             m->updateModelBounds(true);
             bounds = true;

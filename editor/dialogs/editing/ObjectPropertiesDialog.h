@@ -133,7 +133,12 @@ private:
     bool isModelKey(EntityRecord* e, const QByteArray& key) const;
     bool isSkyKey(EntityRecord* e, const QByteArray& key) const;
     bool isDrawableKey(EntityRecord* e, const QByteArray& key) const;
-    void setAnglesFromValue(EntityRecord* e, const QByteArray& key, const QByteArray& value);
+    // After the key changed: the fields it places or turns the entity by follow the keys.
+    void refreshPlacement(EntityRecord* e, const QByteArray& key);
+    // A "classname" key (any case) sets the class as the class box does, or is refused where the
+    // box cannot; true when the key was one.
+    bool takeClassKey(const QByteArray& key, const QByteArray& value);
+    static bool isClassKey(const QByteArray& key);
     void fillClassList(bool solid, const QByteArray& current);
     void fillKeyValueTable();
     void loadAngles();

@@ -2,11 +2,13 @@
 #include "dialogs/editing/ObjectPropertiesDialog.h"
 
 #include <QTableWidget>
+#include <cmath>
 
 #include "core/NumberText.h"
 #include "core/System.h"
 #include "document/SelectionBox.h"
 #include "gamedata/EntityClass.h"
+#include "kstdlib/kstring.h"
 #include "map/EPair.h"
 #include "map/MapEntity.h"
 #include "ui_ObjectPropertiesDialog.h"
@@ -22,7 +24,7 @@ void cObjectPropertiesDialog::exec_on_addKeyValue() {
     if (m_newKeyvalue->exec() != QDialog::Accepted) return;
     const QByteArray key = mapBytes(m_newKeyvalue->key().trimmed());
     const QByteArray value = mapBytes(m_newKeyvalue->value());
-    if (key.isEmpty()) return;
+    if (key.isEmpty() || takeClassKey(key, value) || !placementAccepted(key, value)) return;
     beginEdit("Add Keyvalue");
     for (EntityRecord* e : edited()) {
         QByteArray candidate = key;
@@ -31,7 +33,7 @@ void cObjectPropertiesDialog::exec_on_addKeyValue() {
         if (e == m_head) m_lastKey = candidate;
         markModified();
         e->handle->appendKeyValue(candidate.constData(), value.constData());
-        setAnglesFromValue(e, candidate, value);
+        refreshPlacement(e, candidate);
         refreshKey(e, candidate);
     }
     fillKeyValueTable();
@@ -49,10 +51,8 @@ void cObjectPropertiesDialog::exec_on_deleteKeyValue() {
     for (EntityRecord* e : edited()) {
         cMapEntity* m = e->handle;
         m->removeKey(key.constData());
-        if (sameKeyName(m->keyName(KEY_ANGLES), key)) {
-            std::fill(e->angles, e->angles + 3, 0.0f);
-            anglesRemoved = true;
-        }
+        anglesRemoved = anglesRemoved || m->isAngleKey(key.constData());
+        refreshPlacement(e, key);
         refreshKey(e, key);
         const bool modelOrSprite =
             e->modelKind == EntityModelKind::Model || e->modelKind == EntityModelKind::Sprite;
@@ -119,11 +119,11 @@ void cObjectPropertiesDialog::exec_on_commitKey() {
     QString one = ui->txtValue->text();
     one.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     const QByteArray value = mapBytes(one);
-    if (!placementAccepted(key, value)) return;
+    if (takeClassKey(key, value) || !placementAccepted(key, value)) return;
     beginEdit("Add Keyvalue");
     for (EntityRecord* e : edited()) {
         e->handle->appendKeyValue(key.constData(), value.constData());
-        setAnglesFromValue(e, key, value);
+        refreshPlacement(e, key);
         refreshKey(e, key);
     }
     markModified();
@@ -132,7 +132,7 @@ void cObjectPropertiesDialog::exec_on_commitKey() {
     loadAngles();
 }
 
-// A key cell edited in the table renames that key in every edited entity.
+// A key cell edited in the table renames that key, every pair of it, in every edited entity.
 void cObjectPropertiesDialog::exec_on_renameKey(QTableWidgetItem* item) {
     if (m_renaming || !item || item->column() != 0 || smartMode() || !m_head) return;
     QTableWidget* table = ui->epairTable;
@@ -140,27 +140,39 @@ void cObjectPropertiesDialog::exec_on_renameKey(QTableWidgetItem* item) {
     const QByteArray oldKey = item->data(Qt::UserRole).toByteArray();
     const QString typed = item->text().trimmed();
     m_renaming = true;
-    if (typed.isEmpty() || oldKey.isEmpty() || mapBytes(typed) == oldKey ||
-        oldKey == mapBytes(tr("(no change)"))) {
+    const QByteArray newKey = mapBytes(typed);
+    // The class is no pair to rename into, and a key that would place or turn an entity must hold
+    // numbers it can take.
+    auto refused = [&] {
+        if (isClassKey(newKey) && !isClassKey(oldKey)) {
+            Sys_Warning("the key %s is the class: it is changed in the class box", newKey.constData());
+            return true;
+        }
+        for (EntityRecord* e : edited())
+            if (const EPair* pair = e->handle->findKey(oldKey.constData()))
+                if (!placementAccepted(newKey, QByteArray(pair->value ? pair->value : ""))) return true;
+        return false;
+    };
+    if (typed.isEmpty() || oldKey.isEmpty() || newKey == oldKey || oldKey == mapBytes(tr("(no change)")) ||
+        refused()) {
         // A blank name names nothing, and a row of differing names no one key: the row stays.
         item->setText(mapText(oldKey.constData()));
         m_renaming = false;
         return;
     }
-    const QByteArray newKey = mapBytes(typed);
     endEdit();
     beginEdit("Rename Key");
     QByteArray firstUnique;
     bool differ = false;
     for (EntityRecord* e : edited()) {
         cMapEntity* m = e->handle;
-        EPair* pair = m->findKey(oldKey.constData());
-        if (!pair) continue;
+        if (!m->findKey(oldKey.constData())) continue;
+        auto renamed = [&](const EPair* p) { return p->key && qstricmp(p->key, oldKey.constData()) == 0; };
         QByteArray candidate = newKey;
         for (int n = 1;; ++n) {
             bool taken = false;
             for (EPair* p = e->epairs; p && !taken; p = p->next)
-                taken = p != pair && p->key && qstricmp(p->key, candidate.constData()) == 0;
+                taken = !renamed(p) && p->key && qstricmp(p->key, candidate.constData()) == 0;
             if (!taken) break;
             candidate = newKey + '#' + QByteArray::number(n);
         }
@@ -170,10 +182,13 @@ void cObjectPropertiesDialog::exec_on_renameKey(QTableWidgetItem* item) {
             else if (firstUnique != candidate)
                 differ = true;
         }
-        if (qstrcmp(pair->key, candidate.constData()) != 0) {
-            Sys_Free(pair->key);
-            pair->key = Sys_StrDup(candidate.constData());
-        }
+        for (EPair* p = e->epairs; p; p = p->next)
+            if (renamed(p) && qstrcmp(p->key, candidate.constData()) != 0) {
+                Sys_Free(p->key);
+                p->key = Sys_StrDup(candidate.constData());
+            }
+        refreshPlacement(e, oldKey);
+        refreshPlacement(e, candidate);
         refreshKey(e, oldKey);
         refreshKey(e, candidate);
     }
@@ -187,6 +202,7 @@ void cObjectPropertiesDialog::exec_on_renameKey(QTableWidgetItem* item) {
     if (row == table->currentRow()) ui->txtKey->setText(shown);
     m_lastKey = mapBytes(shown);
     markModified();
+    loadAngles();
 }
 
 // Leaving a blank key field shows the row's name again; leaving both fields with a new key typed
@@ -206,18 +222,17 @@ bool cObjectPropertiesDialog::placementAccepted(const QByteArray& key, const QBy
     if (!m_head) return true;
     const cMapEntity* m = m_head->handle;
     const bool origin = sameKeyName(m->keyName(KEY_ORIGIN), key);
-    if (!origin && !sameKeyName(m->keyName(KEY_ANGLES), key) &&
-        key.compare("angle", Qt::CaseInsensitive) != 0)
-        return true;
+    if (!origin && !m->isAngleKey(key.constData())) return true;
+    // The numbers as the map reader and the game read them: "angle" holds one, the others three.
     float numbers[3] = {0, 0, 0};
-    const int32_t read = Key_ParseFloats(value.constData(), numbers, 3);
+    const int32_t read = K_ScanFiniteFloats(value.constData(), numbers,
+                                            key.compare(kEntityAngleKey, Qt::CaseInsensitive) == 0 ? 1 : 3);
     const float limit = origin ? Select_HalfWorldSize() : float(kNumberKeyLimit);
+    bool taken = read >= 0;
     for (int32_t i = 0; i < read; ++i)
-        if (!std::isfinite(numbers[i]) || std::fabs(numbers[i]) > limit) {
-            Sys_Warning("'%s' is no value for the key %s", value.constData(), key.constData());
-            return false;
-        }
-    return true;
+        taken = taken && std::fabs(numbers[i]) <= limit;
+    if (!taken) Sys_Warning("'%s' is no value for the key %s", value.constData(), key.constData());
+    return taken;
 }
 
 void cObjectPropertiesDialog::exec_on_modifyValue(const QString& typed) {
@@ -228,20 +243,21 @@ void cObjectPropertiesDialog::exec_on_modifyValue(const QString& typed) {
     QString one = typed;
     one.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     const QByteArray value = mapBytes(one);
+    if (isClassKey(key)) {
+        // A held "classname" pair says the class: it changes with the class box, never alone.
+        Sys_Warning("the key %s is the class: it is changed in the class box", key.constData());
+        ui->txtValue->setText(table->item(row, 1)->text());
+        return;
+    }
     if (!placementAccepted(key, value)) return;
     beginEdit("Change Value", QStringLiteral("value"));
     bool angles = false;
     for (EntityRecord* e : edited()) {
         cMapEntity* m = e->handle;
-        for (EPair* p = e->epairs; p; p = p->next) {
-            if (!p->key || qstricmp(p->key, key.constData()) != 0) continue;
-            if (sameKeyName(m->keyName(KEY_ANGLES), key) || key.compare("angle", Qt::CaseInsensitive) == 0) {
-                setAnglesFromValue(e, key, value);
-                angles = true;
-            }
-            if (qstrcmp(p->value ? p->value : "", value.constData()) != 0)
-                EPair_SetValue(p, value.constData());
-        }
+        if (!m->findKey(key.constData())) continue;
+        m->setKeyValue(key.constData(), value.constData());
+        refreshPlacement(e, key);
+        angles = angles || m->isAngleKey(key.constData());
         refreshKey(e, key);
     }
     if (angles) loadAngles();

@@ -236,7 +236,9 @@ void cObjectPropertiesDialog::exec_on_modifySmartValue() {
     if (m_loadingSmart || !m_property || ui->epairTable->currentRow() < 0 || !m_head) return;
     const QByteArray key = m_property->name;
     const QByteArray value = smartEditedValue();
-    if (value == kNoChange || value == smartShownValue(key) || !smartValueAccepted(value)) return;
+    if (value == kNoChange || value == smartShownValue(key) || !smartValueAccepted(value) ||
+        !placementAccepted(key, value))
+        return;
     const bool combo = m_property->type == PropertyType::Choices || m_property->type == PropertyType::Sky ||
                        m_property->type == PropertyType::TargetDestination;
     beginEdit("Change Value", combo ? QStringLiteral("smart") : QString());
@@ -247,22 +249,17 @@ void cObjectPropertiesDialog::writeSmartValue(const QByteArray& key, const QByte
     bool angles = false;
     for (EntityRecord* e : edited()) {
         cMapEntity* m = e->handle;
-        EPair* pair = m->findKey(key.constData());
-        if (pair) {
-            if (sameKeyName(m->keyName(KEY_ANGLES), key) || key.compare("angle", Qt::CaseInsensitive) == 0) {
-                setAnglesFromValue(e, key, value);
-                angles = true;
-            }
+        if (m->findKey(key.constData())) {
             if (value.isEmpty())
                 m->removeKey(key.constData());
-            else if (qstrcmp(pair->value ? pair->value : "", value.constData()) != 0)
-                EPair_SetValue(pair, value.constData());
+            else
+                m->setKeyValue(key.constData(), value.constData());
         } else if (!value.isEmpty()) {
             markModified();
             m->appendKeyValue(key.constData(), value.constData());
-            setAnglesFromValue(e, key, value);
-            angles = angles || key.compare("angle", Qt::CaseInsensitive) == 0;
         }
+        refreshPlacement(e, key);
+        angles = angles || m->isAngleKey(key.constData());
         refreshKey(e, key);
     }
     if (angles) loadAngles();
@@ -717,7 +714,8 @@ void cObjectPropertiesDialog::exec_on_commitClass() {
         Sys_Free(e->classname);
         e->classname = Sys_StrDup(name.constData());
         cMapEntity* m = e->handle;
-        if (EPair* p = m->findKey("classname")) EPair_SetValue(p, name.constData());
+        // Every "classname" pair the entity holds names the new class too.
+        m->setKeyValue("classname", name.constData());
         m->setClass(eclass);
         m->applyClassKeys(true);
     }
