@@ -191,7 +191,7 @@ TEST_F(ObjectPropertiesTest, AddAndDeleteKeys) {
 TEST_F(ObjectPropertiesTest, ARepeatedKeyIsOneRowAndEveryPairFollowsItsEdits) {
     entities[1]->handle->appendKeyValue("TARGET", "b");
     entities[1]->handle->appendKeyValue("target", "c");
-    entities[1]->handle->appendKeyValue("classname", "light");
+    entities[1]->handle->appendKeyValue("classname", "info_null");
     auto pairsOf = [&](const char* name) {
         QByteArrayList list;
         for (const EPair* p = entities[1]->epairs; p; p = p->next)
@@ -201,6 +201,8 @@ TEST_F(ObjectPropertiesTest, ARepeatedKeyIsOneRowAndEveryPairFollowsItsEdits) {
     open({1});
     EXPECT_EQ(cell("target"), "a");
     EXPECT_EQ(rowOf("TARGET"), -1);
+    // A class the file gave again shows, as every repeated key, the first: the record's class.
+    EXPECT_EQ(cell("classname"), QString::fromLatin1(entities[1]->classname));
     // The copy speaks as the table does; the class has its one line.
     EXPECT_TRUE(dialog->copyText().contains("\"target\" \"a\""));
     EXPECT_EQ(dialog->copyText().count("classname"), 1);

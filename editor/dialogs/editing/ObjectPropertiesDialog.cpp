@@ -489,7 +489,9 @@ void cObjectPropertiesDialog::fillKeyValueTable() {
             for (EPair* p = e->epairs; p; p = p->next) {
                 if (!p->key || qstricmp(p->key, flagsKey) == 0 || qstricmp(p->key, originKey) == 0) continue;
                 if (EPair_Find(e->epairs, p->key) != p) continue;
-                const QString key = mapText(p->key), value = mapText(p->value);
+                // A class the file gave again: the row shows the class the game spawns, the first.
+                const QString key = mapText(p->key),
+                              value = mapText(isClassKey(p->key) ? e->classname : p->value);
                 int row = 0;
                 for (; row < table->rowCount(); ++row)
                     if (table->item(row, 0)->text().compare(key, Qt::CaseInsensitive) == 0) break;
