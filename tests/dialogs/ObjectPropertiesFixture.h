@@ -214,6 +214,17 @@ protected:
         return r < 0 ? QStringLiteral("<none>")
                      : ctl<QTableWidget>(dialog, "epairTable")->item(r, column)->text();
     }
+    // A rename as a user makes it, on the key's own cell: a click, F2, the new name, Return.
+    void renameRow(const QString& key, const QString& name) {
+        QTableWidget* table = ctl<QTableWidget>(dialog, "epairTable");
+        clickRow(key);
+        keyClick(table, Qt::Key_F2);
+        auto* editor = table->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        typeInto(editor, name);
+        keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
     void clickRow(const QString& key) {
         QTableWidget* t = ctl<QTableWidget>(dialog, "epairTable");
         const int r = rowOf(key);

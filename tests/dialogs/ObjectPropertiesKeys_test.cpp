@@ -34,14 +34,7 @@ TEST_F(ObjectPropertiesTest, RawTableMergesAndEditsAsOneLevel) {
     keyClick(ctl<QLineEdit>(dialog, "txtKey"), Qt::Key_Tab);
     EXPECT_EQ(ctl<QLineEdit>(dialog, "txtKey")->text(), "target");
     // A rename is made in the table, on the key's own cell (F2, the name, Return).
-    QTableWidget* table = ctl<QTableWidget>(dialog, "epairTable");
-    clickRow("target");
-    keyClick(table, Qt::Key_F2);
-    auto* editor = table->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    typeInto(editor, "goal");
-    keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
+    renameRow("target", "goal");
     EXPECT_EQ(key(1, "goal"), "a");
     EXPECT_EQ(key(1, "target"), "<none>");
     EXPECT_EQ(cell("goal"), "a");
@@ -217,16 +210,9 @@ TEST_F(ObjectPropertiesTest, ARepeatedKeyIsOneRowAndEveryPairFollowsItsEdits) {
     refresh();
 
     open({1});
-    QTableWidget* table = ctl<QTableWidget>(dialog, "epairTable");
-    clickRow("target");
     before = dump();
     n = levels();
-    keyClick(table, Qt::Key_F2);
-    auto* editor = table->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    typeInto(editor, "goal");
-    keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
+    renameRow("target", "goal");
     EXPECT_EQ(pairsOf("target"), QByteArrayList());
     EXPECT_EQ(pairsOf("goal"), (QByteArrayList{"goal z", "goal z", "goal z"}));
     expectOneLevel(before, n, "Rename Key");
@@ -344,14 +330,7 @@ TEST_F(ObjectPropertiesTest, KeysThatPlaceTheEntityRefuseNumbersThatAreNotFinite
          }},
         {"rename",
          [&] {
-             QTableWidget* table = ctl<QTableWidget>(dialog, "epairTable");
-             clickRow("delay");
-             keyClick(table, Qt::Key_F2);
-             auto* editor = table->viewport()->findChild<QLineEdit*>();
-             ASSERT_NE(editor, nullptr);
-             typeInto(editor, "angles");
-             keyClick(editor, Qt::Key_Return);
-             QApplication::processEvents();
+             renameRow("delay", "angles");
              EXPECT_EQ(cell("delay"), "nan 0 0");
          }},
         {"paste", [&] { dialog->pasteText("!!EPAIRS\n\"Angle\" \"1e400\""); }},
