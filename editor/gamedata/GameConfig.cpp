@@ -60,6 +60,16 @@ void acquireResources(GameConfig* config) {
         Tex_AcquirePackage(path);
 }
 
+// Puts the lists under the title, freeing the ones it held. The current lists, when they were
+// those, become these: they never point at freed lists, whatever configuration takes the title.
+void setListsOfTitle(GameConfigManager* manager, const QString& title, TextureLists* lists) {
+    TextureLists* old = manager->textureListsByTitle.value(title, nullptr);
+    manager->textureListsByTitle.insert(title, lists);
+    if (old == lists) return;
+    if (old && manager->currentTextureLists == old) manager->currentTextureLists = lists;
+    delete old;
+}
+
 TextureLists* newTextureLists(const GameConfig* config) {
     auto* lists = new TextureLists;
     TexList_Rebuild(lists, config);
@@ -172,8 +182,7 @@ bool copyConfigs(GameConfigManager* target, const GameConfigManager& source, boo
                 Archive_LoadForConfig(archives(), config);
         }
         TextureLists* lists = newTextureLists(config);
-        delete target->textureListsByTitle.value(config->Title, nullptr);
-        target->textureListsByTitle.insert(config->Title, lists);
+        setListsOfTitle(target, config->Title, lists);
         target->byTitle.insert(config->Title, config);
         if (!currentTitle.isNull() && config->Title == currentTitle) {
             target->current = config;
@@ -240,8 +249,7 @@ GameConfig* GameCfg_AddConfig(GameConfigManager* manager, const QString& title) 
     config->TextureFormat = 1;
     manager->configs.append(config);
     manager->byTitle.insert(title, config);
-    delete manager->textureListsByTitle.value(title, nullptr);
-    manager->textureListsByTitle.insert(title, new TextureLists);
+    setListsOfTitle(manager, title, new TextureLists);
     return config;
 }
 
@@ -262,8 +270,7 @@ GameConfig* GameCfg_DuplicateConfig(GameConfigManager* manager, const QString& t
     acquireResources(copy);
     manager->configs.append(copy);
     manager->byTitle.insert(newTitle, copy);
-    delete manager->textureListsByTitle.value(newTitle, nullptr);
-    manager->textureListsByTitle.insert(newTitle, new TextureLists);
+    setListsOfTitle(manager, newTitle, new TextureLists);
     return copy;
 }
 
@@ -278,9 +285,7 @@ void GameCfg_RenameConfig(GameConfigManager* manager, const QString& title, cons
     config->Title = newTitle;
     manager->byTitle.remove(title);
     manager->byTitle.insert(newTitle, config);
-    TextureLists* lists = manager->textureListsByTitle.take(title);
-    delete manager->textureListsByTitle.value(newTitle, nullptr);
-    manager->textureListsByTitle.insert(newTitle, lists);
+    setListsOfTitle(manager, newTitle, manager->textureListsByTitle.take(title));
 }
 
 void GameCfg_RemoveConfig(GameConfigManager* manager, const QString& title) {
@@ -580,8 +585,7 @@ bool GameCfg_LoadConfigurationsFrom(GameConfigManager* manager, const QString& p
         GameConfig* config = fromValues(value);
         manager->configs.append(config);
         manager->byTitle.insert(config->Title, config);
-        delete manager->textureListsByTitle.value(config->Title, nullptr);
-        manager->textureListsByTitle.insert(config->Title, new TextureLists);
+        setListsOfTitle(manager, config->Title, new TextureLists);
         acquireResources(config);
         if (!settingOn(&MainSettings::NoPrecache)) GameCfg_Precache(manager, config);
     }

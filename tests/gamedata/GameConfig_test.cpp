@@ -121,6 +121,16 @@ TEST_F(GameConfigTest, TheCurrentListsAreTheOnesKeptUnderTheCurrentTitle) {
              GameCfg_SelectByTitle(manager(), "Renamed");
          }},
         {"another removed", [&] { GameCfg_RemoveConfig(manager(), "Second"); }},
+        // Titles the dialog keeps apart but a hand-edited file or a plugin may not: the lists the
+        // current configuration had are freed, and the current ones must not stay on them.
+        {"another added under the current title", [&] { GameCfg_AddConfig(manager(), "Renamed"); }},
+        {"a copy made under the current title",
+         [&] { GameCfg_DuplicateConfig(manager(), "Renamed", "Renamed"); }},
+        {"another renamed onto the current title",
+         [&] {
+             GameCfg_AddConfig(manager(), "Third");
+             GameCfg_RenameConfig(manager(), "Third", "Renamed");
+         }},
     };
     for (const auto& step : steps) {
         step.run();
