@@ -29,6 +29,7 @@
 #include <functional>
 
 #include "DialogAnswer.h"
+#include "ManualFolders.h"
 #include "ToolDriver.h"
 #include "WidgetInput.h"
 #include "core/BaseDirectory.h"
@@ -196,6 +197,17 @@ void fitFlatViews(cMainWindow& window, float z = 80.0f) {
             v->update();
         }
     settle(400);
+}
+
+// The options dialog on page Game Profiles; its tabs (Game, Directories, ...).
+QTabWidget* gameProfileTabs(QDialog* dialog) {
+    auto* pages = child<QTabWidget>(dialog, "tabWidget");
+    if (!pages) return nullptr;
+    pages->setCurrentIndex(pages->count() - 2);
+    settle(300);
+    auto* tabs = pages->currentWidget()->findChild<QTabWidget*>();
+    if (!tabs) fail("no tabs on", "Game Profiles");
+    return tabs;
 }
 
 // Chooses a row of a New Objects list as a click on it does.
@@ -410,28 +422,54 @@ int main(int argc, char** argv) {
         run(window, "EditSelNone");
     }
 
-    // Tools > Options, page Game Profiles: the compiler's three stages and a game folder of the
-    // user's own for the compiled map.
+    // Tools > Options, page Game Profiles: OpenArena added with Edit... and its folders typed on
+    // tab Directories as the manual's chapter has a user type them, whatever machine takes the
+    // picture; Cancel forgets it.
+    dialogOf(window, "ToolsOptions", "cPreferencesDialog", nullptr, [](QDialog* dialog) {
+        QTabWidget* tabs = gameProfileTabs(dialog);
+        if (!tabs) return;
+        {
+            cPromptScript prompts;
+            prompts.answerText(QStringLiteral("OpenArena"));
+            cDialogAnswer list([](QDialog* editor) {
+                if (auto* add = child<QPushButton>(editor, "btnAdd")) Widget_Click(add);
+                settle(200);
+            });
+            if (auto* edit = child<QPushButton>(dialog, "btnConfigEdit")) Widget_Click(edit);
+            settle(300);
+        }
+        // Back from the list editor, as a desktop gives the focus back to the dialog.
+        dialog->activateWindow();
+        settle(200);
+        if (auto* config = child<QComboBox>(dialog, "cbConfig");
+            config && config->currentText() != "OpenArena")
+            fail("no configuration", "OpenArena");
+        tabs->setCurrentIndex(1);
+        settle(200);
+        // Each field is taken when the focus leaves it.
+        for (const ManualFolder& entry : kManualFolders) {
+            type(child<QLineEdit>(dialog, entry.field), QString::fromUtf8(entry.folder));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        save(dialog, "options-game-profiles.png");
+    });
+
+    // Again for the sample game: the compiler's three stages and a game folder of the user's own
+    // for the compiled map.
     const bool compile = !compiler.isEmpty();
     const QString home = work + QStringLiteral("/home/baseq3");
     if (compile) QDir().mkpath(home + QStringLiteral("/maps"));
     dialogOf(
         window, "ToolsOptions", "cPreferencesDialog", nullptr,
         [&](QDialog* dialog) {
-            auto* pages = child<QTabWidget>(dialog, "tabWidget");
-            if (!pages) return;
-            pages->setCurrentIndex(pages->count() - 2);
-            settle(300);
-            auto* tabs = qobject_cast<QTabWidget*>(pages->currentWidget()->findChild<QTabWidget*>());
-            if (!tabs) return fail("no tabs on", "Game Profiles");
-            // Each field is taken when the focus leaves it.
-            tabs->setCurrentIndex(1);
-            settle(200);
+            QTabWidget* tabs = gameProfileTabs(dialog);
+            if (!tabs) return;
             if (compile) {
+                tabs->setCurrentIndex(1);
+                settle(200);
                 type(child<QLineEdit>(dialog, "txtGameModdir"), home);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             }
-            save(dialog, "options-game-profiles.png");
             tabs->setCurrentIndex(tabs->count() - 1);
             settle(200);
             if (compile) {
