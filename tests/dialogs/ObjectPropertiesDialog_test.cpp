@@ -129,11 +129,7 @@ TEST_F(ObjectPropertiesTest, TheStatusBarFollowsAClassChange) {
     ASSERT_NE(selection, nullptr);
     Map_UpdateSelectionSummary(world);
     EXPECT_EQ(selection->text(), "light");
-    QComboBox* combo = ctl<QComboBox>(dialog, "cbClassList");
-    combo->lineEdit()->setFocus();
-    combo->lineEdit()->selectAll();
-    keyClicks(combo->lineEdit(), "info_target");
-    keyClick(combo->lineEdit(), Qt::Key_Return);
+    typeClass("info_target");
     ASSERT_STREQ(entities[1]->classname, "info_target");
     EXPECT_EQ(selection->text(), "info_target");
 }

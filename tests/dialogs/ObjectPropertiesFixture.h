@@ -214,6 +214,14 @@ protected:
         return r < 0 ? QStringLiteral("<none>")
                      : ctl<QTableWidget>(dialog, "epairTable")->item(r, column)->text();
     }
+    // A class typed over the class box's text and taken with Return.
+    void typeClass(const char* name) {
+        QComboBox* combo = ctl<QComboBox>(dialog, "cbClassList");
+        combo->lineEdit()->setFocus();
+        combo->lineEdit()->selectAll();
+        keyClicks(combo->lineEdit(), name);
+        keyClick(combo->lineEdit(), Qt::Key_Return);
+    }
     // A rename as a user makes it, on the key's own cell: a click, F2, the new name, Return.
     void renameRow(const QString& key, const QString& name) {
         QTableWidget* table = ctl<QTableWidget>(dialog, "epairTable");

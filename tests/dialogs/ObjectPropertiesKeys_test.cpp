@@ -220,11 +220,7 @@ TEST_F(ObjectPropertiesTest, ARepeatedKeyIsOneRowAndEveryPairFollowsItsEdits) {
 
     // A typed class changes every "classname" pair the entity holds with the record.
     open({1});
-    QComboBox* combo = ctl<QComboBox>(dialog, "cbClassList");
-    combo->lineEdit()->setFocus();
-    combo->lineEdit()->selectAll();
-    keyClicks(combo->lineEdit(), "info_notnull");
-    keyClick(combo->lineEdit(), Qt::Key_Return);
+    typeClass("info_notnull");
     EXPECT_STREQ(entities[1]->classname, "info_notnull");
     EXPECT_EQ(pairsOf("classname"), QByteArrayList{"classname info_notnull"});
 
