@@ -10,12 +10,11 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "Engine.h"
-#include "MapKeyText.h"
+#include "MapKeyNotes.h"
 #include "MapPlane.h"
 #include "MapOwnedKeys.h"
 #include "MapPlaneSet.h"
@@ -47,22 +46,7 @@ struct PendingEntity {
     bool classGiven = false; // the first "classname" pair was read: it is the class
     EPair* pairs = nullptr;
     EPair** pairsTail = &pairs;
-    // Every key given, without case, in the order of its first pair: how often, its first and last
-    // values, and the line of its first pair.
-    struct Key {
-        std::string name; // as the first pair spells it
-        int32_t count = 0;
-        std::string first, last;
-        int32_t line = 0;
-    };
-    std::vector<Key> keys;
-    std::unordered_map<std::string, size_t> keyIndex; // lower-case key -> keys
-    // The pairs that place or turn the entity (origin, angles, angle), with their lines.
-    struct Placing {
-        std::string key, value;
-        int32_t line;
-    };
-    std::vector<Placing> placing;
+    cMapKeyNotes notes; // every pair given, the dropped keys aside
     EntityRecord* record = nullptr;
     int32_t line = 0;
     int32_t index = 0; // in the file, from 0
@@ -73,11 +57,6 @@ struct PendingEntity {
         float dist;
     };
     std::vector<std::pair<BrushRecord*, std::vector<Plane>>> brushes;
-
-    const Key* key(const char* name) const {
-        const auto found = keyIndex.find(MapKeyText::Lower(name));
-        return found == keyIndex.end() ? nullptr : &keys[found->second];
-    }
 };
 
 // atoi: the leading integer, 0 without one.
@@ -292,7 +271,6 @@ private:
     static KeptBrushRecord* keepFaceLines(const BrushRecord* brush, int32_t after);
     bool createEntity(PendingEntity& e, bool point);
     void readKeyValue(PendingEntity& e, const char* key, const char* value, int32_t line);
-    void nameKeys(const PendingEntity& e);
     bool readBrush(PendingEntity& e);
     bool readPlaneFace(BrushRecord* brush);
     bool readTextureLine(TextureInfo* info);
@@ -405,7 +383,7 @@ bool MapReader::readEntity() {
 // by entity and brush number, as the game's compiler numbers them.
 void MapReader::finishEntity(PendingEntity& e) {
     Engine::EntityUpdate(e.record, EntityUpdate::ReadFromFile);
-    nameKeys(e);
+    e.notes.name(e.index, e.classname.c_str(), e.record);
     int32_t number = 0;
     bool removed = false;
     int32_t after = 0; // serial of the last brush kept in the entity
@@ -481,14 +459,8 @@ void MapReader::readKeyValue(PendingEntity& e, const char* key, const char* valu
         return;
     }
     if (MapOwnedKey::IsDropped(key)) return;
-    const std::string lower = MapKeyText::Lower(key);
-    const auto [found, added] = e.keyIndex.emplace(lower, e.keys.size());
-    if (added) e.keys.push_back({key, 0, text, text, line});
-    PendingEntity::Key& given = e.keys[found->second];
-    ++given.count;
-    given.last = text;
-    if (MapFieldKey::IsPlacing(key)) e.placing.push_back({key, text, line});
-    if (lower == MapOwnedKey::kClassname && !e.classGiven) {
+    e.notes.add(key, text, line);
+    if (strcasecmp(key, MapOwnedKey::kClassname) == 0 && !e.classGiven) {
         e.classname = text;
         e.classGiven = true;
         return;
@@ -505,12 +477,12 @@ bool MapReader::createEntity(PendingEntity& e, bool point) {
     if (strcasecmp(e.classname.c_str(), "worldspawn") == 0) flags |= EntityFlag::World;
     // An entity without an origin key (such as a group without brushes, or one whose brushes all
     // failed) is written without one.
-    const PendingEntity::Key* origin = e.key(MapFieldKey::kOrigin);
+    const std::string* origin = e.notes.first(MapFieldKey::kOrigin);
     if (!origin) flags |= EntityFlag::NoOriginKey;
     // Where the first origin pair places it as the editor takes the numbers; else at 0 0 0, as the
     // entity's update leaves it.
     float at[3] = {0, 0, 0};
-    if (origin && K_ScanFiniteFloats(origin->first.c_str(), at, 3) < 0) std::memset(at, 0, sizeof at);
+    if (origin && K_ScanFiniteFloats(origin->c_str(), at, 3) < 0) std::memset(at, 0, sizeof at);
     EntityRecord* record = Engine::EntityCreate(map, e.classname.c_str(), at, flags);
     if (!record) {
         Engine::Warning("entity at line %i could not be created: left out", e.line);
@@ -523,73 +495,6 @@ bool MapReader::createEntity(PendingEntity& e, bool point) {
     e.pairs = nullptr;
     e.record = record;
     return true;
-}
-
-// Names, once the entity's fields are made, what the game, its compiler and the editor take
-// differently from the pairs kept: a value whose numbers the editor cannot take, a key given more
-// than once, and "angle" beside "angles".
-void MapReader::nameKeys(const PendingEntity& e) {
-    const EntityRecord* record = e.record;
-    const char* classname = e.classname.c_str();
-    auto numbersText = [](const float v[3]) {
-        std::string text;
-        for (int i = 0; i < 3; ++i) {
-            if (i) text += ' ';
-            NumberText::AppendShortest(text, v[i]);
-        }
-        return text;
-    };
-    for (const PendingEntity::Placing& p : e.placing) {
-        const bool origin = strcasecmp(p.key.c_str(), MapFieldKey::kOrigin) == 0;
-        const int32_t wanted = strcasecmp(p.key.c_str(), MapFieldKey::kAngle) == 0 ? 1 : 3;
-        float numbers[3];
-        const int32_t read = K_ScanFloats(p.value.c_str(), numbers, wanted);
-        bool finite = true;
-        for (int32_t i = 0; i < read; ++i)
-            finite = finite && std::isfinite(numbers[i]);
-        if (finite && read == wanted) continue;
-        const std::string shown = std::string(origin ? "origin " : "angles ") +
-                                  numbersText(origin ? record->origin : record->angles);
-        if (!finite)
-            Engine::Warning(
-                "entity %i (\"%s\"), line %i: key \"%s\" \"%s\" holds a number that is not finite: "
-                "kept as written; the editor shows %s",
-                e.index, classname, p.line, p.key.c_str(), p.value.c_str(), shown.c_str());
-        else
-            Engine::Warning(
-                "entity %i (\"%s\"), line %i: key \"%s\" \"%s\" gives %i number(s) of %i: kept as "
-                "written; the editor shows %s",
-                e.index, classname, p.line, p.key.c_str(), p.value.c_str(), read, wanted, shown.c_str());
-    }
-    for (const PendingEntity::Key& k : e.keys) {
-        if (k.count < 2) continue;
-        if (strcasecmp(k.name.c_str(), MapOwnedKey::kClassname) == 0)
-            Engine::Warning("entity %i (\"%s\"), line %i: key \"%s\" is given %i times: the game spawns the "
-                            "first class, \"%s\", the compiler looks it up by the last \"%s\"; all are kept",
-                            e.index, classname, k.line, k.name.c_str(), k.count, k.first.c_str(),
-                            k.last.c_str());
-        else
-            Engine::Warning(
-                "entity %i (\"%s\"), line %i: key \"%s\" is given %i times: the game spawns it "
-                "with the first value \"%s\", the compiler looks it up by the last \"%s\"; all are "
-                "kept",
-                e.index, classname, k.line, k.name.c_str(), k.count, k.first.c_str(), k.last.c_str());
-    }
-    const PendingEntity::Key* angle = e.key(MapFieldKey::kAngle);
-    const PendingEntity::Key* angles = e.key(MapFieldKey::kAngles);
-    if (!angle || !angles) return;
-    const PendingEntity::Key* first = angle < angles ? angle : angles; // keys are in file order
-    if (strcasecmp(classname, MapFieldKey::kCompilerModel) == 0)
-        Engine::Warning(
-            "entity %i (\"%s\"), line %i: keys \"angle\" and \"angles\" are both given: the "
-            "compiler turns the model by the numbers of the last \"%s\" \"%s\" over what the last "
-            "\"%s\" \"%s\" gives; all are kept",
-            e.index, classname, first->line, angles->name.c_str(), angles->last.c_str(), angle->name.c_str(),
-            angle->last.c_str());
-    else
-        Engine::Warning("entity %i (\"%s\"), line %i: keys \"angle\" and \"angles\" are both given: the game "
-                        "spawns it turned by the first of them, \"%s\" \"%s\"; all are kept",
-                        e.index, classname, first->line, first->name.c_str(), first->first.c_str());
 }
 
 bool MapReader::readBrush(PendingEntity& e) {

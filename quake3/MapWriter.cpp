@@ -176,37 +176,6 @@ private:
         out += text;
         out += '"';
     }
-    // Text as it can stand in quotes: a quote is written \" (the reader takes that back as a
-    // quote). A line break stands as it is in a value (the reader, the compiler and the game all
-    // read a quoted value over line ends), but not in a key, nor in a value holding a quote (the
-    // reader finds escaped quotes line by line): there it is written as a blank. True when
-    // anything had to change.
-    static bool writable(const char* text, std::string* into, bool value) {
-        const bool breaksKept = value && !std::strchr(text, '"');
-        bool altered = false;
-        for (const char* c = text; *c; ++c) {
-            if (*c == '"') {
-                *into += "\\\"";
-                altered = true;
-            } else if ((*c == '\r' || *c == '\n') && !breaksKept) {
-                *into += ' ';
-                altered = true;
-            } else {
-                *into += *c;
-            }
-        }
-        return altered;
-    }
-    // A key as a message shows it: quotes and line breaks escaped.
-    static std::string shown(const std::string& key) {
-        std::string out;
-        for (char c : key)
-            out += c == '"'    ? std::string("\\\"")
-                   : c == '\n' ? std::string("\\n")
-                   : c == '\r' ? std::string("\\r")
-                               : std::string(1, c);
-        return out;
-    }
     void keepDistinctKeys(std::vector<const EPair*>& pairs, const std::vector<const char*>& own,
                           bool heldRepeatsStay, const std::string& where);
     void nameNotFinite(const EPair* p, const std::string& where);
@@ -221,8 +190,8 @@ private:
             cut = true;
         }
         std::string k, v;
-        const bool keyAltered = writable(heldKey.c_str(), &k, false);
-        const bool valueAltered = writable(heldValue.c_str(), &v, true);
+        const bool keyAltered = MapKeyText::Writable(heldKey.c_str(), &k, false);
+        const bool valueAltered = MapKeyText::Writable(heldValue.c_str(), &v, true);
         if (cut) {
             Engine::Warning(
                 "\"%s\": %s key \"%s\": cut to what a map file keeps (keys of %i characters without "
@@ -273,7 +242,7 @@ private:
     }
     void numberPair(const char* key, const float v[3]) {
         std::string k;
-        writable(key, &k, false);
+        MapKeyText::Writable(key, &k, false);
         quoted(k.c_str());
         out += " \"";
         gs(v, 3);
@@ -472,10 +441,11 @@ void MapWriter::keepDistinctKeys(std::vector<const EPair*>& pairs, const std::ve
         }
         if (dropped[i] && asRead[i] == pairs[i]->key)
             Engine::Warning("\"%s\": %s key \"%s\" left out: the map reader drops it", path.c_str(),
-                            where.c_str(), shown(pairs[i]->key).c_str());
+                            where.c_str(), MapKeyText::Shown(pairs[i]->key).c_str());
         else
             Engine::Warning("\"%s\": %s key \"%s\" left out: it would read back as \"%s\", %s", path.c_str(),
-                            where.c_str(), shown(pairs[i]->key).c_str(), shown(asRead[i]).c_str(),
+                            where.c_str(), MapKeyText::Shown(pairs[i]->key).c_str(),
+                            MapKeyText::Shown(asRead[i]).c_str(),
                             dropped[i] ? "a key the map reader drops"
                             : brace[i] ? "a brace that opens or closes a block"
                             : taken.count(MapKeyText::Lower(asRead[i].c_str()))
@@ -495,7 +465,8 @@ void MapWriter::nameNotFinite(const EPair* p, const std::string& where) {
     if (K_ScanFiniteFloats(p->value, numbers, wanted) >= 0) return;
     Engine::Warning("\"%s\": %s key \"%s\" \"%s\" holds a number that is not finite: written as held; the "
                     "editor takes nothing from it when the map is read back",
-                    path.c_str(), where.c_str(), shown(p->key).c_str(), shown(p->value).c_str());
+                    path.c_str(), where.c_str(), MapKeyText::Shown(p->key).c_str(),
+                    MapKeyText::Shown(p->value).c_str());
 }
 
 void MapWriter::writeKeptBrush(const KeptBrushRecord* kept) {

@@ -1,0 +1,112 @@
+#include "MapKeyNotes.h"
+
+#include <cmath>
+#include <strings.h>
+
+#include "Engine.h"
+#include "MapKeyText.h"
+#include "MapOwnedKeys.h"
+#include "NumberText.h"
+#include "kstdlib/kstring.h"
+#include "map/ObjectRecords.h"
+
+namespace {
+
+std::string numbersText(const float v[3]) {
+    std::string text;
+    for (int i = 0; i < 3; ++i) {
+        if (i) text += ' ';
+        NumberText::AppendShortest(text, v[i]);
+    }
+    return text;
+}
+
+} // namespace
+
+void cMapKeyNotes::add(const char* key, const std::string& value, int32_t line) {
+    const auto [found, added] = index.emplace(MapKeyText::Lower(key), keys.size());
+    if (added) keys.push_back({key, 0, value, value, line});
+    Key& given = keys[found->second];
+    ++given.count;
+    given.last = value;
+    if (MapFieldKey::IsPlacing(key)) placing.push_back({key, value, line});
+}
+
+const cMapKeyNotes::Key* cMapKeyNotes::find(const char* name) const {
+    const auto found = index.find(MapKeyText::Lower(name));
+    return found == index.end() ? nullptr : &keys[found->second];
+}
+
+const std::string* cMapKeyNotes::first(const char* key) const {
+    const Key* given = find(key);
+    return given ? &given->first : nullptr;
+}
+
+void cMapKeyNotes::name(int32_t entity, const char* classname, const EntityRecord* record) const {
+    nameNumbers(entity, classname, record);
+    nameRepeats(entity, classname);
+    nameAngleKeys(entity, classname);
+}
+
+// A value the editor cannot take whole is kept as written; the editor shows what its fields hold.
+void cMapKeyNotes::nameNumbers(int32_t entity, const char* classname, const EntityRecord* record) const {
+    for (const Placing& p : placing) {
+        const bool origin = strcasecmp(p.key.c_str(), MapFieldKey::kOrigin) == 0;
+        const int32_t wanted = strcasecmp(p.key.c_str(), MapFieldKey::kAngle) == 0 ? 1 : 3;
+        float numbers[3];
+        const int32_t read = K_ScanFloats(p.value.c_str(), numbers, wanted);
+        bool finite = true;
+        for (int32_t i = 0; i < read; ++i)
+            finite = finite && std::isfinite(numbers[i]);
+        if (finite && read == wanted) continue;
+        const std::string shown = std::string(origin ? "origin " : "angles ") +
+                                  numbersText(origin ? record->origin : record->angles);
+        if (!finite)
+            Engine::Warning(
+                "entity %i (\"%s\"), line %i: key \"%s\" \"%s\" holds a number that is not finite: "
+                "kept as written; the editor shows %s",
+                entity, classname, p.line, p.key.c_str(), p.value.c_str(), shown.c_str());
+        else
+            Engine::Warning(
+                "entity %i (\"%s\"), line %i: key \"%s\" \"%s\" gives %i number(s) of %i: kept as "
+                "written; the editor shows %s",
+                entity, classname, p.line, p.key.c_str(), p.value.c_str(), read, wanted, shown.c_str());
+    }
+}
+
+void cMapKeyNotes::nameRepeats(int32_t entity, const char* classname) const {
+    for (const Key& k : keys) {
+        if (k.count < 2) continue;
+        if (strcasecmp(k.name.c_str(), MapOwnedKey::kClassname) == 0)
+            Engine::Warning("entity %i (\"%s\"), line %i: key \"%s\" is given %i times: the game spawns the "
+                            "first class, \"%s\", the compiler looks it up by the last \"%s\"; all are kept",
+                            entity, classname, k.line, k.name.c_str(), k.count, k.first.c_str(),
+                            k.last.c_str());
+        else
+            Engine::Warning(
+                "entity %i (\"%s\"), line %i: key \"%s\" is given %i times: the game spawns it "
+                "with the first value \"%s\", the compiler looks it up by the last \"%s\"; all are "
+                "kept",
+                entity, classname, k.line, k.name.c_str(), k.count, k.first.c_str(), k.last.c_str());
+    }
+}
+
+// The game turns an entity by the first of the two keys; the compiler, which merges a model into
+// the map, lays the numbers of the last "angles" over what the last "angle" gives.
+void cMapKeyNotes::nameAngleKeys(int32_t entity, const char* classname) const {
+    const Key* angle = find(MapFieldKey::kAngle);
+    const Key* angles = find(MapFieldKey::kAngles);
+    if (!angle || !angles) return;
+    const Key* first = angle < angles ? angle : angles; // keys stand in the order of their first pairs
+    if (strcasecmp(classname, MapFieldKey::kCompilerModel) == 0)
+        Engine::Warning(
+            "entity %i (\"%s\"), line %i: keys \"angle\" and \"angles\" are both given: the "
+            "compiler turns the model by the numbers of the last \"%s\" \"%s\" over what the last "
+            "\"%s\" \"%s\" gives; all are kept",
+            entity, classname, first->line, angles->name.c_str(), angles->last.c_str(), angle->name.c_str(),
+            angle->last.c_str());
+    else
+        Engine::Warning("entity %i (\"%s\"), line %i: keys \"angle\" and \"angles\" are both given: the game "
+                        "spawns it turned by the first of them, \"%s\" \"%s\"; all are kept",
+                        entity, classname, first->line, first->name.c_str(), first->first.c_str());
+}
