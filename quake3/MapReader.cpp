@@ -43,7 +43,8 @@ constexpr float kUnboundedExtent = 131072.0f;
 // An entity while its block is read: the pairs in file order until the record exists.
 struct PendingEntity {
     std::string classname;
-    bool classGiven = false; // the first "classname" pair was read: it is the class
+    bool classGiven = false;  // the first "classname" pair was read: it is the class
+    bool classInKeys = false; // it came after another pair: it keeps its place in the key list
     EPair* pairs = nullptr;
     EPair** pairsTail = &pairs;
     cMapKeyNotes notes; // every pair given, the dropped keys aside
@@ -463,7 +464,8 @@ void MapReader::readKeyValue(PendingEntity& e, const char* key, const char* valu
     if (strcasecmp(key, MapOwnedKey::kClassname) == 0 && !e.classGiven) {
         e.classname = text;
         e.classGiven = true;
-        return;
+        if (!e.pairs) return;
+        e.classInKeys = true;
     }
     appendPair(e.pairsTail, key, text.c_str());
 }
@@ -479,6 +481,7 @@ bool MapReader::createEntity(PendingEntity& e, bool point) {
     // failed) is written without one.
     const std::string* origin = e.notes.first(MapFieldKey::kOrigin);
     if (!origin) flags |= EntityFlag::NoOriginKey;
+    if (e.classInKeys) flags |= EntityFlag::ClassInKeys;
     // Where the first origin pair places it as the editor takes the numbers; else at 0 0 0, as the
     // entity's update leaves it.
     float at[3] = {0, 0, 0};

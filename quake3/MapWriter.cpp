@@ -352,8 +352,18 @@ void MapWriter::writeEntity(EntityRecord* entity, int32_t index) {
                               !((entity->flags & EntityFlag::NoOriginKey) && entity->origin[0] == 0 &&
                                 entity->origin[1] == 0 && entity->origin[2] == 0);
 
+    // A class read after other pairs stands in the key list at its place: written there, with the
+    // entity's class; else first, as every entity the editor makes has it.
+    const EPair* classPair = nullptr;
+    if (entity->flags & EntityFlag::ClassInKeys)
+        for (const EPair* p = entity->epairs; p && !classPair; p = p->next)
+            if (p->key && p->value && strcasecmp(p->key, MapOwnedKey::kClassname) == 0) classPair = p;
+
     place = where;
-    openEntity(classname, where);
+    if (classPair)
+        out += "{\n";
+    else
+        openEntity(classname, where);
     std::vector<const EPair*> pairs;
     for (const EPair* p = entity->epairs; p; p = p->next)
         if (p->key && p->value) pairs.push_back(p);
@@ -362,6 +372,10 @@ void MapWriter::writeEntity(EntityRecord* entity, int32_t index) {
     if (world) own.insert(own.end(), {MapOwnedKey::kMapVersion, MapOwnedKey::kGenerator});
     keepDistinctKeys(pairs, own, true, where);
     for (const EPair* p : pairs) {
+        if (p == classPair) {
+            pair(p->key, classname, where);
+            continue;
+        }
         if (isOrigin(p) && !originAsHeld) {
             numberPair(p->key, entity->origin);
             continue;

@@ -308,6 +308,34 @@ TEST_F(MapWriterTest, PointEntityWritesItsOriginPairsInPlace) {
     EXPECT_TRUE(files.read(QStringLiteral("out.map")).contains(" 0.5 0.5\n"));
 }
 
+// A class read after other keys keeps its place among them, with the entity's class; a class first
+// or made in the editor is written first.
+TEST_F(MapWriterTest, TheClassKeepsItsPlaceAmongTheKeys) {
+    const QByteArray text =
+        "{\n\"classname\" \"worldspawn\"\n}\n"
+        "{\n\"origin\" \"64 0 0\"\n\"classname\" \"item_health\"\n\"CLASSNAME\" \"x\"\n}\n"
+        "{\n\"classname\" \"item_armor_shard\"\n\"origin\" \"-64 0 0\"\n}\n";
+    ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("in.map"), text), &built.world), 1);
+    EntityRecord* health = entityOfClass(&built.world, "item_health");
+    ASSERT_NE(health, nullptr);
+    ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
+    EXPECT_TRUE(
+        files.read(QStringLiteral("out.map"))
+            .contains("{\n\"origin\" \"64 0 0\"\n\"classname\" \"item_health\"\n\"CLASSNAME\" \"x\"\n}\n"
+                      "{\n\"classname\" \"item_armor_shard\"\n\"origin\" \"-64 0 0\"\n}\n"))
+        << files.read(QStringLiteral("out.map")).toStdString();
+    // A class set on the record is written at the class's place; with the pair gone, first.
+    Sys_Free(health->classname);
+    health->classname = Sys_StrDup("item_health_large");
+    ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
+    EXPECT_TRUE(files.read(QStringLiteral("out.map"))
+                    .contains("{\n\"origin\" \"64 0 0\"\n\"classname\" \"item_health_large\"\n"));
+    EPair_RemoveKey(&health->epairs, "classname");
+    ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
+    EXPECT_TRUE(files.read(QStringLiteral("out.map"))
+                    .contains("{\n\"classname\" \"item_health_large\"\n\"origin\" \"64 0 0\"\n}\n"));
+}
+
 // Held keys are written as held, repeated or alike but for case too; a key the writer has to alter
 // (closing backslashes, line breaks) never becomes another key of its entity nor one the reader
 // takes for the class, origin or angles. Such a key is left out and named; a key altered into a
