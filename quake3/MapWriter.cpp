@@ -352,18 +352,7 @@ void MapWriter::writeEntity(EntityRecord* entity, int32_t index) {
                               !((entity->flags & EntityFlag::NoOriginKey) && entity->origin[0] == 0 &&
                                 entity->origin[1] == 0 && entity->origin[2] == 0);
 
-    // A class read after other pairs stands in the key list at its place: written there, with the
-    // entity's class; else first, as every entity the editor makes has it.
-    const EPair* classPair = nullptr;
-    if (entity->flags & EntityFlag::ClassInKeys)
-        for (const EPair* p = entity->epairs; p && !classPair; p = p->next)
-            if (p->key && p->value && strcasecmp(p->key, MapOwnedKey::kClassname) == 0) classPair = p;
-
     place = where;
-    if (classPair)
-        out += "{\n";
-    else
-        openEntity(classname, where);
     std::vector<const EPair*> pairs;
     for (const EPair* p = entity->epairs; p; p = p->next)
         if (p->key && p->value) pairs.push_back(p);
@@ -371,6 +360,23 @@ void MapWriter::writeEntity(EntityRecord* entity, int32_t index) {
     if (writesOrigin) own.push_back(originKey);
     if (world) own.insert(own.end(), {MapOwnedKey::kMapVersion, MapOwnedKey::kGenerator});
     keepDistinctKeys(pairs, own, true, where);
+    // A class read after other pairs stands in the key list at its place: written there, with the
+    // entity's class. Else, or with no pair left before it, the class is written first, as the
+    // reader takes a class read first and as every entity the editor makes has it.
+    const EPair* classPair = nullptr;
+    if (entity->flags & EntityFlag::ClassInKeys)
+        for (const EPair* p : pairs)
+            if (strcasecmp(p->key, MapOwnedKey::kClassname) == 0) {
+                classPair = p;
+                break;
+            }
+    if (classPair && classPair != pairs.front()) {
+        out += "{\n";
+    } else {
+        if (classPair) pairs.erase(pairs.begin());
+        classPair = nullptr;
+        openEntity(classname, where);
+    }
     for (const EPair* p : pairs) {
         if (p == classPair) {
             pair(p->key, classname, where);

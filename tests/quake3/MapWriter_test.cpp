@@ -313,7 +313,7 @@ TEST_F(MapWriterTest, PointEntityWritesItsOriginPairsInPlace) {
 TEST_F(MapWriterTest, TheClassKeepsItsPlaceAmongTheKeys) {
     const QByteArray text =
         "{\n\"classname\" \"worldspawn\"\n}\n"
-        "{\n\"origin\" \"64 0 0\"\n\"classname\" \"item_health\"\n\"CLASSNAME\" \"x\"\n}\n"
+        "{\n\"origin\" \"64 0 0\"\n\"Classname\" \"item_health\"\n\"CLASSNAME\" \"x\"\n}\n"
         "{\n\"classname\" \"item_armor_shard\"\n\"origin\" \"-64 0 0\"\n}\n";
     ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("in.map"), text), &built.world), 1);
     EntityRecord* health = entityOfClass(&built.world, "item_health");
@@ -321,7 +321,7 @@ TEST_F(MapWriterTest, TheClassKeepsItsPlaceAmongTheKeys) {
     ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
     EXPECT_TRUE(
         files.read(QStringLiteral("out.map"))
-            .contains("{\n\"origin\" \"64 0 0\"\n\"classname\" \"item_health\"\n\"CLASSNAME\" \"x\"\n}\n"
+            .contains("{\n\"origin\" \"64 0 0\"\n\"Classname\" \"item_health\"\n\"CLASSNAME\" \"x\"\n}\n"
                       "{\n\"classname\" \"item_armor_shard\"\n\"origin\" \"-64 0 0\"\n}\n"))
         << files.read(QStringLiteral("out.map")).toStdString();
     // A class set on the record is written at the class's place; with the pair gone, first.
@@ -329,7 +329,15 @@ TEST_F(MapWriterTest, TheClassKeepsItsPlaceAmongTheKeys) {
     health->classname = Sys_StrDup("item_health_large");
     ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
     EXPECT_TRUE(files.read(QStringLiteral("out.map"))
-                    .contains("{\n\"origin\" \"64 0 0\"\n\"classname\" \"item_health_large\"\n"));
+                    .contains("{\n\"origin\" \"64 0 0\"\n\"Classname\" \"item_health_large\"\n"));
+    // With no pair left before it, the class is written first, as the reader takes it there.
+    EPair_RemoveKey(&health->epairs, "origin");
+    ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
+    EXPECT_TRUE(
+        files.read(QStringLiteral("out.map"))
+            .contains(
+                "{\n\"classname\" \"item_health_large\"\n\"CLASSNAME\" \"x\"\n\"origin\" \"64 0 0\"\n}\n"))
+        << files.read(QStringLiteral("out.map")).toStdString();
     EPair_RemoveKey(&health->epairs, "classname");
     ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
     EXPECT_TRUE(files.read(QStringLiteral("out.map"))
