@@ -29,6 +29,7 @@
 #include "document/DefaultRoom.h"
 #include "document/MapWorld.h"
 #include "document/MapWorldEntities.h"
+#include "document/MapPlugin.h"
 #include "document/SelectionSummary.h"
 #include "document/UndoHistory.h"
 #include "document/VisGroup.h"
@@ -99,58 +100,8 @@ GameConfig* currentConfig() {
     return manager ? manager->current : nullptr;
 }
 
-// The name of the map profile of the map's own game: its configuration's; once that was removed, the
-// one it named; for a map never bound to one, the current configuration's, as for its world.
-QString ownProfileName(const MapDocument* document) {
-    if (document->gameConfig) return document->gameConfig->MapProfile;
-    if (!document->gameConfigName.isEmpty()) return document->mapProfile;
-    const GameConfig* current = currentConfig();
-    return current ? current->MapProfile : QString();
-}
-
-// The record of the map's own map profile while a loaded plugin provides it; null otherwise.
-const MapProfileRecord* ownProfile(const MapDocument* document) {
-    const QByteArray name = Text_ToWindows1251(ownProfileName(document));
-    return name.isEmpty() ? nullptr : GameCfg_FindProfile(configManager(), name.constData());
-}
-
-// Why the map's own game has no plugin for its files.
-QString noPluginReason(const MapDocument* document) {
-    const QString profile = ownProfileName(document);
-    if (!document->gameConfig && !document->gameConfigName.isEmpty()) {
-        if (profile.isEmpty())
-            return QCoreApplication::translate("MapDocument", "its game configuration \"%1\" was removed")
-                .arg(document->gameConfigName);
-        return QCoreApplication::translate("MapDocument", "its game configuration \"%1\" was removed and no "
-                                                          "loaded plugin provides its map profile \"%2\"")
-            .arg(document->gameConfigName, profile);
-    }
-    if (profile.isEmpty())
-        return QCoreApplication::translate("MapDocument", "its game configuration names no map profile");
-    return QCoreApplication::translate("MapDocument", "no loaded plugin provides its map profile \"%1\"")
-        .arg(profile);
-}
-
-// The plugin of the map's own map profile, whichever map is active; null (the reason logged, the
-// map read or written as `doing` says) when the map's game has none: a map without its
-// configuration searches no game, and another game's plugin never reads or writes it.
-void* profilePlugin(const MapDocument* document, QString* profileName, const char* doing) {
-    const MapProfileRecord* profile = ownProfile(document);
-    if (!profile) {
-        Sys_Error("no plugin %s the map: %s", doing,
-                  Text_ToWindows1251(noPluginReason(document)).constData());
-        return nullptr;
-    }
-    if (profileName) *profileName = profile->name;
-    return profile->owner;
-}
-
 QString lowerExtension(const QString& path) {
     return QStringLiteral(".") + QFileInfo(path).suffix().toLower();
-}
-
-bool isZmf(const QString& path) {
-    return QFileInfo(path).suffix().compare(QStringLiteral("zmf"), Qt::CaseInsensitive) == 0;
 }
 
 void setIdentity(MapDocument* document, const QString& path) {
@@ -208,7 +159,7 @@ bool exportFile(MapDocument* document, const QString& path, bool makeBackup) {
     const QFileInfo file(path);
     if (makeBackup && file.exists()) Project_Backup(file);
     QString profileName;
-    void* plugin = profilePlugin(document, &profileName, "writes");
+    void* plugin = Project_PluginFor(document, &profileName, "writes");
     if (!plugin) return false;
     MapFormatResult result;
     if (runPluginExport(document, path, plugin, QStringLiteral(".map"), &result)) return true;
@@ -253,10 +204,10 @@ bool writeZmf(MapDocument* document, const QString& path) {
 // A project file, or an import through the current profile's plugin (any plugin's format of the
 // extension when the profile's has none).
 bool readWorld(MapDocument* document, MapWorld* world, const QString& path) {
-    if (isZmf(path)) return readZmf(document, world, path);
+    if (Project_IsProjectFile(path)) return readZmf(document, world, path);
     const QString ext = lowerExtension(path);
     QString profileName;
-    void* plugin = profilePlugin(document, &profileName, "reads");
+    void* plugin = Project_PluginFor(document, &profileName, "reads");
     if (!plugin) return false;
     MapFormatResult result = MapFormat_Run(MapFormatDirection::Import, plugin, ext, path, Map_Handle(world));
     if (result == MapFormatResult::NoFormat) {
@@ -279,14 +230,6 @@ int32_t missingTextureFaces(const MapWorld* world) {
             count += b->overlay && Shader_IsMissing(b->overlay->texture);
         }
     return count;
-}
-
-// A project file's name from the Save dialog, ".zmf" added when none is given; empty when cancelled.
-QString askProjectName(QWidget* parent, const QString& start) {
-    QString path = Prompt_GetSaveFileName(parent, QStringLiteral("Save Project"), start,
-                                          QStringLiteral("Map Projects (*.zmf)"));
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".zmf");
-    return path;
 }
 
 } // namespace
@@ -483,11 +426,11 @@ bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, b
     if (makeBackup && exists) Project_Backup(file);
 
     bool written = false;
-    if (isZmf(path)) {
+    if (Project_IsProjectFile(path)) {
         written = writeZmf(document, path);
     } else {
         QString profileName;
-        void* plugin = profilePlugin(document, &profileName, "writes");
+        void* plugin = Project_PluginFor(document, &profileName, "writes");
         if (!plugin) return false;
         MapFormatResult result;
         written = runPluginExport(document, path, plugin, lowerExtension(path), &result);
@@ -499,30 +442,6 @@ bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, b
     if (!written) return false;
     if (!keepIdentity) setIdentity(document, path);
     return true;
-}
-
-void* Project_Plugin(const MapDocument* document) {
-    const MapProfileRecord* profile = document ? ownProfile(document) : nullptr;
-    return profile ? profile->owner : nullptr;
-}
-
-QString Project_SavePath(QWidget* parent, MapDocument* document, const QString& path) {
-    QString name = path;
-    // Declined or cancelled ends it; a name of another format than a project file asks again.
-    while (!name.isEmpty() && !isZmf(name) && !Project_Plugin(document)) {
-        const QString text =
-            QCoreApplication::translate("MapDocument",
-                                        "%1 cannot be saved as \"%2\": %3.\n\nDo you want to save it as a "
-                                        "project file (.zmf) instead? A project file needs no game plugin.")
-                .arg(document->title, QFileInfo(name).fileName(), noPluginReason(document));
-        if (Prompt_Question(parent, PromptIcon::Warning, text, PromptButton::Yes | PromptButton::No) !=
-            PromptButton::Yes)
-            return QString();
-        const QFileInfo file(name);
-        name = askProjectName(parent, file.absolutePath() + QLatin1Char('/') + file.completeBaseName() +
-                                          QStringLiteral(".zmf"));
-    }
-    return name;
 }
 
 bool Project_Export(MapDocument* document, const QString& path, bool makeBackup) {
@@ -560,7 +479,7 @@ bool Project_AskSaveChanges(MapDocument* document) {
 
     QString path = document->filePath;
     if (path.isEmpty()) {
-        path = askProjectName(nullptr, Project_StartFolder(document, document->gameConfig));
+        path = Project_AskProjectName(nullptr, Project_StartFolder(document, document->gameConfig));
         if (path.isEmpty()) return false;
     }
     path = Project_SavePath(nullptr, document, path);

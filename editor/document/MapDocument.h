@@ -75,14 +75,6 @@ bool Project_Load(MapDocument* document, const QString& path, GameConfig* config
 // The previous file is replaced only when the new one was written completely. With keepIdentity
 // the document keeps its path, title and modified state.
 bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, bool keepIdentity);
-// The plugin of the map's own map profile: its configuration's, or once that configuration was
-// removed the one it named, while a loaded plugin provides it (a map never bound to a configuration
-// acts for the current one). Null otherwise: never another game's plugin.
-void* Project_Plugin(const MapDocument* document);
-// The name to save the map under: path itself when it is a project file or the map's own plugin
-// writes its format; otherwise a box over parent says why and offers a project file (".zmf", which
-// needs no plugin) under a name the user picks. Empty when the user declines or cancels.
-QString Project_SavePath(QWidget* parent, MapDocument* document, const QString& path);
 // Copies the existing file to its backup name; reports failure, which does not stop a save.
 bool Project_Backup(const QFileInfo& file);
 // The backup name of a file: zmf gives zmx, map gives max, zmx gives zmxx.

@@ -12,6 +12,7 @@
 #include "document/CompilerOverlays.h"
 #include "document/Autosave.h"
 #include "document/MapDocument.h"
+#include "document/MapPlugin.h"
 #include "document/MapWorld.h"
 #include "gamedata/MapProfile.h"
 #include "dialogs/application/RunMapDialog.h"
