@@ -207,6 +207,11 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
          roundTripFixture("key-backslash-becomes-classname.map"),
          true,
          {"entity 0 (\"worldspawn\") key \"classname\\\" left out"}},
+        // The class after such a key has no pair left before it: it is written first, as read then.
+        {"class-after-dropped-key.map",
+         roundTripFixture("class-after-dropped-key.map"),
+         true,
+         {"entity 1 (\"info_notnull\") key \"classname\\\" left out"}},
         {"key-backslash-becomes-origin.map",
          roundTripFixture("key-backslash-becomes-origin.map"),
          true,
