@@ -15,6 +15,7 @@
 #include "gamedata/GameConfig.h"
 #include "gamedata/TexturePackage.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Broadcasts.h"
 #include "mainwindow/SettingsFile.h"
 
 namespace {

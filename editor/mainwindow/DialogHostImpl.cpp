@@ -5,6 +5,7 @@
 #include "dialogs/application/DialogHost.h"
 #include "dialogs/editing/EntityHelpDialog.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Broadcasts.h"
 #include "mainwindow/SettingsFile.h"
 #include "mainwindow/Splash.h"
 #include "views/ChildWindow.h"

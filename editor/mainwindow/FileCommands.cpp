@@ -18,6 +18,7 @@
 #include "dialogs/application/RunMapDialog.h"
 #include "dialogs/application/RunMapOutput.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/FileCommands.h"
 #include "views/ChildWindow.h"
 
 namespace {

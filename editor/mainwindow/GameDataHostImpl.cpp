@@ -5,6 +5,7 @@
 #include "gamedata/GameDataHost.h"
 #include "gamedata/PluginDialogs.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Broadcasts.h"
 #include "mainwindow/PrimitiveRegistry.h"
 #include "mainwindow/Splash.h"
 #include "views/ViewState.h"

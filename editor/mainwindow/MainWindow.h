@@ -763,30 +763,10 @@ QString App_FindTextureGroup(const QString& name);
 // Makes name and group the current texture when both are given and one differs.
 void App_SetCurrentTexture(const QString& name, const QString& group);
 
-// After the preferences: the selection-mode actions from the settings, the autosave timer
-// (re)started with AutosaveDelay minutes (at least one) or stopped.
-void App_ApplyEditPreferences(cMainWindow* window);
-// Faces using effects marked changed take them again in every open document; then the marks go
-// (also without a window).
-void App_RefreshChangedShaders(cMainWindow* window);
-// New display colours for every document's groups and brushes; the effect editor's highlighter
-// takes the scheme's colours.
-void App_ApplySchemeColors(cMainWindow* window);
-// Every document's sky from its world entity, after the game configurations were replaced.
-void App_RefreshDocumentSkies(cMainWindow* window);
-// Every document's entities look their classes up again (entity definitions changed).
-void App_RebindEntityClasses(cMainWindow* window);
-// Every document's cull tree, made where missing, rebuilt (the world size changed).
-void App_RebuildCullTrees(cMainWindow* window);
 // The object-properties dialog shown for one entity of the active map (the entity chooser's rows).
 void App_ShowObjectProperties(EntityRecord* entity);
 // The entity help window with the HTML text; made on first use under the main window's menu bar.
 void App_ShowEntityHelp(const QString& html);
-// The next numbered name of an incremental save: "x_v07.zmf" → "x_v08.zmf"; a name without the
-// pattern starts a new sequence.
-QString File_IncrementalName(const QString& path);
-// The first "%folder/%base_vNN.%suffix" that does not exist yet.
-QString File_NewSequenceName(const QString& path);
 // What opens the manual's URL; null restores the desktop's handler (tests capture it).
 using UrlOpener = bool (*)(const QUrl& url);
 void App_SetUrlOpener(UrlOpener opener);
@@ -797,13 +777,6 @@ int App_KeyToMoveCode(int key);
 
 extern cMainWindow* g_mainWindow;
 
-// The files named on the command line (the arguments after the program's that contain a "."), in
-// their order, absolute against the working folder; empty when there are none.
-QStringList App_StartupFileArguments(const QStringList& arguments);
-// Start-up's last step before the event loop: opens each file named on the command line in a map
-// window of its own, with a console line for one that could not be opened and for an argument that
-// names no file; with none named, shows the advertisement dialog unless SkipAdvertisement is 2.
-void App_OpenStartupFiles(cMainWindow* window, const QStringList& arguments);
 // The context menu whose what's-this text is name, run at the screen position; the chosen action
 // or null (nothing chosen, no such menu).
 QAction* App_ExecContextMenu(const QString& name, const QPoint& position);

@@ -24,6 +24,8 @@
 #include "document/MapDocument.h"
 #include "document/ProjectHooks.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowStartup.h"
+#include "mainwindow/Broadcasts.h"
 #include "mainwindow/SettingsFile.h"
 #include "tools/ToolSet.h"
 

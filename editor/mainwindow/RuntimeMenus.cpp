@@ -9,6 +9,7 @@
 
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Broadcasts.h"
 #include "gamedata/PluginInterface.h"
 #include "dialogs/application/QCustomAction.h"
 #include "tools/ToolSet.h"

@@ -4,6 +4,7 @@
 #include <QStatusBar>
 
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Broadcasts.h"
 #include "tools/TextureTool.h"
 #include "tools/ToolSet.h"
 #include "tools/ToolSupport.h"

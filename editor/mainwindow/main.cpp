@@ -15,6 +15,7 @@
 
 #include "kstdlib/kstdlib.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowStartup.h"
 #include "views/Canvas.h"
 #include "views/ChildWindow.h"
 #include "render/GLFormat.h"

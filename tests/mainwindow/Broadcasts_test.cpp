@@ -23,6 +23,7 @@
 #include "map/MapEntity.h"
 #include "map/MapFace.h"
 #include "map/MapObject.h"
+#include "mainwindow/Broadcasts.h"
 #include "mainwindow/MainWindow.h"
 #include "dialogs/application/QCustomAction.h"
 #include "tools/ToolSet.h"

@@ -16,6 +16,7 @@
 #include "core/Prompt.h"
 #include "core/System.h"
 #include "document/CompilerOverlays.h"
+#include "mainwindow/FileCommands.h"
 #include "gamedata/GameConfig.h"
 #include "gamedata/ModelCache.h"
 #include "map/MapEntity.h"

@@ -28,6 +28,7 @@
 #include "document/WorldDump.h"
 #include "gamedata/ModelCache.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowStartup.h"
 #include "dialogs/application/QCustomAction.h"
 #include "mainwindow/MapWindowFit.h"
 #include "views/Canvas.h"

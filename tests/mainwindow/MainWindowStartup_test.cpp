@@ -17,6 +17,7 @@
 #include "core/WaitScope.h"
 #include "dialogs/editing/ShaderEditDialog.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowStartup.h"
 
 TEST(MainWindowStartup, EveryArgumentWithADotNamesAFile) {
     const QString here = QDir::currentPath();

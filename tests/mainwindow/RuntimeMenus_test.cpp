@@ -11,6 +11,7 @@
 #include "dialogs/application/PluginDialog.h"
 #include "document/MapDocument.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Broadcasts.h"
 #include "dialogs/application/QCustomAction.h"
 #include "tools/ToolSet.h"
 #include "render/ColorScheme.h"
