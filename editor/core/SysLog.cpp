@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include <QFile>
+
 #include "core/Platform.h"
 #include "core/SysHost.h"
 #include "core/System.h"
@@ -23,6 +25,7 @@ const LogStyle kWarning = {"<font color=\"#FF6000\"><b>Warning:</b></font> %1", 
 const LogStyle kError = {"<font color=\"red\"><b>Error:</b></font> %1", "ERROR: ", true};
 
 cLoggedErrors* s_loggedErrors = nullptr;
+cLoggedFileName* s_fileNames = nullptr;
 
 bool mayLog(const char* format) {
     return format && Sys_Host();
@@ -44,6 +47,10 @@ void emitLine(const LogStyle& style, const char* text, bool redraw = true) {
 void formatLine(char (&buffer)[kSysLogBufferSize], const char* format, va_list args) {
     // vsnprintf cuts at 8191 characters and always terminates.
     std::vsnprintf(buffer, sizeof buffer, format, args);
+    if (!s_fileNames) return;
+    QByteArray line(buffer);
+    cLoggedFileName::apply(line);
+    qstrncpy(buffer, line.constData(), sizeof buffer);
 }
 
 } // namespace
@@ -101,4 +108,22 @@ cLoggedErrors::cLoggedErrors() : m_outer(s_loggedErrors) {
 
 cLoggedErrors::~cLoggedErrors() {
     s_loggedErrors = m_outer;
+}
+
+cLoggedFileName::cLoggedFileName(const QString& written, const QString& shown)
+    : m_shown(Text_ToWindows1251(shown)), m_outer(s_fileNames) {
+    // Editor code prints names in the console's code page, a plugin as it was handed the name.
+    for (const QByteArray& form : {Text_ToWindows1251(written), QFile::encodeName(written)})
+        if (!form.isEmpty() && !m_written.contains(form)) m_written.append(form);
+    s_fileNames = this;
+}
+
+cLoggedFileName::~cLoggedFileName() {
+    s_fileNames = m_outer;
+}
+
+void cLoggedFileName::apply(QByteArray& line) {
+    for (const cLoggedFileName* names = s_fileNames; names; names = names->m_outer)
+        for (const QByteArray& form : names->m_written)
+            line.replace(form, names->m_shown);
 }

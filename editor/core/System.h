@@ -63,6 +63,25 @@ private:
     cLoggedErrors* m_outer;
 };
 
+// While it lives, the log lines (console and cLoggedErrors alike) name `shown` where they would
+// name `written`: a file written under a temporary name and then renamed over the one the user
+// chose is named as chosen, whoever prints it (the project's writers or a plugin's).
+class cLoggedFileName {
+public:
+    cLoggedFileName(const QString& written, const QString& shown);
+    ~cLoggedFileName();
+    cLoggedFileName(const cLoggedFileName&) = delete;
+    cLoggedFileName& operator=(const cLoggedFileName&) = delete;
+
+    // The line with every name this one or an outer one stands for replaced.
+    static void apply(QByteArray& line);
+
+private:
+    QList<QByteArray> m_written; // the console's code page and the file system's encoding
+    QByteArray m_shown;
+    cLoggedFileName* m_outer;
+};
+
 // ---- Plugin options -------------------------------------------------------------------------
 // Option numbers of Sys_GetOption / Sys_SetOption.
 enum SysOption : int32_t {

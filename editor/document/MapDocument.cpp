@@ -126,7 +126,11 @@ template <typename Writer> bool writeReplacing(const QString& path, Writer&& wri
     }
     temp.close();
     const QString tempPath = temp.fileName();
-    if (!write(tempPath)) return false; // the temporary file goes with `temp`
+    {
+        // What the writer says about its file is said of the file chosen.
+        const cLoggedFileName named(tempPath, path);
+        if (!write(tempPath)) return false; // the temporary file goes with `temp`
+    }
 
     // A new file gets the usual permissions, a replaced one keeps its own.
     const QFileDevice::Permissions permissions = target.exists()
@@ -471,9 +475,10 @@ bool Project_AskSaveChanges(MapDocument* document) {
                          [&host](const cChildWindow* window) { return host.isActive(window); });
         host.raise(active != document->windows.cend() ? *active : document->windows.first());
     }
-    const int32_t answer = Prompt_Question(nullptr, PromptIcon::Warning,
-                                           QStringLiteral("Save changes to %1?").arg(document->title),
-                                           PromptButton::Yes | PromptButton::No | PromptButton::Cancel);
+    const int32_t answer = Prompt_Question(
+        nullptr, PromptIcon::Warning,
+        QCoreApplication::translate("MapDocument", "Save changes to %1?").arg(document->title),
+        PromptButton::Yes | PromptButton::No | PromptButton::Cancel);
     if (answer == PromptButton::No) return true;
     if (answer != PromptButton::Yes) return false;
 

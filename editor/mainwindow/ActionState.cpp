@@ -311,6 +311,7 @@ void cMainWindow::retranslateAll() {
     retranslateTexturesDock();
     retranslateVisGroupsDock();
     fillObjectCategories();
+    updateVisGroupList();
     updateSnapGridStatus();
     for (MapDocument* document : std::as_const(documents))
         for (cChildWindow* window : std::as_const(document->windows))

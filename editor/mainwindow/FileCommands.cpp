@@ -19,6 +19,7 @@
 #include "dialogs/application/RunMapOutput.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/FileCommands.h"
+#include "mainwindow/MapWindowFit.h"
 #include "views/ChildWindow.h"
 
 namespace {
@@ -153,7 +154,9 @@ void cMainWindow::cmdFileNew() {
         return;
     }
     documents.append(document);
-    if (mdiArea) createChildWindow(document);
+    // A new room starts at its player start, as it does when opened again; an empty map keeps
+    // the window's own camera.
+    if (mdiArea) MapWindow_PlaceCameraAtStart(createChildWindow(document), document->world);
     checkActiveState(false, true);
     updateTextureBar(false);
 }

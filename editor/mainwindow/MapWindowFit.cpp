@@ -22,9 +22,19 @@ void lookAt(cChildWindow* window, const float eye[3], const float target[3]) {
 }
 
 void placeCamera(cChildWindow* window, MapWorld* world, const float mins[3], const float maxs[3]) {
+    if (MapWindow_PlaceCameraAtStart(window, world)) return;
+    const float centre[3] = {(mins[0] + maxs[0]) / 2, (mins[1] + maxs[1]) / 2, (mins[2] + maxs[2]) / 2};
+    const float size = std::max({maxs[0] - mins[0], maxs[1] - mins[1], maxs[2] - mins[2], 64.0f});
+    const float eye[3] = {centre[0] - size, centre[1] - size * 0.75f, centre[2] + size * 0.5f};
+    lookAt(window, eye, centre);
+}
+
+} // namespace
+
+bool MapWindow_PlaceCameraAtStart(cChildWindow* window, MapWorld* world) {
     if (CameraRecord* camera = world->currentCamera) {
         lookAt(window, camera->eye, camera->target);
-        return;
+        return true;
     }
     for (EntityRecord* e = world->entities; e; e = e->next) {
         if (!e->classname || std::strncmp(e->classname, "info_player_", 12) != 0) continue;
@@ -36,15 +46,10 @@ void placeCamera(cChildWindow* window, MapWorld* world, const float mins[3], con
         const float angles[3] = {0.0f, e->angles[1], 0.0f};
         window->setCameraOrigin(eye);
         window->setCameraAngles(angles);
-        return;
+        return true;
     }
-    const float centre[3] = {(mins[0] + maxs[0]) / 2, (mins[1] + maxs[1]) / 2, (mins[2] + maxs[2]) / 2};
-    const float size = std::max({maxs[0] - mins[0], maxs[1] - mins[1], maxs[2] - mins[2], 64.0f});
-    const float eye[3] = {centre[0] - size, centre[1] - size * 0.75f, centre[2] + size * 0.5f};
-    lookAt(window, eye, centre);
+    return false;
 }
-
-} // namespace
 
 bool Map_WorldBounds(MapWorld* world, float mins[3], float maxs[3]) {
     K_ClearBounds(mins, maxs);

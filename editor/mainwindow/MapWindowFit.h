@@ -9,6 +9,9 @@ class cChildWindow;
 bool Map_WorldBounds(MapWorld* world, float mins[3], float maxs[3]);
 // Fits the window's 2D views to the map (to ±256 when it is empty): they need their size first.
 void MapWindow_FitViews2D(cChildWindow* window, MapWorld* world);
+// Places the window's camera at the map's current camera, else at its first player start; false
+// (the camera left where it was) when the map has neither.
+bool MapWindow_PlaceCameraAtStart(cChildWindow* window, MapWorld* world);
 // Places the window's camera; it needs no size, so a new window's first frame can show the map.
 void MapWindow_PlaceCamera(cChildWindow* window, MapWorld* world);
 // Both of the above.

@@ -148,6 +148,7 @@ void cMainWindow::retranslateTexturesDock() {
     d.nameLabel->setText(tr("Current &Texture:"));
     d.browse->setText(tr("&Browse..."));
     d.replace->setText(tr("&Replace..."));
+    TexList_RetranslateGroupCombo(d.groups);
 }
 
 void cMainWindow::updateTextureBar(bool keepLists) {
@@ -180,7 +181,7 @@ void cMainWindow::updateTextureBar(bool keepLists) {
         d.size->clear();
     }
     // An emptied list keeps the group for the next document.
-    if (!d.groups->currentText().isEmpty()) currentTextureGroup = d.groups->currentText();
+    if (!TexList_CurrentGroup(d.groups).isEmpty()) currentTextureGroup = TexList_CurrentGroup(d.groups);
     d.preview->setEnabled(active);
     d.preview->update();
     d.size->setEnabled(active);
@@ -195,7 +196,7 @@ void cMainWindow::editTextureGroup() {
     textureNameGuard = true;
     d.names->clear();
     if (TextureLists* lists = GameCfg_CurrentTextureLists()) {
-        QString group = d.groups->currentText();
+        QString group = TexList_CurrentGroup(d.groups);
         if (group.isEmpty()) group = allTextures();
         TexList_FillRecentTextures(lists, d.names, currentTextureName);
         TexList_FillGroupTextures(lists, group, d.names, currentTextureName, true);
@@ -204,8 +205,8 @@ void cMainWindow::editTextureGroup() {
             d.names->setCurrentIndex(-1);
     }
     textureNameGuard = false;
-    if (!textureBarUpdating && !d.groups->currentText().isEmpty())
-        currentTextureGroup = d.groups->currentText();
+    if (!textureBarUpdating && !TexList_CurrentGroup(d.groups).isEmpty())
+        currentTextureGroup = TexList_CurrentGroup(d.groups);
     editTextureName();
 }
 

@@ -3277,4 +3277,628 @@ To invoke it again, click the &quot;Fit&quot; button holding the SHIFT key.</sou
         <translation>разгруппировку</translation>
     </message>
 </context>
+<context>
+    <name>cMainWindow</name>
+    <message>
+        <source>Messages</source>
+        <translation>Сообщения</translation>
+    </message>
+    <message>
+        <source>New Objects</source>
+        <translation>Новые объекты</translation>
+    </message>
+    <message>
+        <source>Move
+selected:</source>
+        <translation>Переместить
+выбранное:</translation>
+    </message>
+    <message>
+        <source>to&amp;World</source>
+        <translation>в &amp;мир</translation>
+    </message>
+    <message>
+        <source>toEn&amp;tity</source>
+        <translation>в с&amp;ущность</translation>
+    </message>
+    <message>
+        <source>Hold SHIFT to tie each solid to a separate entity</source>
+        <translation>Удерживайте SHIFT, чтобы привязать каждое тело к своей сущности</translation>
+    </message>
+    <message>
+        <source>&amp;Categories:</source>
+        <translation>&amp;Категории:</translation>
+    </message>
+    <message>
+        <source>&amp;Objects:</source>
+        <translation>&amp;Объекты:</translation>
+    </message>
+    <message>
+        <source>&amp;Faces:</source>
+        <translation>&amp;Грани:</translation>
+    </message>
+    <message>
+        <source>Random &amp;Yaw</source>
+        <translation>Случайный &amp;разворот</translation>
+    </message>
+    <message>
+        <source>&amp;Insert Original Prefab</source>
+        <translation>&amp;Вставить исходную заготовку</translation>
+    </message>
+    <message>
+        <source>Create Pre&amp;fab</source>
+        <translation>Создать &amp;заготовку</translation>
+    </message>
+    <message>
+        <source>(entities)</source>
+        <translation>(сущности)</translation>
+    </message>
+    <message>
+        <source>(no category)</source>
+        <translation>(нет категории)</translation>
+    </message>
+    <message>
+        <source>(nothing)</source>
+        <translation>(ничего)</translation>
+    </message>
+    <message>
+        <source>There are no point entities in current game data!
+Entity Tool is not available.</source>
+        <translation>В текущих игровых данных нет точечных сущностей!
+Инструмент сущностей недоступен.</translation>
+    </message>
+    <message>
+        <source>Filter Control</source>
+        <translation>Фильтры</translation>
+    </message>
+    <message>
+        <source>&amp;VisGroups:</source>
+        <translation>&amp;Группы видимости:</translation>
+    </message>
+    <message>
+        <source>&amp;Assign</source>
+        <translation>&amp;Назначить</translation>
+    </message>
+    <message>
+        <source>E&amp;dit</source>
+        <translation>&amp;Правка</translation>
+    </message>
+    <message>
+        <source>&amp;Mark</source>
+        <translation>&amp;Отметить</translation>
+    </message>
+    <message>
+        <source>P&amp;urge</source>
+        <translation>О&amp;чистить</translation>
+    </message>
+    <message>
+        <source>%1 (1 object)</source>
+        <translation>%1 (1 объект)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 objects)</source>
+        <translation>%1 (объектов: %2)</translation>
+    </message>
+    <message>
+        <source>no selection.</source>
+        <translation>ничего не выделено.</translation>
+    </message>
+    <message>
+        <source>1 face selected.</source>
+        <translation>выделена 1 грань.</translation>
+    </message>
+    <message>
+        <source>%1 faces selected.</source>
+        <translation>выделено граней: %1.</translation>
+    </message>
+    <message>
+        <source>group of %1 objects.</source>
+        <translation>группа из %1 объектов.</translation>
+    </message>
+    <message>
+        <source>patch (%1 x %2)</source>
+        <translation>патч (%1 x %2)</translation>
+    </message>
+    <message>
+        <source>overlay brush.</source>
+        <translation>наложение.</translation>
+    </message>
+    <message>
+        <source>solid with %1 faces.</source>
+        <translation>тело, граней: %1.</translation>
+    </message>
+    <message>
+        <source>%1 objects selected.</source>
+        <translation>выделено объектов: %1.</translation>
+    </message>
+    <message>
+        <source>File loaded</source>
+        <translation>Файл загружен</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Файл сохранён</translation>
+    </message>
+    <message>
+        <source>File exported</source>
+        <translation>Файл экспортирован</translation>
+    </message>
+    <message>
+        <source>%1 project(s) autosaved</source>
+        <translation>Автосохранено проектов: %1</translation>
+    </message>
+    <message>
+        <source>Export Map</source>
+        <translation>Экспорт карты</translation>
+    </message>
+    <message>
+        <source>Cannot export MAP: no export formats available!</source>
+        <translation>Нельзя экспортировать MAP: нет ни одного формата экспорта!</translation>
+    </message>
+    <message>
+        <source>You have enabled Cordon Tool. Do you want to export only the selected map fragment?</source>
+        <translation>Включён инструмент кордона. Экспортировать только часть карты внутри кордона?</translation>
+    </message>
+    <message>
+        <source>You have previously exported this map to:
+&quot;%1&quot;
+
+Would you like to export to this file again?</source>
+        <translation>Ранее эта карта была экспортирована в:
+&quot;%1&quot;
+
+Экспортировать в этот файл снова?</translation>
+    </message>
+    <message>
+        <source>Map file version %1 already exists:
+%2
+
+Do you want to start a new version sequence?
+If you select 'No', the file will be overwritten.</source>
+        <translation>Версия %1 файла карты уже существует:
+%2
+
+Начать новую последовательность версий?
+Если выбрать «Нет», файл будет перезаписан.</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>вкл</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>выкл</translation>
+    </message>
+    <message>
+        <source>There are no hidden objects.</source>
+        <translation>Скрытых объектов нет.</translation>
+    </message>
+    <message>
+        <source>Entity connections %1</source>
+        <translation>Связи сущностей: %1</translation>
+    </message>
+    <message>
+        <source>2D rendition of models %1</source>
+        <translation>Модели в 2D-видах: %1</translation>
+    </message>
+    <message>
+        <source>3D rendition of nodraw faces %1</source>
+        <translation>Грани nodraw в 3D: %1</translation>
+    </message>
+    <message>
+        <source>3D rendition of hint faces %1</source>
+        <translation>Грани hint в 3D: %1</translation>
+    </message>
+    <message>
+        <source>3D rendition of clip faces %1</source>
+        <translation>Грани clip в 3D: %1</translation>
+    </message>
+    <message>
+        <source>3D rendition of trigger faces %1</source>
+        <translation>Грани trigger в 3D: %1</translation>
+    </message>
+    <message>
+        <source>Effect animations %1</source>
+        <translation>Анимация эффектов: %1</translation>
+    </message>
+    <message>
+        <source>Dynamic sky %1</source>
+        <translation>Динамическое небо: %1</translation>
+    </message>
+    <message>
+        <source>Transparency of special textures %1</source>
+        <translation>Прозрачность особых текстур: %1</translation>
+    </message>
+    <message>
+        <source>Transparency of entities %1</source>
+        <translation>Прозрачность сущностей: %1</translation>
+    </message>
+    <message>
+        <source>Shift+Click to add path nodes</source>
+        <translation>Shift+щелчок добавляет узлы пути</translation>
+    </message>
+    <message>
+        <source>There are no solid entities in current game data!
+TieToEntity function is not available.</source>
+        <translation>В текущих игровых данных нет сущностей-тел!
+Привязка к сущности недоступна.</translation>
+    </message>
+    <message>
+        <source>There are no eligible selected objects.</source>
+        <translation>Среди выделенного нет подходящих объектов.</translation>
+    </message>
+    <message>
+        <source>There are %1 point entities selected.
+They will be deselected prior to TieToEntity operation.
+Do you wish to continue?</source>
+        <translation>Выделено точечных сущностей: %1.
+Перед привязкой к сущности выделение с них будет снято.
+Продолжить?</translation>
+    </message>
+    <message>
+        <source>You have selected an existing entity (a '%1').
+Would you like to add the selected solids to the existing entity?
+If you select 'No', a new entity ('%2') will be created.</source>
+        <translation>Выделена существующая сущность ('%1').
+Добавить выделенные тела к этой сущности?
+Если выбрать «Нет», будет создана новая сущность ('%2').</translation>
+    </message>
+    <message>
+        <source>There are multiple solids selected.
+ Would you like to tie each solid to a separate entity ('%1')?</source>
+        <translation>Выделено несколько тел.
+ Привязать каждое тело к своей сущности ('%1')?</translation>
+    </message>
+    <message>
+        <source>You must exit morph mode to perform this operation.
+Do you want to do this now?</source>
+        <translation>Для этой операции нужно выйти из режима правки вершин.
+Выйти сейчас?</translation>
+    </message>
+    <message>
+        <source>You must exit morph mode to redo some actions.
+Do you want to do this now?</source>
+        <translation>Чтобы повторить действия, нужно выйти из режима правки вершин.
+Выйти сейчас?</translation>
+    </message>
+    <message>
+        <source>You must exit morph mode to undo changes you've made.
+Do you want to do this now?</source>
+        <translation>Чтобы отменить изменения, нужно выйти из режима правки вершин.
+Выйти сейчас?</translation>
+    </message>
+    <message>
+        <source>%1 copies %2 apart leave the world (%3 units across).</source>
+        <translation>%1 копий через %2 выходят за пределы мира (%3 единиц в поперечнике).</translation>
+    </message>
+    <message>
+        <source>Loading plugins...</source>
+        <translation>Загрузка модулей...</translation>
+    </message>
+    <message>
+        <source>Loading plugins: %1</source>
+        <translation>Загрузка модулей: %1</translation>
+    </message>
+    <message>
+        <source>Loading settings...</source>
+        <translation>Загрузка настроек...</translation>
+    </message>
+    <message>
+        <source>Loading color schemes...</source>
+        <translation>Загрузка цветовых схем...</translation>
+    </message>
+    <message>
+        <source>Loading localizations...</source>
+        <translation>Загрузка переводов...</translation>
+    </message>
+    <message>
+        <source>Loading archives...</source>
+        <translation>Загрузка архивов...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>Проверка обновлений...</translation>
+    </message>
+    <message>
+        <source>Could not check for updates: %1.</source>
+        <translation>Не удалось проверить обновления: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Initializing...</source>
+        <translation>Инициализация...</translation>
+    </message>
+</context>
+<context>
+    <name>cCanvas</name>
+    <message>
+        <source>front (y/z)</source>
+        <translation>спереди (y/z)</translation>
+    </message>
+    <message>
+        <source>side (x/z)</source>
+        <translation>сбоку (x/z)</translation>
+    </message>
+    <message>
+        <source>top (x/y)</source>
+        <translation>сверху (x/y)</translation>
+    </message>
+    <message>
+        <source>camera</source>
+        <translation>камера</translation>
+    </message>
+    <message>
+        <source>Zoom: %1</source>
+        <translation>Масштаб: %1</translation>
+    </message>
+    <message>
+        <source>Texture filtering %1</source>
+        <translation>Фильтрация текстур: %1</translation>
+    </message>
+    <message>
+        <source>Depth test for selection overlay %1</source>
+        <translation>Проверка глубины для подсветки выделения: %1</translation>
+    </message>
+    <message>
+        <source>Automatic 3D-selection %1</source>
+        <translation>Автоматическое выделение в 3D: %1</translation>
+    </message>
+    <message>
+        <source>Free-look mode %1</source>
+        <translation>Режим свободного обзора: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>on</source>
+        <translation>вкл</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>выкл</translation>
+    </message>
+    <message>
+        <source>The box is empty.</source>
+        <translation>Рамка пуста.</translation>
+    </message>
+    <message>
+        <source>rotation</source>
+        <translation>поворот</translation>
+    </message>
+    <message>
+        <source>(primitives)</source>
+        <translation>(примитивы)</translation>
+    </message>
+    <message>
+        <source>(curves)</source>
+        <translation>(кривые)</translation>
+    </message>
+    <message>
+        <source>block</source>
+        <translation>блок</translation>
+    </message>
+    <message>
+        <source>wedge</source>
+        <translation>клин</translation>
+    </message>
+    <message>
+        <source>cylinder</source>
+        <translation>цилиндр</translation>
+    </message>
+    <message>
+        <source>spike</source>
+        <translation>шип</translation>
+    </message>
+    <message>
+        <source>sphere</source>
+        <translation>сфера</translation>
+    </message>
+    <message>
+        <source>rock</source>
+        <translation>камень</translation>
+    </message>
+    <message>
+        <source>arch</source>
+        <translation>арка</translation>
+    </message>
+    <message>
+        <source>cone</source>
+        <translation>конус</translation>
+    </message>
+    <message>
+        <source>exact cone</source>
+        <translation>точный конус</translation>
+    </message>
+    <message>
+        <source>cylinder (9x3)</source>
+        <translation>цилиндр (9x3)</translation>
+    </message>
+    <message>
+        <source>cylinder (9x7)</source>
+        <translation>цилиндр (9x7)</translation>
+    </message>
+    <message>
+        <source>cylinder (9x11)</source>
+        <translation>цилиндр (9x11)</translation>
+    </message>
+    <message>
+        <source>exact cylinder</source>
+        <translation>точный цилиндр</translation>
+    </message>
+    <message>
+        <source>exact sphere</source>
+        <translation>точная сфера</translation>
+    </message>
+    <message>
+        <source>bevel</source>
+        <translation>скос</translation>
+    </message>
+    <message>
+        <source>endcap</source>
+        <translation>заглушка</translation>
+    </message>
+    <message>
+        <source>square bevel</source>
+        <translation>квадратный скос</translation>
+    </message>
+    <message>
+        <source>square endcap</source>
+        <translation>квадратная заглушка</translation>
+    </message>
+    <message>
+        <source>plane</source>
+        <translation>плоскость</translation>
+    </message>
+</context>
+<context>
+    <name>QVisGroupList</name>
+    <message>
+        <source>Combine groups?</source>
+        <translation>Объединить группы?</translation>
+    </message>
+</context>
+<context>
+    <name>TextureLists</name>
+    <message>
+        <source>(All Textures)</source>
+        <translation>(Все текстуры)</translation>
+    </message>
+    <message>
+        <source>(Miscellaneous)</source>
+        <translation>(Разное)</translation>
+    </message>
+    <message>
+        <source>(Missing Textures)</source>
+        <translation>(Отсутствующие текстуры)</translation>
+    </message>
+</context>
+<context>
+    <name>MapDocument</name>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation>Сохранить изменения в %1?</translation>
+    </message>
+    <message>
+        <source>The map could not be opened from &quot;%1&quot;.</source>
+        <translation>Не удалось открыть карту из &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The map could not be saved to &quot;%1&quot;.</source>
+        <translation>Не удалось сохранить карту в &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The map could not be exported to &quot;%1&quot;.</source>
+        <translation>Не удалось экспортировать карту в &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>its game configuration &quot;%1&quot; was removed</source>
+        <translation>её игровая конфигурация &quot;%1&quot; удалена</translation>
+    </message>
+    <message>
+        <source>its game configuration &quot;%1&quot; was removed and no loaded plugin provides its map profile &quot;%2&quot;</source>
+        <translation>её игровая конфигурация &quot;%1&quot; удалена, и ни один загруженный модуль не даёт её профиль карты &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>its game configuration names no map profile</source>
+        <translation>её игровая конфигурация не называет профиль карты</translation>
+    </message>
+    <message>
+        <source>no loaded plugin provides its map profile &quot;%1&quot;</source>
+        <translation>ни один загруженный модуль не даёт её профиль карты &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 cannot be saved as &quot;%2&quot;: %3.
+
+Do you want to save it as a project file (.zmf) instead? A project file needs no game plugin.</source>
+        <translation>%1 нельзя сохранить как &quot;%2&quot;: %3.
+
+Сохранить её вместо этого как файл проекта (.zmf)? Файлу проекта не нужен игровой модуль.</translation>
+    </message>
+</context>
+<context>
+    <name>cMainWindow</name>
+    <message>
+        <source>We are sorry...
+
+The command &quot;%1&quot; is still under development.
+Please visit the official web site for news and updates.</source>
+        <translation>Извините...
+
+Команда &quot;%1&quot; ещё в разработке.
+Новости и обновления смотрите на официальном сайте.</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Текстовые файлы (*.txt)</translation>
+    </message>
+    <message>
+        <source>Failed to write: %1
+%2</source>
+        <translation>Не удалось записать: %1
+%2</translation>
+    </message>
+    <message>
+        <source>No PDF viewer is installed, so the manual cannot be shown.
+
+Install one (for example evince or okular), or open the manual with any PDF reader:
+%1</source>
+        <translation>Не установлена программа просмотра PDF, поэтому руководство не показать.
+
+Установите её (например, evince или okular) или откройте руководство любой программой чтения PDF:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveRegistry</name>
+    <message>
+        <source>Precaching: %1</source>
+        <translation>Предзагрузка: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ModelCache</name>
+    <message>
+        <source>Precaching: %1</source>
+        <translation>Предзагрузка: %1</translation>
+    </message>
+</context>
+<context>
+    <name>GameConfig</name>
+    <message>
+        <source>Precaching game configuration...</source>
+        <translation>Предзагрузка игровой конфигурации...</translation>
+    </message>
+</context>
+<context>
+    <name>cWaitDialog</name>
+    <message>
+        <source>Please wait</source>
+        <translation>Подождите</translation>
+    </message>
+</context>
+<context>
+    <name>cSelectGameCfgDialog</name>
+    <message>
+        <source>Select a game</source>
+        <translation>Выбор игры</translation>
+    </message>
+    <message>
+        <source>&amp;Configurations:</source>
+        <translation>&amp;Конфигурации:</translation>
+    </message>
+</context>
+<context>
+    <name>cTransformDialog</name>
+    <message>
+        <source>A move of %1 takes the selection out of the world (%2 units across).</source>
+        <translation>Сдвиг на %1 выводит выделенное за пределы мира (%2 единиц в поперечнике).</translation>
+    </message>
+</context>
 </TS>

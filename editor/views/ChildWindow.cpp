@@ -320,8 +320,10 @@ void cChildWindow::refreshCanvases() {
 }
 
 void cChildWindow::retranslateCanvases() {
-    for (cCanvas* view : views)
+    for (cCanvas* view : views) {
         view->updateTitle();
+        view->update();
+    }
 }
 
 void cChildWindow::invalidateCameraRects(const float a[3], const float b[3]) {

@@ -121,6 +121,42 @@ TEST_F(EditingSessionTest, FromANewMapToReopeningWhatWasSaved) {
     Project_Destroy(&reopened);
 }
 
+// File > New with the room starts the camera where the same room opened from its file does: at
+// the player start's eyes, facing its angle (it started at the room's centre, the start behind it).
+TEST_F(EditingSessionTest, ANewRoomStartsAtItsPlayerStartAsWhenOpened) {
+    ASSERT_TRUE(newRoom());
+    const auto cameraOf = [this] {
+        cCanvas* camera = Project_FindCanvas(child()->document, -1);
+        EXPECT_NE(camera, nullptr);
+        std::vector<float> place;
+        if (camera)
+            place = {camera->eye[0],    camera->eye[1],    camera->eye[2],
+                     camera->angles[0], camera->angles[1], camera->angles[2]};
+        return place;
+    };
+    const EntityRecord* start = findEntity(world(), "info_player_deathmatch");
+    ASSERT_NE(start, nullptr);
+    const std::vector<float> expected = {
+        start->origin[0], start->origin[1], start->origin[2] + 26.0f, 0.0f, start->angles[1], 0.0f};
+    EXPECT_EQ(cameraOf(), expected);
+
+    const QString room = path("maps/room.zmf");
+    {
+        cPromptScript prompts;
+        prompts.answerText(room);
+        type(Qt::Key_S, Qt::ControlModifier);
+    }
+    type(Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_TRUE(window->documents.isEmpty());
+    {
+        cPromptScript prompts;
+        prompts.answerText(room);
+        type(Qt::Key_O, Qt::ControlModifier);
+    }
+    ASSERT_EQ(window->documents.size(), 1);
+    EXPECT_EQ(cameraOf(), expected);
+}
+
 // A room opened again starts its camera at the player start. Tiled beside a second map, the camera
 // view is taller than wide, so it sees further than 45 degrees below the horizon: a camera hovering
 // over the start's own box showed its top as a band of the class colour across the view's bottom.

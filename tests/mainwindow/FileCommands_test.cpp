@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QStatusBar>
 #include <QTimer>
+#include <functional>
 
 #include "ConsoleCapture.h"
 #include "WindowFixture.h"
@@ -119,6 +120,43 @@ TEST_F(FileCommandsTest, AFailedSaveOrExportTellsTheUserWhy) {
         EXPECT_FALSE(console.contains("map format is not supported"));
     }
     EXPECT_EQ(document->filePath, QFileInfo(path("work/level.map")).absoluteFilePath());
+    document->modified = false;
+    EXPECT_TRUE(window.close());
+}
+
+// Export Map, the export of a run (F9) and Save As a ".map" write a temporary file beside the
+// chosen one and rename it over it: the console names the file chosen, never the temporary one.
+TEST_F(FileCommandsTest, WritingAMapFileNamesTheFileChosen) {
+    writeQuake3Config();
+    QDir().mkpath(path("work"));
+    ASSERT_TRUE(QFile::copy(kSampleMap, path("work/level.map")));
+    cConsoleCapture console;
+    cMainWindow window(WindowMode::Interactive);
+    window.show();
+    MapDocument* document = window.openFile(path("work/level.map"));
+    ASSERT_NE(document, nullptr);
+    struct Case {
+        const char* title;
+        std::function<void()> run;
+        QString file;
+    };
+    const Case cases[] = {
+        {"export", [&] { window.cmdFileExport(); }, path("work/exported.map")},
+        {"the run's export", [&] { EXPECT_TRUE(window.exportMapForRun()); }, path("work/exported.map")},
+        {"save as", [&] { window.cmdFileSaveAs(); }, path("work/saved.map")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        console.clear();
+        cPromptScript prompts;
+        prompts.answerText(c.file);
+        c.run();
+        ASSERT_TRUE(QFileInfo::exists(c.file));
+        EXPECT_TRUE(console.contains(QStringLiteral("Saving: \"%1\"").arg(c.file)))
+            << console.lines.join('\n').toStdString();
+        const QString temporary = QStringLiteral("/.%1-").arg(QFileInfo(c.file).completeBaseName());
+        EXPECT_FALSE(console.lines.join('\n').contains(temporary)) << console.lines.join('\n').toStdString();
+    }
     document->modified = false;
     EXPECT_TRUE(window.close());
 }

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QListWidget>
 #include <QHash>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
@@ -15,8 +22,15 @@
 
 #include "ConsoleCapture.h"
 #include "WindowFixture.h"
+#include "core/Prompt.h"
 #include "dialogs/application/QCustomAction.h"
 #include "document/MapDocument.h"
+#include "document/MapWorld.h"
+#include "document/VisGroup.h"
+#include "mainwindow/QVisGroupList.h"
+#include "gamedata/TextureLists.h"
+#include "views/Canvas.h"
+#include "views/ChildWindow.h"
 
 namespace {
 
@@ -406,5 +420,139 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesEveryMenuEntry) {
     EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
     for (MapDocument* document : window.documents)
         document->modified = false;
+    window.close();
+}
+
+namespace {
+
+// What a user reads outside the menus, by where it is shown: the docks' titles, labels, buttons
+// and tips, the New Objects lists, the texture groups the lists make themselves, the visgroups'
+// rows, the map views' titles and the status bar's labels. Texts without a word (sizes, numbers)
+// are left out.
+QMap<QString, QString> shownTexts(const cMainWindow& window) {
+    QMap<QString, QString> texts;
+    const QRegularExpression word(QStringLiteral("\\p{L}{2}"));
+    const auto add = [&](const QObject* where, const QString& what, const QString& text) {
+        if (text.contains(word))
+            texts.insert(where->objectName() + QLatin1Char('/') + QString::number(quintptr(where), 16) +
+                             QLatin1Char('/') + what,
+                         text);
+    };
+    for (const QDockWidget* dock :
+         {window.consoleDock, window.objectsDock.dock, window.texturesDock.dock, window.visGroupsDock.dock}) {
+        add(dock, QStringLiteral("title"), dock->windowTitle());
+        for (const QLabel* label : dock->findChildren<QLabel*>())
+            add(label, QStringLiteral("text"), label->text());
+        for (const QAbstractButton* button : dock->findChildren<QAbstractButton*>()) {
+            add(button, QStringLiteral("text"), button->text());
+            add(button, QStringLiteral("tip"), button->toolTip());
+        }
+    }
+    for (const QComboBox* combo : {window.objectsDock.categories, window.objectsDock.objects})
+        for (int i = 0; i < combo->count(); ++i)
+            add(combo, QString::number(i), combo->itemText(i));
+    const QComboBox* groups = window.texturesDock.groups;
+    for (int i = 0; i < groups->count(); ++i)
+        if (groups->itemData(i).toString().startsWith(QLatin1Char('(')))
+            add(groups, QString::number(i), groups->itemText(i));
+    const QListWidget* rows = window.visGroupsDock.list;
+    for (int i = 0; i < rows->count(); ++i)
+        add(rows, QString::number(i), rows->item(i)->text());
+    for (const cCanvas* view : window.findChildren<cCanvas*>())
+        add(view, QStringLiteral("title"), view->title);
+    for (const QLabel* label : window.statusLabels)
+        add(label, QStringLiteral("status"), label->text());
+    return texts;
+}
+
+} // namespace
+
+// View > Language > RU with the shipped translation reaches beyond the menus: every text of the
+// docks, the map views' titles and the status bar reads differently from its English, and so do
+// the status message of a map opened and the question of a map closed unsaved; the texture groups
+// keep working under their translated names; EN gives every English text back.
+TEST_F(LanguageTest, TheShippedRussianTranslatesTheDocksViewsAndStatusTexts) {
+    QDir().mkpath(path("base/local"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm"), path("base/local/zarv_ru.qm")));
+    QFile config(QStringLiteral(ZARV_BIN_DIR "/KDKGameCfg.ini"));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    writeFile("base/KDKGameCfg.ini", config.readAll());
+    QDir().mkpath(path("maps"));
+    ASSERT_TRUE(QFile::copy(kSampleMap, path("maps/sample.map")));
+    ASSERT_TRUE(QFile::copy(kSampleMap, path("maps/second.map")));
+    cMainWindow window(WindowMode::Interactive);
+    window.resize(1100, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    MapDocument* document = window.openFile(path("maps/sample.map"));
+    ASSERT_NE(document, nullptr);
+    window.checkActiveState(false, true);
+    window.updateTextureBar(false);
+    // A visgroup with members.
+    VisGroup* walls = Map_CreateVisGroup(document->world, "walls");
+    ASSERT_NE(walls, nullptr);
+    Window_ChooseFromMenu(window, "EditSelAll");
+    Map_AssignSelectionToVisGroup(document->world, walls->id);
+    Window_ChooseFromMenu(window, "EditSelNone");
+    window.updateVisGroupList();
+
+    const QMap<QString, QString> english = shownTexts(window);
+    for (const char* text :
+         {"Messages",     "New Objects",   "Filter Control", "Move\nselected:", "to&World",       "toEn&tity",
+          "&Categories:", "&Objects:",     "&Faces:",        "&VisGroups:",     "&Assign",        "E&dit",
+          "&Mark",        "P&urge",        "(no category)",  "(nothing)",       "(All Textures)", "camera",
+          "top (x/y)",    "no selection.", "walls ("})
+        EXPECT_TRUE(
+            std::any_of(english.begin(), english.end(),
+                        [&](const QString& shown) { return shown.startsWith(QString::fromUtf8(text)); }))
+            << "not shown: " << text;
+
+    window.installLanguage(nullptr, QStringLiteral("ru"));
+    const QMap<QString, QString> russian = shownTexts(window);
+    EXPECT_EQ(russian.keys(), english.keys());
+    QStringList untranslated;
+    for (auto it = english.begin(); it != english.end(); ++it)
+        if (russian.value(it.key()) == it.value()) untranslated.append(it.value());
+    EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(window.objectsDock.toWorld->text(), QStringLiteral("в &мир"));
+    EXPECT_EQ(window.statusLabels[2]->text(), QStringLiteral("ничего не выделено."));
+    EXPECT_EQ(Project_FindCanvas(document, -1)->title, QStringLiteral("камера"));
+
+    // The group shown as "(Все текстуры)" is still the lists' "(All Textures)", and lists them all.
+    QComboBox* groups = window.texturesDock.groups;
+    const int all = groups->findText(QStringLiteral("(Все текстуры)"));
+    ASSERT_GE(all, 0);
+    groups->setCurrentIndex(all);
+    window.editTextureGroup();
+    EXPECT_EQ(window.currentTextureGroup, QLatin1String(kAllTexturesGroup));
+    EXPECT_GT(window.texturesDock.names->count(), 1);
+
+    // A map opened, and the question of one closed unsaved.
+    ASSERT_NE(window.openFile(path("maps/second.map")), nullptr);
+    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Файл загружен"));
+    Project_SetModified(document);
+    {
+        cPromptScript prompts;
+        prompts.answerButton(PromptButton::Cancel);
+        EXPECT_FALSE(Project_AskSaveChanges(document));
+        ASSERT_EQ(prompts.asked.size(), 1);
+        EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Сохранить изменения в sample.map?"));
+    }
+
+    window.installLanguage(nullptr, QStringLiteral("en"));
+    QStringList changed;
+    const QMap<QString, QString> again = shownTexts(window);
+    for (auto it = english.begin(); it != english.end(); ++it)
+        if (again.value(it.key()) != it.value()) changed.append(it.value() + " -> " + again.value(it.key()));
+    EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
+    {
+        cPromptScript prompts;
+        prompts.answerButton(PromptButton::Cancel);
+        EXPECT_FALSE(Project_AskSaveChanges(document));
+        ASSERT_EQ(prompts.asked.size(), 1);
+        EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Save changes to sample.map?"));
+    }
+    for (MapDocument* open : window.documents)
+        open->modified = false;
     window.close();
 }

@@ -25,6 +25,7 @@
 #include "dialogs/application/DialogHost.h"
 #include "gamedata/GameDataHost.h"
 #include "dialogs/application/QCustomAction.h"
+#include "dialogs/editing/TextureListFill.h"
 #include "map/MapBrush.h"
 #include "map/MapFace.h"
 #include "map/MapOverlay.h"
@@ -317,6 +318,7 @@ void cFacePropertiesDialog::retranslate() {
         const int index = ui->tabWidget->indexOf(p.page);
         if (index >= 0) ui->tabWidget->setTabText(index, tr(p.title));
     }
+    TexList_RetranslateGroupCombo(ui->lstTextureGroup);
 }
 
 void cFacePropertiesDialog::exec_on_setHideMask() {

@@ -54,10 +54,10 @@ void cFacePropertiesDialog::exec_on_editTexture() {
         m_recentGuard = false;
     }
     if (m_loading) {
-        const QString shown = ui->lstTextureGroup->currentText();
+        const QString shown = TexList_CurrentGroup(ui->lstTextureGroup);
         if (shown != kAllTextures && shown != group) {
             m_textureGroup = missing ? kAllTextures : group;
-            selectName(ui->lstTextureGroup, m_textureGroup);
+            TexList_SelectGroup(ui->lstTextureGroup, m_textureGroup);
             m_recentGuard = true;
             ui->lstTexture->clear();
             if (lists) {
@@ -99,12 +99,12 @@ void cFacePropertiesDialog::exec_on_editTextureGroup() {
     ui->lstTexture->clear();
     if (TextureLists* lists = GameCfg_CurrentTextureLists()) {
         TexList_FillRecentTextures(lists, ui->lstTexture, m_textureName);
-        TexList_FillGroupTextures(lists, ui->lstTextureGroup->currentText(), ui->lstTexture, m_textureName,
-                                  true);
+        TexList_FillGroupTextures(lists, TexList_CurrentGroup(ui->lstTextureGroup), ui->lstTexture,
+                                  m_textureName, true);
         selectName(ui->lstTexture, m_textureName);
     }
     m_recentGuard = false;
-    m_textureGroup = ui->lstTextureGroup->currentText();
+    m_textureGroup = TexList_CurrentGroup(ui->lstTextureGroup);
     exec_on_editTexture();
 }
 
@@ -118,7 +118,7 @@ void cFacePropertiesDialog::exec_on_browseTexture() {
         m_textureName = chosen;
     }
     if (group != m_textureGroup) {
-        selectName(ui->lstTextureGroup, group);
+        TexList_SelectGroup(ui->lstTextureGroup, group);
         exec_on_editTextureGroup();
     } else if (changed) {
         selectName(ui->lstTexture, chosen);

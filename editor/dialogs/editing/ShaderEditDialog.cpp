@@ -236,6 +236,7 @@ void cShaderEditDialog::retranslate() {
     for (QCustomAction* action : contextActions)
         action->retranslate();
     cbFilter->lineEdit()->setPlaceholderText(tr("(Enter filter string)"));
+    TexList_RetranslateGroupCombo(shaderGroup);
 }
 
 void cShaderEditDialog::setShader(const QString& name, const QString& group) {
@@ -260,9 +261,9 @@ void cShaderEditDialog::exec_on_changeShaderGroup() {
     shaderList->clear();
     refilling = false;
     currentItem = nullptr;
-    TexList_FillEffectTree(lists, shaderGroup->currentText(), shaderList, currentName,
+    TexList_FillEffectTree(lists, TexList_CurrentGroup(shaderGroup), shaderList, currentName,
                            filterActive ? &filter : nullptr);
-    currentGroup = shaderGroup->currentText();
+    currentGroup = TexList_CurrentGroup(shaderGroup);
     if (!shaderList->currentItem()) exec_on_changeShader();
 }
 

@@ -2,6 +2,7 @@
 #include "dialogs/editing/TextureListFill.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -36,15 +37,57 @@ void selectText(QComboBox* box, const QString& text) {
     if (found >= 0) box->setCurrentIndex(found);
 }
 
+// The groups the lists make themselves, named in the user's language where shown.
+const struct {
+    const char* group;
+    const char* text;
+} kOwnGroups[] = {
+    {kAllTexturesGroup, QT_TRANSLATE_NOOP("TextureLists", "(All Textures)")},
+    {kMiscellaneousGroup, QT_TRANSLATE_NOOP("TextureLists", "(Miscellaneous)")},
+    {kMissingTexturesGroup, QT_TRANSLATE_NOOP("TextureLists", "(Missing Textures)")},
+};
+
+QString groupText(const QString& group) {
+    for (const auto& own : kOwnGroups)
+        if (group == QLatin1String(own.group)) return QCoreApplication::translate("TextureLists", own.text);
+    return group;
+}
+
+// The item of the group, any case; -1 for none.
+int findGroup(const QComboBox* box, const QString& group) {
+    return box->findData(group, Qt::UserRole, Qt::MatchFixedString);
+}
+
 } // namespace
 
 void TexList_FillGroupCombo(const TextureLists* lists, QComboBox* box, const QString& current) {
     if (!lists || !box) return;
+    const auto add = [box](const QIcon& icon, const QString& group) {
+        box->addItem(icon, groupText(group), group);
+    };
     if (lists->missingCount > 0)
-        box->addItem(TexList_GroupIcon(QString(), nullptr), QString::fromLatin1(kMissingTexturesGroup));
+        add(TexList_GroupIcon(QString(), nullptr), QString::fromLatin1(kMissingTexturesGroup));
     for (const TextureGroupItem& group : lists->groups)
-        box->addItem(group.icon, group.name);
-    if (!current.isEmpty()) selectText(box, current);
+        add(group.icon, group.name);
+    if (current.isEmpty()) return;
+    const int found = findGroup(box, current);
+    if (found >= 0) box->setCurrentIndex(found);
+}
+
+QString TexList_CurrentGroup(const QComboBox* box) {
+    const QVariant group = box->currentData(Qt::UserRole);
+    return group.isValid() ? group.toString() : box->currentText();
+}
+
+void TexList_SelectGroup(QComboBox* box, const QString& group) {
+    box->setCurrentIndex(findGroup(box, group));
+}
+
+void TexList_RetranslateGroupCombo(QComboBox* box) {
+    for (int i = 0; i < box->count(); ++i) {
+        const QVariant group = box->itemData(i, Qt::UserRole);
+        if (group.isValid()) box->setItemText(i, groupText(group.toString()));
+    }
 }
 
 void TexList_FillGroupTabs(const TextureLists* lists, QTabBar* bar, const QString& current) {

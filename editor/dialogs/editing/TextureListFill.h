@@ -18,8 +18,15 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // "(Missing Textures)" when any is listed, then the groups in display order; selects current
-// (fixed text, any case) when given. The combo is not cleared.
+// (any case) when given. The combo is not cleared. Each item holds its group's name as data (user
+// role) and shows it, the lists' own groups ("(All Textures)"...) in the user's language.
 void TexList_FillGroupCombo(const TextureLists* lists, QComboBox* box, const QString& current);
+// The name of the group the combo shows (an item without data: its text).
+QString TexList_CurrentGroup(const QComboBox* box);
+// Makes the group's item (any case) current; none: no current item.
+void TexList_SelectGroup(QComboBox* box, const QString& group);
+// Shows the groups of a filled combo in the language now in use.
+void TexList_RetranslateGroupCombo(QComboBox* box);
 // One tab per group (existing tabs reused, surplus removed), a last "Mi&ssing Textures" tab when
 // any is missing; the tab whose data is current ("(All Textures)" when empty) becomes current.
 void TexList_FillGroupTabs(const TextureLists* lists, QTabBar* bar, const QString& current);
