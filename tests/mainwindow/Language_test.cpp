@@ -514,9 +514,9 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesTheDocksViewsAndStatusTexts) {
     for (auto it = english.begin(); it != english.end(); ++it)
         if (russian.value(it.key()) == it.value()) untranslated.append(it.value());
     EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(window.objectsDock.toWorld->text(), QStringLiteral("в &мир"));
-    EXPECT_EQ(window.statusLabels[2]->text(), QStringLiteral("ничего не выделено."));
-    EXPECT_EQ(Project_FindCanvas(document, -1)->title, QStringLiteral("камера"));
+    EXPECT_EQ(window.objectsDock.toWorld->text().toStdString(), "в &мир");
+    EXPECT_EQ(window.statusLabels[2]->text().toStdString(), "ничего не выделено.");
+    EXPECT_EQ(Project_FindCanvas(document, -1)->title.toStdString(), "камера");
 
     // The group shown as "(Все текстуры)" is still the lists' "(All Textures)", and lists them all.
     QComboBox* groups = window.texturesDock.groups;
@@ -524,19 +524,19 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesTheDocksViewsAndStatusTexts) {
     ASSERT_GE(all, 0);
     groups->setCurrentIndex(all);
     window.editTextureGroup();
-    EXPECT_EQ(window.currentTextureGroup, QLatin1String(kAllTexturesGroup));
+    EXPECT_EQ(window.currentTextureGroup.toStdString(), kAllTexturesGroup);
     EXPECT_GT(window.texturesDock.names->count(), 1);
 
     // A map opened, and the question of one closed unsaved.
     ASSERT_NE(window.openFile(path("maps/second.map")), nullptr);
-    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Файл загружен"));
+    EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), "Файл загружен");
     Project_SetModified(document);
     {
         cPromptScript prompts;
         prompts.answerButton(PromptButton::Cancel);
         EXPECT_FALSE(Project_AskSaveChanges(document));
         ASSERT_EQ(prompts.asked.size(), 1);
-        EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Сохранить изменения в sample.map?"));
+        EXPECT_EQ(prompts.asked[0].text.toStdString(), "Сохранить изменения в sample.map?");
     }
 
     window.installLanguage(nullptr, QStringLiteral("en"));
@@ -550,7 +550,7 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesTheDocksViewsAndStatusTexts) {
         prompts.answerButton(PromptButton::Cancel);
         EXPECT_FALSE(Project_AskSaveChanges(document));
         ASSERT_EQ(prompts.asked.size(), 1);
-        EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Save changes to sample.map?"));
+        EXPECT_EQ(prompts.asked[0].text.toStdString(), "Save changes to sample.map?");
     }
     for (MapDocument* open : window.documents)
         open->modified = false;
