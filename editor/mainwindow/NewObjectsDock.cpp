@@ -33,6 +33,8 @@ namespace {
 // Category data: 0 no category, 1 entities, k + 2 the k-th primitive category.
 constexpr int kNoCategory = 0;
 constexpr int kEntities = 1;
+// The widest the move buttons are for the program's own texts.
+constexpr int kMoveButtonWidth = 60;
 
 QString translatedText(const char* text) {
     return QCoreApplication::translate("QObject", text);
@@ -58,7 +60,7 @@ void cMainWindow::createObjectsDock() {
     d.moveLabel = new QLabel(panel);
     auto smallButton = [panel] {
         auto* button = new QPushButton(panel);
-        button->setMaximumSize(60, 24);
+        button->setMaximumSize(kMoveButtonWidth, 24);
         return button;
     };
     d.toWorld = smallButton();
@@ -142,6 +144,12 @@ void cMainWindow::retranslateObjectsDock() {
     d.toWorld->setText(tr("to&World"));
     d.toEntity->setText(tr("toEn&tity"));
     d.toEntity->setToolTip(tr("Hold SHIFT to tie each solid to a separate entity"));
+    // Small buttons, but wide enough for a translation's longer words.
+    for (QPushButton* button : {d.toWorld, d.toEntity}) {
+        const QString shown = QString(button->text()).remove(QLatin1Char('&'));
+        button->setMaximumWidth(
+            std::max(kMoveButtonWidth, button->fontMetrics().horizontalAdvance(shown) + 8));
+    }
     d.categoryLabel->setText(tr("&Categories:"));
     d.objectLabel->setText(tr("&Objects:"));
     d.facesLabel->setText(tr("&Faces:"));

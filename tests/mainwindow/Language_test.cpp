@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
@@ -460,8 +461,9 @@ QMap<QString, QString> shownTexts(const cMainWindow& window) {
         add(rows, QString::number(i), rows->item(i)->text());
     for (const cCanvas* view : window.findChildren<cCanvas*>())
         add(view, QStringLiteral("title"), view->title);
-    for (const QLabel* label : window.statusLabels)
-        add(label, QStringLiteral("status"), label->text());
+    // The first label is the passing message (a tip under the mouse), read on its own.
+    for (size_t i = 1; i < window.statusLabels.size(); ++i)
+        add(window.statusLabels[i], QStringLiteral("status"), window.statusLabels[i]->text());
     return texts;
 }
 
@@ -496,6 +498,21 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesTheDocksViewsAndStatusTexts) {
     Window_ChooseFromMenu(window, "EditSelNone");
     window.updateVisGroupList();
 
+    // Every button of the docks shows its whole text.
+    const auto buttonsShowTheirWholeText = [&] {
+        QApplication::processEvents();
+        for (const QDockWidget* dock :
+             {window.objectsDock.dock, window.visGroupsDock.dock, window.texturesDock.dock})
+            for (const QPushButton* button : dock->findChildren<QPushButton*>()) {
+                const QString shown = QString(button->text()).remove(QLatin1Char('&'));
+                if (button->isVisibleTo(dock) && !shown.isEmpty()) {
+                    EXPECT_LE(button->fontMetrics().horizontalAdvance(shown),
+                              button->contentsRect().width() - 4)
+                        << shown.toStdString();
+                }
+            }
+    };
+    buttonsShowTheirWholeText();
     const QMap<QString, QString> english = shownTexts(window);
     for (const char* text :
          {"Messages",     "New Objects",   "Filter Control", "Move\nselected:", "to&World",       "toEn&tity",
@@ -514,6 +531,7 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesTheDocksViewsAndStatusTexts) {
     for (auto it = english.begin(); it != english.end(); ++it)
         if (russian.value(it.key()) == it.value()) untranslated.append(it.value());
     EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(QLatin1Char('\n')).toStdString();
+    buttonsShowTheirWholeText();
     EXPECT_EQ(window.objectsDock.toWorld->text().toStdString(), "в &мир");
     EXPECT_EQ(window.statusLabels[2]->text().toStdString(), "ничего не выделено.");
     EXPECT_EQ(Project_FindCanvas(document, -1)->title.toStdString(), "камера");
