@@ -28,6 +28,7 @@
 #include "document/MapDocument.h"
 #include "document/MapWorld.h"
 #include "document/VisGroup.h"
+#include "mainwindow/PrimitiveRegistry.h"
 #include "mainwindow/QVisGroupList.h"
 #include "gamedata/TextureLists.h"
 #include "views/Canvas.h"
@@ -535,6 +536,16 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesTheDocksViewsAndStatusTexts) {
     EXPECT_EQ(window.objectsDock.toWorld->text().toStdString(), "в &мир");
     EXPECT_EQ(window.statusLabels[2]->text().toStdString(), "ничего не выделено.");
     EXPECT_EQ(Project_FindCanvas(document, -1)->title.toStdString(), "камера");
+
+    // The block tool's lists name the built-in primitives in Russian, and the one chosen is made.
+    window.toolBrush();
+    EXPECT_EQ(window.objectsDock.categories->itemText(0).toStdString(), "(примитивы)");
+    EXPECT_EQ(window.objectsDock.objects->itemText(0).toStdString(), "блок");
+    ASSERT_NE(App_CurrentPrimitive(), nullptr);
+    EXPECT_STREQ(App_CurrentPrimitive()->name, "block");
+    window.toolEntity();
+    EXPECT_EQ(window.objectsDock.categories->itemText(0).toStdString(), "(сущности)");
+    window.toolSelect();
 
     // The group shown as "(Все текстуры)" is still the lists' "(All Textures)", and lists them all.
     QComboBox* groups = window.texturesDock.groups;
