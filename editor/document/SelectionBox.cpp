@@ -1,5 +1,6 @@
 #include "document/SelectionBox.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -243,7 +244,8 @@ QString Select_BoxStatusText(const SelectionBox* box, int32_t i, int32_t j, int3
         return QString::number(double(degrees), 'f', 1) + QChar(0x00B0);
     }
     case BoxStatus::Shear:
-        return QStringLiteral("shear: %1").arg(QString::number(double(box->shear), 'g', 6));
+        return QCoreApplication::translate("SelectionBox", "shear: %1")
+            .arg(QString::number(double(box->shear), 'g', 6));
     default:
         return QStringLiteral("%1w %2l %3h @(%4 %5 %6)")
             .arg(statusNumber(size[0]), statusNumber(size[1]), statusNumber(size[2]), statusNumber(centre[0]),

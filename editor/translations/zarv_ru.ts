@@ -3901,4 +3901,34 @@ Install one (for example evince or okular), or open the manual with any PDF read
         <translation>Сдвиг на %1 выводит выделенное за пределы мира (%2 единиц в поперечнике).</translation>
     </message>
 </context>
+<context>
+    <name>cCanvas</name>
+    <message>
+        <source>%1 culls, %2 entities, %3 brushes</source>
+        <translation>отсечений: %1, сущностей: %2, тел: %3</translation>
+    </message>
+    <message>
+        <source>%1 faces, %2 patches, %3 overlays, %4 titles</source>
+        <translation>граней: %1, патчей: %2, наложений: %3, надписей: %4</translation>
+    </message>
+    <message>
+        <source>%1 paths, %2 nodes</source>
+        <translation>путей: %1, узлов: %2</translation>
+    </message>
+    <message>
+        <source>FPS=%1, y=%2, p=%3, r=%4</source>
+        <translation>Кадр/с=%1, y=%2, p=%3, r=%4</translation>
+    </message>
+    <message>
+        <source>Zoom=%1, x=%2, y=%3, z=%4</source>
+        <translation>Масштаб=%1, x=%2, y=%3, z=%4</translation>
+    </message>
+</context>
+<context>
+    <name>SelectionBox</name>
+    <message>
+        <source>shear: %1</source>
+        <translation>скос: %1</translation>
+    </message>
+</context>
 </TS>
