@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <string>
 
 #include "ConsoleCapture.h"
 #include "core/System.h"
+#include "core/TextEncoding.h"
 #include "core/WaitScope.h"
 
 TEST(SysLog, LevelsUseTheirTemplates) {
@@ -50,6 +52,42 @@ TEST(SysLog, VerboseLinesWaitForSplashAndWaitDialog) {
     Sys_VerbosePrintf("shown");
     ASSERT_EQ(console.lines.size(), 1);
     EXPECT_EQ(console.lines[0], "shown");
+}
+
+// A file written under a temporary name is named as the file chosen in every line printed while
+// it is written, in the console and in the logged errors alike: printed in the console's code page
+// (the editor) or in the file system's encoding (a plugin, handed the name so), Cyrillic names too;
+// inner names are replaced as well as outer ones, and nothing once the scope ends.
+TEST(SysLog, ALoggedFileNameShowsTheFileChosen) {
+    const QString written = QStringLiteral("/maps/.карта-Ab12Cd.map");
+    const QString chosen = QStringLiteral("/maps/карта.map");
+    const QByteArray native = QFile::encodeName(written);
+    const QByteArray codePage = Text_ToWindows1251(written);
+    ASSERT_NE(native, codePage);
+    cConsoleCapture console;
+    cLoggedErrors errors;
+    {
+        const cLoggedFileName named(written, chosen);
+        Sys_Printf("Saving: \"%s\"", native.constData());
+        Sys_Warning("\"%s\": 2 key(s) written otherwise than held", codePage.constData());
+        Sys_Error("can't write \"%s\"", native.constData());
+        {
+            const cLoggedFileName inner(QStringLiteral("/maps/.b-1.map"), QStringLiteral("/maps/b.map"));
+            Sys_Printf("%s and %s", native.constData(), "/maps/.b-1.map");
+        }
+        Sys_Printf("%s", "/maps/.b-1.map");
+    }
+    Sys_Printf("Saving: \"%s\"", codePage.constData());
+    ASSERT_EQ(console.lines.size(), 6);
+    EXPECT_TRUE(console.contains(QStringLiteral("Saving: \"/maps/карта.map\"")));
+    EXPECT_TRUE(console.lines[1].endsWith(
+        QStringLiteral("&quot;/maps/карта.map&quot;: 2 key(s) written otherwise than held")))
+        << console.lines[1].toStdString();
+    ASSERT_EQ(errors.lines.size(), 1);
+    EXPECT_EQ(errors.lines[0], QStringLiteral("can't write \"/maps/карта.map\""));
+    EXPECT_EQ(console.lines[3], QStringLiteral("/maps/карта.map and /maps/b.map"));
+    EXPECT_EQ(console.lines[4], QStringLiteral("/maps/.b-1.map"));
+    EXPECT_EQ(console.lines[5], QStringLiteral("Saving: &quot;/maps/.карта-Ab12Cd.map&quot;"));
 }
 
 TEST(SysMemory, StringCopies) {
