@@ -499,7 +499,7 @@ void cObjectPropertiesDialog::fillKeyValueTable() {
         table->setColumnWidth(0, width / 2);
         table->setColumnWidth(1, width - width / 2);
         // One row a key, compared without case; an entity shows the first pair of a key it holds
-        // more than once, the one the game spawns it with.
+        // more than once (the one the game's fields take; markRepeatedKeys says which counts).
         for (EntityRecord* e : edited()) {
             const char* flagsKey = e->handle->keyName(KEY_SPAWNFLAGS);
             const char* originKey = e->handle->keyName(KEY_ORIGIN);
