@@ -1,6 +1,5 @@
 #include "MapKeyNotes.h"
 
-#include <cmath>
 #include <strings.h>
 
 #include "Engine.h"
@@ -8,6 +7,7 @@
 #include "MapOwnedKeys.h"
 #include "NumberText.h"
 #include "kstdlib/kstring.h"
+#include "map/GameFieldKeys.h"
 #include "map/ObjectRecords.h"
 
 namespace {
@@ -54,14 +54,11 @@ void cMapKeyNotes::nameNumbers(int32_t entity, const char* classname, const Enti
         const bool origin = strcasecmp(p.key.c_str(), MapFieldKey::kOrigin) == 0;
         const int32_t wanted = strcasecmp(p.key.c_str(), MapFieldKey::kAngle) == 0 ? 1 : 3;
         float numbers[3];
-        const int32_t read = K_ScanFloats(p.value.c_str(), numbers, wanted);
-        bool finite = true;
-        for (int32_t i = 0; i < read; ++i)
-            finite = finite && std::isfinite(numbers[i]);
-        if (finite && read == wanted) continue;
+        const int32_t read = K_ScanFiniteFloats(p.value.c_str(), numbers, wanted);
+        if (read == wanted) continue;
         const std::string shown = std::string(origin ? "origin " : "angles ") +
                                   numbersText(origin ? record->origin : record->angles);
-        if (!finite)
+        if (read < 0)
             Engine::Warning(
                 "entity %i (\"%s\"), line %i: key \"%s\" \"%s\" holds a number that is not finite: "
                 "kept as written; the editor shows %s",
@@ -74,20 +71,26 @@ void cMapKeyNotes::nameNumbers(int32_t entity, const char* classname, const Enti
     }
 }
 
+// Which value counts depends on the key: the game's own fields take the first, a look-up by name
+// (the compiler's, or the game's spawn code's) the last (GameFieldKeys).
 void cMapKeyNotes::nameRepeats(int32_t entity, const char* classname) const {
     for (const Key& k : keys) {
         if (k.count < 2) continue;
-        if (strcasecmp(k.name.c_str(), MapOwnedKey::kClassname) == 0)
+        const char* name = k.name.c_str();
+        if (strcasecmp(name, MapOwnedKey::kClassname) == 0)
             Engine::Warning("entity %i (\"%s\"), line %i: key \"%s\" is given %i times: the game spawns the "
                             "first class, \"%s\", the compiler looks it up by the last \"%s\"; all are kept",
-                            entity, classname, k.line, k.name.c_str(), k.count, k.first.c_str(),
-                            k.last.c_str());
+                            entity, classname, k.line, name, k.count, k.first.c_str(), k.last.c_str());
+        else if (GameFieldKeys::Contains(name))
+            Engine::Warning("entity %i (\"%s\"), line %i: key \"%s\" is given %i times: the game sets its "
+                            "field from the first value \"%s\", a look-up by name (the compiler's, or a "
+                            "class's own) takes the last \"%s\"; all are kept",
+                            entity, classname, k.line, name, k.count, k.first.c_str(), k.last.c_str());
         else
-            Engine::Warning(
-                "entity %i (\"%s\"), line %i: key \"%s\" is given %i times: the game spawns it "
-                "with the first value \"%s\", the compiler looks it up by the last \"%s\"; all are "
-                "kept",
-                entity, classname, k.line, k.name.c_str(), k.count, k.first.c_str(), k.last.c_str());
+            Engine::Warning("entity %i (\"%s\"), line %i: key \"%s\" is given %i times: a look-up by name, "
+                            "the game's or the compiler's, takes the last value \"%s\", the editor shows the "
+                            "first \"%s\"; all are kept",
+                            entity, classname, k.line, name, k.count, k.last.c_str(), k.first.c_str());
     }
 }
 

@@ -447,9 +447,9 @@ KeptBrushRecord* MapReader::keepFaceLines(const BrushRecord* brush, int32_t afte
     return kept;
 }
 
-// Every pair is kept as read, in file order, repeats and case included: the game spawns the entity
-// with the first value of a key (it applies the pairs of the compiled entity, which the compiler
-// writes in reverse, one after another), the compiler looks a key up by its last. The first
+// Every pair is kept as read, in file order, repeats and case included: the game sets its fields
+// from the first value of a key (it applies the pairs of the compiled entity, which the compiler
+// writes in reverse, one after another), a look-up by name takes the last (GameFieldKeys). The first
 // "classname" pair is the record's class; the version and program keys the writer writes itself
 // and the wad list are dropped (MapOwnedKey::IsDropped). The entity's fields come from its update.
 void MapReader::readKeyValue(PendingEntity& e, const char* key, const char* value, int32_t line) {

@@ -16,6 +16,7 @@
 #include "gamedata/MapProfile.h"
 #include "gamedata/TextureRecords.h"
 #include "map/EPair.h"
+#include "map/GameFieldKeys.h"
 #include "map/MapBrush.h"
 #include "map/MapEntity.h"
 #include "map/MapFace.h"
@@ -56,7 +57,8 @@ bool startsWithPrefix(const QByteArray& prefixes, const char* value) {
     return value && value[0] && prefixes.contains(value[0]);
 }
 
-// The pair the game spawns the entity with: the first of its key, keys compared without case.
+// The first pair of its key, keys compared without case: the one the editor shows, and for the
+// game's fields (targets among them) the one the game spawns the entity with (GameFieldKeys).
 // Later pairs of a key are the duplicate-keys row's.
 bool spawnedPair(const EntityRecord* e, const EPair* pair) {
     return pair->key && EPair_Find(e->epairs, pair->key) == pair;
@@ -87,7 +89,8 @@ bool testUnmatchedTarget(const MapCheckRun& run, void* object, EntityRecord* ent
     return !run.targetNames.contains(QByteArray(value));
 }
 
-// Keys compared without case, as the game compares them; the first pair is the one it spawns with.
+// Keys compared without case, as the game and its compiler compare them; every pair after the
+// first of its key is one problem.
 bool testDuplicateKey(const MapCheckRun&, void* object, EntityRecord* entity, QString*) {
     const auto* pair = static_cast<const EPair*>(object);
     return pair->key && !spawnedPair(entity, pair);
@@ -151,6 +154,31 @@ QString namePairValue(const MapProblem& p) {
 }
 QString nameClassname(const MapProblem& p) {
     return text(p.ownerEntity->classname);
+}
+
+// What removing the later pairs changes, for the key at hand: a field of the game keeps the first
+// value it is spawned with, while a look-up by name (the compiler's, the game's spawn code) took the
+// last and takes the first after the fix. Made when found: a repair frees the pair.
+QString detailDuplicateKey(const MapProblem& p) {
+    const auto* pair = static_cast<const EPair*>(p.object);
+    const EPair* first = EPair_Find(p.ownerEntity->epairs, pair->key);
+    const EPair* last = first;
+    for (const EPair* q = first; q; q = q->next)
+        if (q->key && qstricmp(q->key, first->key) == 0) last = q;
+    const auto quoted = [](const EPair* q) { return text(q->value).toHtmlEscaped(); };
+    const QString key = text(first->key).toHtmlEscaped();
+    if (qstrcmp(first->value ? first->value : "", last->value ? last->value : "") == 0)
+        return tr("The first and the last value of '%1' are alike, \"%2\": fixing it changes no value the "
+                  "game or the compiler takes.")
+            .arg(key, quoted(first));
+    if (GameFieldKeys::Contains(first->key))
+        return tr("The game sets its field '%1' from the first value, \"%2\", which the fix keeps. A "
+                  "look-up of the key by name (the compiler's, or a class's own) takes the last, \"%3\", "
+                  "and after the fix the first.")
+            .arg(key, quoted(first), quoted(last));
+    return tr("A look-up of '%1' by name, the game's or the compiler's, takes the last value, \"%3\". The "
+              "fix keeps the first, \"%2\": such a look-up takes \"%2\" then.")
+        .arg(key, quoted(first), quoted(last));
 }
 QString nameCarrierTexture(const MapProblem& p) {
     const auto* b = static_cast<const BrushRecord*>(p.object);
@@ -348,8 +376,9 @@ const MapCheckEntry kMapCheckTable[kMapCheckRows] = {
      MapCheckScope::KeyValue, testUnmatchedTarget, nullptr, namePairValue},
     {QT_TRANSLATE_NOOP("cMapCheckDialog", "Entity ('%1') contains duplicate keyvalues"),
      QT_TRANSLATE_NOOP("cMapCheckDialog",
-                       "The entity contains duplicate keyvalues. Fixing the error removes the duplicates."),
-     MapCheckScope::KeyValue, testDuplicateKey, removeDuplicate, nameClassname},
+                       "The entity gives a key more than once (keys are compared without case). Fixing the "
+                       "error keeps the first pair of the key and removes the later ones."),
+     MapCheckScope::KeyValue, testDuplicateKey, removeDuplicate, nameClassname, detailDuplicateKey},
     {QT_TRANSLATE_NOOP("cMapCheckDialog", "Entity ('%1') contains double qoutes in keyvalues"),
      QT_TRANSLATE_NOOP(
          "cMapCheckDialog",
@@ -488,6 +517,7 @@ std::vector<std::unique_ptr<MapProblem>> MapCheck_Run(MapWorld* world, const Map
             p->ownerBrush = brush;
             p->ownerEntity = owner;
             p->name = entry.name ? entry.name(*p) : out;
+            if (entry.detail) p->detail = entry.detail(*p);
             problems.push_back(std::move(p));
         };
         switch (entry.scope) {
@@ -525,6 +555,12 @@ QString MapCheck_ListText(const MapProblem& p) {
     if (p.status == MapProblemStatus::CannotFix) line += tr(" [can't fix]");
     if (p.status == MapProblemStatus::Fixed) line += tr(" [fixed]");
     return line;
+}
+
+QString MapCheck_Description(const MapProblem& p) {
+    const QString description = tr(kMapCheckTable[p.check].description);
+    return p.detail.isEmpty() ? description
+                              : description + QStringLiteral("<p>") + p.detail + QStringLiteral("</p>");
 }
 
 int32_t MapCheck_Repair(MapRepair& repair, MapProblem& problem) {

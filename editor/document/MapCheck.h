@@ -47,6 +47,7 @@ struct MapProblem {
     int32_t check = 0;
     int32_t status = MapProblemStatus::Open;
     QString name;
+    QString detail; // rich text said of this problem after the row's description, or empty
     const MapProfileRecord* profile = nullptr;
     MapHandle world = nullptr;
     EntityRecord* entity = nullptr; // owner of a key/value pair, else null
@@ -93,6 +94,8 @@ struct MapCheckEntry {
     bool (*test)(const MapCheckRun& run, void* object, EntityRecord* entity, QString* out);
     int32_t (*repair)(MapRepair& repair, MapProblem& problem); // null: cannot be fixed
     QString (*name)(const MapProblem& problem);                // null: the test's output text
+    // What is true of the one problem (rich text, made when it is found); null: nothing more.
+    QString (*detail)(const MapProblem& problem) = nullptr;
 };
 
 extern const MapCheckEntry kMapCheckTable[kMapCheckRows];
@@ -103,6 +106,8 @@ const MapProfileRecord* MapCheck_Profile(const MapDocument* document);
 std::vector<std::unique_ptr<MapProblem>> MapCheck_Run(MapWorld* world, const MapProfileRecord* profile);
 // The list text: the translated title with the name, and the status suffix.
 QString MapCheck_ListText(const MapProblem& problem);
+// The text the dialog shows for a problem: the row's translated description and the problem's detail.
+QString MapCheck_Description(const MapProblem& problem);
 // Runs the row's repair (status 1 for a row without one) and returns the new status.
 int32_t MapCheck_Repair(MapRepair& repair, MapProblem& problem);
 // Row 10's structure test: false with the translated reason when the brush is invalid.

@@ -2015,6 +2015,18 @@ transform them.</source>
         <translation>Атрибуты:</translation>
     </message>
     <message>
+        <source>Given more than once: the table shows the first value, the one the game sets its field from; a look-up by name (the compiler's, or a class's own) takes the last.</source>
+        <translation>Задан больше одного раза: в таблице первое значение, им игра заполняет своё поле; поиск по имени (компилятором или кодом самого класса) берёт последнее.</translation>
+    </message>
+    <message>
+        <source>Given more than once: the table shows the first value; a look-up by name, the game&apos;s or the compiler&apos;s, takes the last.</source>
+        <translation>Задан больше одного раза: в таблице первое значение; поиск по имени, игрой или компилятором, берёт последнее.</translation>
+    </message>
+    <message>
+        <source>The last is &quot;%1&quot;.</source>
+        <translation>Последнее: &quot;%1&quot;.</translation>
+    </message>
+    <message>
         <source>Keyvalues:</source>
         <translation>Ключи и значения:</translation>
     </message>
@@ -2169,8 +2181,20 @@ transform them.</source>
         <translation>Значение 'target' этого объекта не совпадает ни с одним значением 'targetname' других объектов. Чтобы исправить ошибку, перейдите к объекту, откройте свойства объекта и выберите нужное имя цели из списка.</translation>
     </message>
     <message>
-        <source>The entity contains duplicate keyvalues. Fixing the error removes the duplicates.</source>
-        <translation>Объект содержит повторяющиеся ключи. Исправление удаляет повторы.</translation>
+        <source>The entity gives a key more than once (keys are compared without case). Fixing the error keeps the first pair of the key and removes the later ones.</source>
+        <translation>Объект задаёт ключ больше одного раза (ключи сравниваются без учёта регистра). Исправление оставляет первую пару ключа и удаляет последующие.</translation>
+    </message>
+    <message>
+        <source>The first and the last value of '%1' are alike, &quot;%2&quot;: fixing it changes no value the game or the compiler takes.</source>
+        <translation>Первое и последнее значения '%1' совпадают, &quot;%2&quot;: исправление не меняет значения, которые берут игра и компилятор.</translation>
+    </message>
+    <message>
+        <source>The game sets its field '%1' from the first value, &quot;%2&quot;, which the fix keeps. A look-up of the key by name (the compiler's, or a class's own) takes the last, &quot;%3&quot;, and after the fix the first.</source>
+        <translation>Игра заполняет своё поле '%1' первым значением, &quot;%2&quot;, и исправление его оставляет. Поиск ключа по имени (компилятором или кодом самого класса) берёт последнее, &quot;%3&quot;, а после исправления — первое.</translation>
+    </message>
+    <message>
+        <source>A look-up of '%1' by name, the game&apos;s or the compiler&apos;s, takes the last value, &quot;%3&quot;. The fix keeps the first, &quot;%2&quot;: such a look-up takes &quot;%2&quot; then.</source>
+        <translation>Поиск '%1' по имени, игрой или компилятором, берёт последнее значение, &quot;%3&quot;. Исправление оставляет первое, &quot;%2&quot;: тогда такой поиск возьмёт &quot;%2&quot;.</translation>
     </message>
     <message>
         <source>The entity contains double quotes (") in its keyvalues. This will probably cause errors when parsing text format such as *.map, by the editor or compile tools. Fixing the error replaces forbidden double quotes with single quotes (').</source>

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextEdit>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -137,6 +138,7 @@ struct RowCase {
     Build twinBuild;
     QString text;
     bool fixable;
+    QString detail = {}; // what the description says of this problem after the row's text
 };
 
 std::vector<RowCase> rowCases() {
@@ -170,7 +172,9 @@ std::vector<RowCase> rowCases() {
          [](MapWorld* w) {
              addKeys(w, {{"angle", "90"}});
          },
-         "Entity ('info_player_deathmatch') contains duplicate keyvalues", true},
+         "Entity ('info_player_deathmatch') contains duplicate keyvalues", true,
+         "The first and the last value of 'angle' are alike, \"90\": fixing it changes no value the game or "
+         "the compiler takes."},
         {"quotes", 3, plain,
          [](MapWorld* w) {
              addKeys(w, {{"message", "say \"hi\""}});
@@ -366,7 +370,8 @@ TEST_F(MapCheckWindowTest, EachRowFindsItsFixtureAndRepairsItToTheTwin) {
                 ASSERT_EQ(rows(dialog), Rows{c.text.toStdString()});
                 EXPECT_EQ(listOf(dialog)->currentRow(), 0);
                 EXPECT_EQ(Widget_Find<QTextEdit>(dialog, "txtDesc")->toPlainText(),
-                          QString::fromUtf8(kMapCheckTable[c.row].description));
+                          QString::fromUtf8(kMapCheckTable[c.row].description) +
+                              (c.detail.isEmpty() ? QString() : QLatin1Char('\n') + c.detail));
                 EXPECT_EQ(button(dialog, "btnGoto")->isEnabled(), c.row != 0);
                 EXPECT_EQ(button(dialog, "btnFix")->text(), c.fixable ? "&Fix" : "Can't fix");
                 EXPECT_EQ(button(dialog, "btnFix")->isEnabled(), c.fixable);
@@ -615,6 +620,41 @@ TEST_F(MapCheckWindowTest, KeysAlikeWithoutCaseAreDuplicatesAndTheFirstStays) {
     EXPECT_EQ(origins, std::vector<std::string>{"origin 128 0 32"});
     ASSERT_TRUE(Undo_StepUndo(d->undo));
     EXPECT_EQ(dump(d), before);
+}
+
+// The description of a duplicate says what the fix changes for that key: the game's field keeps its
+// first value, a key looked up by name (the game's spawn code, the compiler) goes from the last value
+// to the first. Each problem is chosen with the keyboard, as a user goes down the list.
+TEST_F(MapCheckWindowTest, TheDuplicateKeyTextSaysWhatTheFixChangesForThatKey) {
+    open(mapText(), [](MapWorld* w) {
+        addKeys(w, {{"wait", "1"},
+                    {"notfree", "0"},
+                    {"WAIT", "2"},
+                    {"notfree", "1"},
+                    {"_color", "1 0 0"},
+                    {"_COLOR", "0 0 1"}});
+    });
+    const QString texts[] = {
+        "The game sets its field 'wait' from the first value, \"1\", which the fix keeps. A look-up of the "
+        "key by name (the compiler's, or a class's own) takes the last, \"2\", and after the fix the first.",
+        "A look-up of 'notfree' by name, the game's or the compiler's, takes the last value, \"1\". The fix "
+        "keeps the first, \"0\": such a look-up takes \"0\" then.",
+        "A look-up of '_color' by name, the game's or the compiler's, takes the last value, \"0 0 1\". The "
+        "fix keeps the first, \"1 0 0\": such a look-up takes \"1 0 0\" then.",
+    };
+    ASSERT_TRUE(check([&](cMapCheckDialog* dialog) {
+        ASSERT_EQ(rows(dialog).size(), 3u);
+        const QString description = QString::fromUtf8(kMapCheckTable[2].description);
+        for (int i = 0; i < 3; ++i) {
+            if (i) {
+                listOf(dialog)->setFocus();
+                QTest::keyClick(listOf(dialog), Qt::Key_Down);
+            }
+            ASSERT_EQ(listOf(dialog)->currentRow(), i);
+            EXPECT_EQ(Widget_Find<QTextEdit>(dialog, "txtDesc")->toPlainText(),
+                      description + '\n' + texts[i]);
+        }
+    }));
 }
 
 // Row 2 frees a pair that row 3 lists too: Fix all skips it. (Row 4 tests the first targetname

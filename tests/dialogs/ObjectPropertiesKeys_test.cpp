@@ -1,6 +1,9 @@
 // The dialog's raw key table: adding, deleting, renaming and retyping keys and values.
 #include "ObjectPropertiesFixture.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 using namespace objectprops;
 
 namespace {
@@ -39,6 +42,74 @@ TEST_F(ObjectPropertiesTest, RawTableMergesAndEditsAsOneLevel) {
     EXPECT_EQ(key(1, "target"), "<none>");
     EXPECT_EQ(cell("goal"), "a");
     expectOneLevel(before, n, "Rename Key");
+}
+
+// The tooltip the table's viewport shows at a cell, asked for as the mouse resting there asks; empty
+// when none is shown.
+QString tipAt(QTableWidget* table, int row, int column) {
+    const QPoint at = table->visualItemRect(table->item(row, column)).center();
+    QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(table->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// A key given more than once is one row showing its first value: the row stands in italics and its
+// tooltip says so, and which value counts for the game and its compiler, by the key: the first for
+// a field the game parses (the class among them), the last for a key looked up by name. The last
+// value is named as the pairs hold it when asked, after an edit too, and not where entities differ.
+TEST_F(ObjectPropertiesTest, ARepeatedKeyRowSaysWhichValueItShows) {
+    const QString field = "Given more than once: the table shows the first value, the one the game sets its "
+                          "field from; a look-up by name (the compiler's, or a class's own) takes the last.";
+    const QString lookedUp = "Given more than once: the table shows the first value; a look-up by name, the "
+                             "game's or the compiler's, takes the last.";
+    entities[1]->handle->appendKeyValue("TARGET", "z");
+    entities[1]->handle->appendKeyValue("notfree", "0");
+    entities[1]->handle->appendKeyValue("NotFree", "1");
+    entities[1]->handle->appendKeyValue("_color", "0 0 255");
+    entities[1]->handle->appendKeyValue("classname", "info_target");
+    entities[2]->handle->appendKeyValue("notfree", "1");
+    entities[2]->handle->appendKeyValue("notfree", "2");
+    open({1});
+    QTableWidget* table = ctl<QTableWidget>(dialog, "epairTable");
+    QToolTip::hideText();
+    for (int i = 0; i < 50 && QToolTip::isVisible(); ++i)
+        QTest::qWait(20);
+
+    struct Row {
+        const char* key;
+        QString shown, tip; // tip empty: given once, no tooltip, upright
+    } const rows[] = {
+        {"light", "200", {}},
+        {"target", "a", field + " The last is \"z\"."},
+        {"notfree", "0", lookedUp + " The last is \"1\"."},
+        {"_color", "255 255 255", lookedUp + " The last is \"0 0 255\"."},
+        {"classname", "light", field + " The last is \"info_target\"."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        const int row = rowOf(r.key);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(cell(r.key), r.shown);
+        for (int column : {0, 1}) {
+            EXPECT_EQ(table->item(row, column)->font().italic(), !r.tip.isEmpty());
+            EXPECT_EQ(tipAt(table, row, column), r.tip);
+        }
+    }
+
+    // An edit sets every pair: the tooltip names the value they hold now.
+    clickRow("notfree");
+    typeInto(ctl<QLineEdit>(dialog, "txtValue"), "5");
+    EXPECT_EQ(key(1, "NotFree"), "5");
+    EXPECT_EQ(tipAt(table, rowOf("notfree"), 1), lookedUp + " The last is \"5\".");
+
+    // Two entities whose last values differ: no value named. The class's own editors mark it too.
+    open({1, 2});
+    EXPECT_TRUE(table->item(rowOf("notfree"), 0)->font().italic());
+    EXPECT_EQ(tipAt(table, rowOf("notfree"), 0), lookedUp);
+    open({1}, true);
+    EXPECT_TRUE(table->item(rowOf("target"), 0)->font().italic());
+    EXPECT_EQ(tipAt(table, rowOf("target"), 0), field + " The last is \"z\".");
+    EXPECT_FALSE(table->item(rowOf("light"), 0)->font().italic());
 }
 
 // The key field names a key, it does not rename the selected one: a name typed over the selected

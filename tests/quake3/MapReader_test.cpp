@@ -475,8 +475,9 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {0, 0, 0},
          {0, 45, 0},
          {{"angle", "45"}, {"angle", "90"}},
-         {"entity 1 (\"light\"), line 6: key \"angle\" is given 2 times: the game spawns it with the first "
-          "value \"45\", the compiler looks it up by the last \"90\"; all are kept"}},
+         {"entity 1 (\"light\"), line 6: key \"angle\" is given 2 times: the game sets its field from the "
+          "first value \"45\", a look-up by name (the compiler's, or a class's own) takes the last \"90\"; "
+          "all are kept"}},
         {"angles unreadable, then repeated",
          "\"angles\" \"x\"\n\"ANGLES\" \"0 90 0\"\n",
          false,
@@ -486,9 +487,8 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {{"angles", "x"}, {"ANGLES", "0 90 0"}},
          {"entity 1 (\"light\"), line 6: key \"angles\" \"x\" gives 0 number(s) of 3: kept as written; the "
           "editor shows angles 0 0 0",
-          "key \"angles\" is given 2 times: the game spawns it with the first value \"x\", the compiler "
-          "looks "
-          "it up by the last \"0 90 0\""}},
+          "key \"angles\" is given 2 times: the game sets its field from the first value \"x\", a look-up by "
+          "name (the compiler's, or a class's own) takes the last \"0 90 0\""}},
         {"angles, then unreadable",
          "\"angles\" \"0 90 0\"\n\"angles\" \"x\"\n",
          false,
@@ -553,8 +553,8 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {{"origin", "5 5 5"}, {"origin", "1"}},
          {"line 7: key \"origin\" \"1\" gives 1 number(s) of 3: kept as written; the editor shows origin 5 5 "
           "5",
-          "key \"origin\" is given 2 times: the game spawns it with the first value \"5 5 5\", the compiler "
-          "looks it up by the last \"1\"; all are kept"}},
+          "key \"origin\" is given 2 times: the game sets its field from the first value \"5 5 5\", a "
+          "look-up by name (the compiler's, or a class's own) takes the last \"1\"; all are kept"}},
         {"brush origin partial, then whole",
          "\"origin\" \"1\"\n\"origin\" \"5 5 5\"\n",
          true,
@@ -562,7 +562,8 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {1, 0, 0},
          {0, 0, 0},
          {{"origin", "1"}, {"origin", "5 5 5"}},
-         {"the editor shows origin 1 0 0", "the compiler looks it up by the last \"5 5 5\""}},
+         {"the editor shows origin 1 0 0",
+          "a look-up by name (the compiler's, or a class's own) takes the last \"5 5 5\""}},
         {"brush origin whole, then partial",
          "\"origin\" \"5 5 5\"\n\"origin\" \"1\"\n",
          true,
@@ -578,7 +579,7 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {1, 2, 3},
          {0, 0, 0},
          {{"origin", "1 2 3"}, {"ORIGIN", "4 5 6"}},
-         {"key \"origin\" is given 2 times: the game spawns it with the first value \"1 2 3\""}},
+         {"key \"origin\" is given 2 times: the game sets its field from the first value \"1 2 3\""}},
         {"ORIGIN, then origin",
          "\"ORIGIN\" \"4 5 6\"\n\"origin\" \"1 2 3\"\n",
          true,
@@ -586,7 +587,7 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {4, 5, 6},
          {0, 0, 0},
          {{"ORIGIN", "4 5 6"}, {"origin", "1 2 3"}},
-         {"key \"ORIGIN\" is given 2 times: the game spawns it with the first value \"4 5 6\""}},
+         {"key \"ORIGIN\" is given 2 times: the game sets its field from the first value \"4 5 6\""}},
         {"class twice",
          "\"classname\" \"item_armor_combat\"\n\"CLASSNAME\" \"item_armor_body\"\n\"origin\" \"1 2 3\"\n",
          false,
@@ -604,7 +605,7 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {0, 0, 0},
          {0, 0, 0},
          {{"target", "t1"}, {"Target", "t2"}},
-         {"key \"target\" is given 2 times: the game spawns it with the first value \"t1\""}},
+         {"key \"target\" is given 2 times: the game sets its field from the first value \"t1\""}},
         {"hexadecimal and exponents as sscanf reads them",
          "\"origin\" \"0x10 0 -96\"\n\"angles\" \"1e 0x1p-2 3\"\n",
          false,

@@ -245,22 +245,21 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
         {"angle-twice.map",
          roundTripFixture("angle-twice.map"),
          true,
-         {"entity 1 (\"info_player_start\"), line 7: key \"angle\" is given 2 times: the game spawns it with "
-          "the first value \"45\", the compiler looks it up by the last \"90\"; all are kept"}},
+         {"entity 1 (\"info_player_start\"), line 7: key \"angle\" is given 2 times: the game sets its field "
+          "from the first value \"45\", a look-up by name (the compiler's, or a class's own) takes the last "
+          "\"90\"; all are kept"}},
         {"angles-unreadable-then-repeated.map",
          roundTripFixture("angles-unreadable-then-repeated.map"),
          true,
          {"key \"angles\" \"x\" gives 0 number(s) of 3: kept as written; the editor shows angles 0 0 0",
-          "key \"angles\" is given 2 times: the game spawns it with the first value \"x\", the compiler "
-          "looks it "
-          "up by the last \"0 90 0\""}},
+          "key \"angles\" is given 2 times: the game sets its field from the first value \"x\", a look-up by "
+          "name (the compiler's, or a class's own) takes the last \"0 90 0\""}},
         {"brush-origin-partial-then-repeated.map",
          roundTripFixture("brush-origin-partial-then-repeated.map"),
          true,
          {"key \"origin\" \"1\" gives 1 number(s) of 3: kept as written; the editor shows origin 1 0 0",
-          "key \"origin\" is given 2 times: the game spawns it with the first value \"1\", the compiler "
-          "looks it "
-          "up by the last \"5 5 5\""}},
+          "key \"origin\" is given 2 times: the game sets its field from the first value \"1\", a look-up by "
+          "name (the compiler's, or a class's own) takes the last \"5 5 5\""}},
         // "angle" repeated around an "angles" of fewer numbers: the game takes the first of them.
         {"angle-repeated-around-partial-angles.map",
          roundTripFixture("angle-repeated-around-partial-angles.map"),
@@ -296,11 +295,12 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
         {"origin-twice.map",
          repeatedKeysFixture("origin-twice.map"),
          true,
-         {"entity 2 (\"item_armor_shard\"), line 58: key \"origin\" is given 2 times: the game spawns it "
-          "with "
-          "the first value \"0 0 0\", the compiler looks it up by the last \"0 0 -96\"; all are kept",
-          "entity 3 (\"item_health\"), line 63: key \"origin\" is given 2 times: the game spawns it with the "
-          "first value \"64 0 -96\", the compiler looks it up by the last \"64 0 0\"; all are kept"}},
+         {"entity 2 (\"item_armor_shard\"), line 58: key \"origin\" is given 2 times: the game sets its "
+          "field from the first value \"0 0 0\", a look-up by name (the compiler's, or a class's own) takes "
+          "the last \"0 0 -96\"; all are kept",
+          "entity 3 (\"item_health\"), line 63: key \"origin\" is given 2 times: the game sets its field "
+          "from the first value \"64 0 -96\", a look-up by name (the compiler's, or a class's own) takes the "
+          "last \"64 0 0\"; all are kept"}},
         {"classname-twice.map",
          repeatedKeysFixture("classname-twice.map"),
          true,
@@ -311,18 +311,36 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
         {"origin-by-case.map",
          repeatedKeysFixture("origin-by-case.map"),
          true,
-         {"entity 2 (\"item_health_large\"), line 58: key \"origin\" is given 2 times: the game spawns it "
-          "with the first value \"128 0 0\"",
-          "entity 3 (\"item_health_small\"), line 63: key \"ORIGIN\" is given 2 times: the game spawns it "
-          "with the first value \"-128 0 -96\""}},
+         {"entity 2 (\"item_health_large\"), line 58: key \"origin\" is given 2 times: the game sets its "
+          "field from the first value \"128 0 0\"",
+          "entity 3 (\"item_health_small\"), line 63: key \"ORIGIN\" is given 2 times: the game sets its "
+          "field from the first value \"-128 0 -96\""}},
         {"origin-hex.map", repeatedKeysFixture("origin-hex.map"), true, {}},
         {"angle-angles-angle.map",
          repeatedKeysFixture("angle-angles-angle.map"),
          true,
-         {"entity 2 (\"target_position\"), line 59: key \"angle\" is given 2 times: the game spawns it with "
-          "the first value \"10\", the compiler looks it up by the last \"30\"; all are kept",
+         {"entity 2 (\"target_position\"), line 59: key \"angle\" is given 2 times: the game sets its field "
+          "from the first value \"10\", a look-up by name (the compiler's, or a class's own) takes the last "
+          "\"30\"; all are kept",
           "entity 2 (\"target_position\"), line 59: keys \"angle\" and \"angles\" are both given: the game "
           "spawns it turned by the first of them, \"angle\" \"10\"; all are kept"}},
+        // Keys the game's spawn code looks up by name: the last value counts, and the words say so.
+        {"notfree-twice.map",
+         repeatedKeysFixture("notfree-twice.map"),
+         true,
+         {"entity 2 (\"item_armor_shard\"), line 59: key \"notfree\" is given 2 times: a look-up by name, "
+          "the game's or the compiler's, takes the last value \"1\", the editor shows the first \"0\"; all "
+          "are kept",
+          "entity 3 (\"item_health\"), line 65: key \"notfree\" is given 2 times: a look-up by name, the "
+          "game's or the compiler's, takes the last value \"0\", the editor shows the first \"1\"; all are "
+          "kept"}},
+        {"gametype-twice.map",
+         repeatedKeysFixture("gametype-twice.map"),
+         true,
+         {"entity 2 (\"item_armor_shard\"), line 59: key \"gametype\" is given 2 times: a look-up by name, "
+          "the game's or the compiler's, takes the last value \"ctf\", the editor shows the first \"ffa\"",
+          "entity 3 (\"item_health\"), line 65: key \"gametype\" is given 2 times: a look-up by name, the "
+          "game's or the compiler's, takes the last value \"ffa\", the editor shows the first \"ctf\""}},
         {"empty-map.map",
          roundTripFixture("empty-map.map"),
          false,

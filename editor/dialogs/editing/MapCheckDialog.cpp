@@ -105,7 +105,7 @@ void cMapCheckDialog::exec_on_errorList_itemClicked(QListWidgetItem* item) {
         return;
     }
     const MapCheckEntry& entry = kMapCheckTable[p->check];
-    ui->txtDesc->setHtml(tr(entry.description));
+    ui->txtDesc->setHtml(MapCheck_Description(*p));
     // A problem whose object a repair removed has nothing left to visit.
     ui->btnGoto->setEnabled(entry.scope != MapCheckScope::World && !p->gone);
     if (!entry.repair || p->status == MapProblemStatus::CannotFix) {

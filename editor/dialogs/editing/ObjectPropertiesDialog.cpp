@@ -7,10 +7,12 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSoundEffect>
 #include <QTableWidget>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -120,6 +122,8 @@ cObjectPropertiesDialog::cObjectPropertiesDialog(QWidget* parent)
                        static_cast<QWidget*>(ui->cbAngle), static_cast<QWidget*>(ui->txtParm)})
         w->installEventFilter(this);
     ui->btnAdd->installEventFilter(this);
+    // The tooltip of a repeated key is made when asked for: it names the value the pairs hold then.
+    ui->epairTable->viewport()->installEventFilter(this);
     setSmart(false);
     setPages(0);
 }
@@ -141,6 +145,19 @@ void cObjectPropertiesDialog::layoutFlagBoxes() {
 }
 
 bool cObjectPropertiesDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->epairTable->viewport()) {
+        if (event->type() != QEvent::ToolTip) return QDialog::eventFilter(watched, event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QTableWidgetItem* item = ui->epairTable->itemAt(help->pos());
+        const QTableWidgetItem* name = item ? ui->epairTable->item(item->row(), 0) : nullptr;
+        const QString tip = name ? repeatedKeyTip(name->data(Qt::UserRole).toByteArray()) : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, ui->epairTable->viewport(),
+                               ui->epairTable->visualItemRect(item));
+        return true;
+    }
     if (watched == ui->btnAdd) {
         // The add button took the focus but was not pressed (released off it): leaving it adds
         // the typed key, as leaving the fields would have.
@@ -482,7 +499,7 @@ void cObjectPropertiesDialog::fillKeyValueTable() {
         table->setColumnWidth(0, width / 2);
         table->setColumnWidth(1, width - width / 2);
         // One row a key, compared without case; an entity shows the first pair of a key it holds
-        // more than once, the one the game spawns it with.
+        // more than once (the one the game's fields take; markRepeatedKeys says which counts).
         for (EntityRecord* e : edited()) {
             const char* flagsKey = e->handle->keyName(KEY_SPAWNFLAGS);
             const char* originKey = e->handle->keyName(KEY_ORIGIN);
@@ -510,6 +527,7 @@ void cObjectPropertiesDialog::fillKeyValueTable() {
             }
         }
     }
+    markRepeatedKeys();
     if (select >= 0) {
         table->setCurrentCell(select, 0);
         if (!smartMode()) {

@@ -154,6 +154,9 @@ private:
     bool placementAccepted(const QByteArray& key, const QByteArray& value) const;
     // The raw table's row of a key (without regard to case); -1 when no edited entity has it.
     int rowOfKey(const QString& key) const;
+    // What a row's tooltip says of a key an edited entity gives more than once; empty otherwise.
+    QString repeatedKeyTip(const QByteArray& key) const;
+    void markRepeatedKeys();
     // A key typed in the Key field that no edited entity has and that is not added yet.
     bool newKeyTyped() const;
     bool smartValueAccepted(const QByteArray& value) const;

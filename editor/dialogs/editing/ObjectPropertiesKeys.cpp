@@ -10,6 +10,7 @@
 #include "gamedata/EntityClass.h"
 #include "kstdlib/kstring.h"
 #include "map/EPair.h"
+#include "map/GameFieldKeys.h"
 #include "map/MapEntity.h"
 #include "ui_ObjectPropertiesDialog.h"
 
@@ -79,6 +80,51 @@ int cObjectPropertiesDialog::rowOfKey(const QString& key) const {
         if (table->item(row, 0) && table->item(row, 0)->text().compare(key, Qt::CaseInsensitive) == 0)
             return row;
     return -1;
+}
+
+// A key an edited entity gives more than once: which value its row shows (the first, as every edit
+// sets every pair) and which one counts for the game and its compiler (GameFieldKeys); empty for a
+// key given once. The last value is named when the entities agree on it.
+QString cObjectPropertiesDialog::repeatedKeyTip(const QByteArray& key) const {
+    bool repeated = false, lastsDiffer = false;
+    QByteArray last;
+    for (const EntityRecord* e : edited()) {
+        // A later "classname" pair repeats the record's class, unless the class itself is in the list.
+        int count = isClassKey(key) && !(e->flags & EntityFlag::ClassInKeys) ? 1 : 0;
+        const char* value = e->classname;
+        for (const EPair* p = e->epairs; p; p = p->next)
+            if (p->key && qstricmp(p->key, key.constData()) == 0) {
+                ++count;
+                value = p->value;
+            }
+        if (count < 2) continue;
+        lastsDiffer = lastsDiffer || (repeated && last != QByteArray(value ? value : ""));
+        repeated = true;
+        last = value ? value : "";
+    }
+    if (!repeated) return QString();
+    QString tip = GameFieldKeys::Contains(key.constData())
+                      ? tr("Given more than once: the table shows the first value, the one the game sets its "
+                           "field from; a look-up by name (the compiler's, or a class's own) takes the last.")
+                      : tr("Given more than once: the table shows the first value; a look-up by name, the "
+                           "game's or the compiler's, takes the last.");
+    if (!lastsDiffer) tip += QLatin1Char(' ') + tr("The last is \"%1\".").arg(mapText(last.constData()));
+    return tip;
+}
+
+// Rows of keys given more than once stand in italics; their tooltip says more (repeatedKeyTip).
+void cObjectPropertiesDialog::markRepeatedKeys() {
+    QTableWidget* table = ui->epairTable;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const bool repeated =
+            !repeatedKeyTip(table->item(row, 0)->data(Qt::UserRole).toByteArray()).isEmpty();
+        for (int column = 0; column < table->columnCount(); ++column)
+            if (QTableWidgetItem* item = table->item(row, column)) {
+                QFont font = item->font();
+                font.setItalic(repeated);
+                item->setFont(font);
+            }
+    }
 }
 
 // A typed key name is looked up, not renamed: a key the entities have becomes the current row
