@@ -125,6 +125,7 @@ void addKeys(MapWorld* w, std::initializer_list<std::pair<const char*, const cha
     EntityRecord* e = entityOf(w, classname);
     for (const auto& [k, v] : keys)
         e->handle->appendKeyValue(k, v);
+    e->handle->readKeyFields(); // as a load leaves it
 }
 
 // One row's case: the fixture and its repaired twin (map text, then an optional build step), the
@@ -655,6 +656,28 @@ TEST_F(MapCheckWindowTest, TheDuplicateKeyTextSaysWhatTheFixChangesForThatKey) {
                       description + '\n' + texts[i]);
         }
     }));
+}
+
+// The compiler turns a misc_model by its last angle keys: once the repair took the later pair away,
+// the entity is turned as the pairs left say.
+TEST_F(MapCheckWindowTest, ARepairedCompilerModelIsTurnedByThePairsLeft) {
+    MapDocument* d = open(mapText(box(0, 0, 0, 64, 64, 64),
+                                  kStart + "{\n\"classname\" \"misc_model\"\n\"origin\" \"32 32 96\"\n"
+                                           "\"angles\" \"10 0 0\"\n\"angles\" \"0 30 0\"\n}\n"),
+                          nullptr);
+    EntityRecord* model = entityOf(d->world, "misc_model");
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->angles[1], 30.0f);
+    const std::string before = dump(d);
+    ASSERT_TRUE(check([](cMapCheckDialog* dialog) {
+        ASSERT_NE(dialog, nullptr) << "no problem found";
+        fix(dialog, FixMode::All);
+    }));
+    EXPECT_EQ(model->handle->findKey("angles")->next, nullptr);
+    EXPECT_EQ(model->angles[0], 10.0f);
+    EXPECT_EQ(model->angles[1], 0.0f);
+    ASSERT_TRUE(Undo_StepUndo(d->undo));
+    EXPECT_EQ(dump(d), before);
 }
 
 // Row 2 frees a pair that row 3 lists too: Fix all skips it. (Row 4 tests the first targetname
