@@ -372,8 +372,8 @@ bool MapReader::readEntity() {
         appendTruncated(key, given.c_str(), kMapKeyMax);
         const int32_t line = Engine::ScriptLine();
         if (key.size() != given.size())
-            Engine::Warning("\"%s\" line %i: key \"%s\" cut to the %i characters a map key keeps",
-                            path.c_str(), line, MapKeyText::Shown(key).c_str(), int32_t(kMapKeyMax));
+            Engine::Warning("\"%s\" line %i: key \"%s\" cut to the %i bytes a map key keeps", path.c_str(),
+                            line, MapKeyText::Shown(key).c_str(), int32_t(kMapKeyMax));
         if (!nextText(false)) {
             // A value longer than the tokenizer holds leaves it inside the value, where nothing can
             // be read: the error stands and stops the reading. A missing value costs the entity.

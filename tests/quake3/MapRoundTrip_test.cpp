@@ -226,7 +226,9 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
          roundTripFixture("key-cut-twin.map"),
          true,
          {"key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\\\" left "
-          "out"}},
+          "out",
+          "line 4: key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\\\" "
+          "cut to the 80 bytes a map key keeps"}},
         {"key-line-break-twin.map",
          roundTripFixture("key-line-break-twin.map"),
          true,
