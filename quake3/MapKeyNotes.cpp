@@ -7,6 +7,7 @@
 #include "MapOwnedKeys.h"
 #include "NumberText.h"
 #include "kstdlib/kstring.h"
+#include "map/EPair.h"
 #include "map/GameFieldKeys.h"
 #include "map/ObjectRecords.h"
 
@@ -52,7 +53,7 @@ void cMapKeyNotes::name(int32_t entity, const char* classname, const EntityRecor
 void cMapKeyNotes::nameNumbers(int32_t entity, const char* classname, const EntityRecord* record) const {
     for (const Placing& p : placing) {
         const bool origin = strcasecmp(p.key.c_str(), MapFieldKey::kOrigin) == 0;
-        const int32_t wanted = strcasecmp(p.key.c_str(), MapFieldKey::kAngle) == 0 ? 1 : 3;
+        const int32_t wanted = Key_NumberCount(p.key.c_str());
         float numbers[3];
         const int32_t read = K_ScanFiniteFloats(p.value.c_str(), numbers, wanted);
         if (read == wanted) continue;

@@ -6,7 +6,10 @@
 // list too.
 #pragma once
 
+#include <cstring>
 #include <strings.h>
+
+#include "kstdlib/kstring.h"
 
 namespace MapOwnedKey {
 
@@ -44,6 +47,15 @@ inline bool IsPlacing(const char* key) {
     for (const char* name : {kOrigin, kAngles, kAngle})
         if (strcasecmp(key, name) == 0) return true;
     return false;
+}
+
+// Where a point entity's first origin pair places it: its numbers as the game reads them, unread
+// ones 0; at 0 0 0 when one is not finite. The reader places the entity so and the writer writes
+// the pairs as held while the entity stands there: the two must agree exactly, or a save would
+// rewrite every origin pair.
+inline void OriginPlace(const char* value, float at[3]) {
+    at[0] = at[1] = at[2] = 0;
+    if (K_ScanFiniteFloats(value, at, 3) < 0) std::memset(at, 0, 3 * sizeof(float));
 }
 
 } // namespace MapFieldKey

@@ -15,6 +15,7 @@
 
 #include "Engine.h"
 #include "MapKeyNotes.h"
+#include "MapKeyText.h"
 #include "MapPlane.h"
 #include "MapOwnedKeys.h"
 #include "MapPlaneSet.h"
@@ -169,10 +170,11 @@ bool beyond(const float mins[3], const float maxs[3], float extent) {
 class MapReader {
 public:
     explicit MapReader(MapHandle map) : map(map) {}
-    int32_t run(const char* path);
+    int32_t run(const char* file);
 
 private:
     MapHandle map;
+    std::string path; // of the file being read, for messages
     int32_t version = 0;
     int32_t failedBrushes = 0;
     std::vector<int32_t> openLines; // line of every structural "{" still open
@@ -283,20 +285,21 @@ private:
                         const float normal[3], float dist, int32_t type);
 };
 
-int32_t MapReader::run(const char* path) {
-    Engine::Printf("Loading: \"%s\"", path);
+int32_t MapReader::run(const char* file) {
+    path = file;
+    Engine::Printf("Loading: \"%s\"", file);
     // The file is read here and tokenized from memory: paths of any length, and the system's
     // own reason when it cannot be read.
     std::string text;
-    if (!readWholeFile(path, &text)) {
-        Engine::Error("can't read \"%s\" (%s)", path, std::strerror(errno));
+    if (!readWholeFile(file, &text)) {
+        Engine::Error("can't read \"%s\" (%s)", file, std::strerror(errno));
         return 0;
     }
     escapedQuote = MapQuotes_FreeMark(text);
     for (int32_t line : MapQuotes_MarkEscaped(text, escapedQuote))
-        Engine::Warning("\"%s\" line %i: a value with escaped quotes (\\\") read as one value", path, line);
+        Engine::Warning("\"%s\" line %i: a value with escaped quotes (\\\") read as one value", file, line);
     if (text.size() >= UINT32_MAX || !Engine::ScriptLoadMemory(text.c_str(), uint32_t(text.size() + 1), 0)) {
-        Engine::Error("can't read \"%s\" (%s)", path, std::strerror(EFBIG));
+        Engine::Error("can't read \"%s\" (%s)", file, std::strerror(EFBIG));
         return 0;
     }
     // Every fault the reader reports is cleared before it reads on, so an error still standing
@@ -309,7 +312,10 @@ int32_t MapReader::run(const char* path) {
     const int32_t line = Engine::ScriptLine();
     Engine::ScriptClose();
     if (stopped) {
-        Engine::Error("can't read \"%s\": reading stopped at line %i", path, line);
+        Engine::Error(
+            "can't read \"%s\": reading stopped at line %i, at a key, value or word of more than %i "
+            "bytes",
+            file, line, int32_t(kMapValueMax));
         return 0;
     }
     if (unclosedLine) {
@@ -361,10 +367,23 @@ bool MapReader::readEntity() {
             Engine::ScriptError("epairs are not allowed after brushes");
             return abandon();
         }
+        const std::string given = MapQuotes_Restore(tok(), escapedQuote);
         std::string key;
-        appendTruncated(key, MapQuotes_Restore(tok(), escapedQuote).c_str(), kMapKeyMax);
+        appendTruncated(key, given.c_str(), kMapKeyMax);
         const int32_t line = Engine::ScriptLine();
-        if (!nextText(false)) return abandon();
+        if (key.size() != given.size())
+            Engine::Warning("\"%s\" line %i: key \"%s\" cut to the %i bytes a map key keeps", path.c_str(),
+                            line, MapKeyText::Shown(key).c_str(), int32_t(kMapKeyMax));
+        if (!nextText(false)) {
+            // A value longer than the tokenizer holds leaves it inside the value, where nothing can
+            // be read: the error stands and stops the reading. A missing value costs the entity.
+            Engine::ScriptClearError();
+            if (!Engine::ScriptTokenAvailable()) return abandon();
+            freePairs(e.pairs);
+            Engine::ScriptError("key \"%s\": its value is longer than the %i bytes a map value can hold",
+                                MapKeyText::Shown(key).c_str(), int32_t(kMapValueMax));
+            return false;
+        }
         readKeyValue(e, key.c_str(), MapQuotes_Restore(tok(), escapedQuote).c_str(), line);
     }
 
@@ -453,8 +472,13 @@ KeptBrushRecord* MapReader::keepFaceLines(const BrushRecord* brush, int32_t afte
 // "classname" pair is the record's class; the version and program keys the writer writes itself
 // and the wad list are dropped (MapOwnedKey::IsDropped). The entity's fields come from its update.
 void MapReader::readKeyValue(PendingEntity& e, const char* key, const char* value, int32_t line) {
-    std::string text;
-    appendTruncated(text, value, kMapValueMax);
+    // The tokenizer holds no longer value than the writer writes: it is kept whole.
+    const std::string text = value;
+    if (text.size() > kMapCompilerValueMax)
+        Engine::Warning("\"%s\" line %i: key \"%s\" holds a value of %i bytes: kept whole; the map compiler "
+                        "stops at a value over %i bytes (\"token too long\")",
+                        path.c_str(), line, MapKeyText::Shown(key).c_str(), int32_t(text.size()),
+                        int32_t(kMapCompilerValueMax));
     if (strcasecmp(key, MapOwnedKey::kMapVersion) == 0) {
         version = leadingInt(text.c_str());
         return;
@@ -464,7 +488,9 @@ void MapReader::readKeyValue(PendingEntity& e, const char* key, const char* valu
     if (strcasecmp(key, MapOwnedKey::kClassname) == 0 && !e.classGiven) {
         e.classname = text;
         e.classGiven = true;
-        if (!e.pairs) return;
+        // Read first and spelled as the writer opens an entity, the class is the record's alone;
+        // else its pair keeps its place and its spelling in the key list.
+        if (!e.pairs && std::strcmp(key, MapOwnedKey::kClassname) == 0) return;
         e.classInKeys = true;
     }
     appendPair(e.pairsTail, key, text.c_str());
@@ -482,10 +508,9 @@ bool MapReader::createEntity(PendingEntity& e, bool point) {
     const std::string* origin = e.notes.first(MapFieldKey::kOrigin);
     if (!origin) flags |= EntityFlag::NoOriginKey;
     if (e.classInKeys) flags |= EntityFlag::ClassInKeys;
-    // Where the first origin pair places it as the editor takes the numbers; else at 0 0 0, as the
-    // entity's update leaves it.
+    // Where the first origin pair places it; else at 0 0 0, as the entity's update leaves it.
     float at[3] = {0, 0, 0};
-    if (origin && K_ScanFiniteFloats(origin->c_str(), at, 3) < 0) std::memset(at, 0, sizeof at);
+    if (origin) MapFieldKey::OriginPlace(origin->c_str(), at);
     EntityRecord* record = Engine::EntityCreate(map, e.classname.c_str(), at, flags);
     if (!record) {
         Engine::Warning("entity at line %i could not be created: left out", e.line);

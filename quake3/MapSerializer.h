@@ -8,9 +8,14 @@
 
 #include "map/MapObject.h"
 
-// What the reader keeps of a key and of a value (it cuts longer ones); the writer keeps to it.
+// What the reader keeps of a key (it cuts a longer one, named) and of a value: a value is kept
+// whole up to the longest token the editor's tokenizer holds (a longer one stops the reading). The
+// writer keeps to both, so that what it writes reads back.
 inline constexpr size_t kMapKeyMax = 80;
-inline constexpr size_t kMapValueMax = 512;
+inline constexpr size_t kMapValueMax = 2047;
+// The longest value the game's map compiler takes: at a longer one it stops ("token too long").
+// The reader and writer keep such a value and name it.
+inline constexpr size_t kMapCompilerValueMax = 1022;
 
 // A file-backed serializer: the path it works on and its two directions.
 class cBaseSerializer {

@@ -181,7 +181,8 @@ private:
     void nameNotFinite(const EPair* p, const std::string& where);
     // One "key" "value" line. A key or value holding a quote or a line break is written as it can
     // be and reported with its place. So is one longer than the reader keeps (it would be cut on
-    // reading), and a key ending in a backslash (MapKeyText::Kept).
+    // reading, or stop it), and a key ending in a backslash (MapKeyText::Kept). A value the map
+    // compiler would stop at is written whole, named.
     void pair(const char* key, const char* value, const std::string& where) {
         std::string heldKey, heldValue = value;
         bool cut = MapKeyText::Kept(key, &heldKey);
@@ -189,6 +190,11 @@ private:
             heldValue.resize(kMapValueMax);
             cut = true;
         }
+        if (heldValue.size() > kMapCompilerValueMax)
+            Engine::Warning("\"%s\": %s key \"%s\": a value of %i bytes, which the map compiler stops at (it "
+                            "takes %i)",
+                            path.c_str(), where.c_str(), MapKeyText::Shown(heldKey).c_str(),
+                            int32_t(heldValue.size()), int32_t(kMapCompilerValueMax));
         std::string k, v;
         const bool keyAltered = MapKeyText::Writable(heldKey.c_str(), &k, false);
         const bool valueAltered = MapKeyText::Writable(heldValue.c_str(), &v, true);
@@ -251,9 +257,10 @@ private:
 
     // The opening of every entity the file gets (map entities and the path nodes' entities): the
     // brace and the class name, which the writer owns (MapOwnedKey).
-    void openEntity(const char* classname, const std::string& where) {
+    void openEntity(const char* classname, const std::string& where,
+                    const char* key = MapOwnedKey::kClassname) {
         out += "{\n";
-        pair(MapOwnedKey::kClassname, classname, where);
+        pair(key, classname, where);
     }
     void writeEntity(EntityRecord* entity, int32_t index);
     void writeBrush(const BrushRecord* brush);
@@ -343,8 +350,8 @@ void MapWriter::writeEntity(EntityRecord* entity, int32_t index) {
         if (p->key && p->value && isOrigin(p)) firstOrigin = p;
     bool originAsHeld = true;
     if (firstOrigin) {
-        float at[3] = {0, 0, 0};
-        if (K_ScanFiniteFloats(firstOrigin->value, at, 3) < 0) std::memset(at, 0, sizeof at);
+        float at[3];
+        MapFieldKey::OriginPlace(firstOrigin->value, at);
         originAsHeld = at[0] == entity->origin[0] && at[1] == entity->origin[1] && at[2] == entity->origin[2];
     }
     // Without an origin pair it writes its origin last.
@@ -360,9 +367,10 @@ void MapWriter::writeEntity(EntityRecord* entity, int32_t index) {
     if (writesOrigin) own.push_back(originKey);
     if (world) own.insert(own.end(), {MapOwnedKey::kMapVersion, MapOwnedKey::kGenerator});
     keepDistinctKeys(pairs, own, true, where);
-    // A class read after other pairs stands in the key list at its place: written there, with the
-    // entity's class. Else, or with no pair left before it, the class is written first, as the
-    // reader takes a class read first and as every entity the editor makes has it.
+    // A class read after other pairs, or in another spelling, stands in the key list at its place:
+    // written there, with the entity's class. Else, or with no pair left before it, the class is
+    // written first (in the pair's spelling), as the reader takes a class read first and as every
+    // entity the editor makes has it.
     const EPair* classPair = nullptr;
     if (entity->flags & EntityFlag::ClassInKeys)
         for (const EPair* p : pairs)
@@ -373,9 +381,10 @@ void MapWriter::writeEntity(EntityRecord* entity, int32_t index) {
     if (classPair && classPair != pairs.front()) {
         out += "{\n";
     } else {
+        const char* classKey = classPair ? classPair->key : MapOwnedKey::kClassname;
         if (classPair) pairs.erase(pairs.begin());
         classPair = nullptr;
-        openEntity(classname, where);
+        openEntity(classname, where, classKey);
     }
     for (const EPair* p : pairs) {
         if (p == classPair) {
@@ -481,7 +490,7 @@ void MapWriter::keepDistinctKeys(std::vector<const EPair*>& pairs, const std::ve
 void MapWriter::nameNotFinite(const EPair* p, const std::string& where) {
     if (!MapFieldKey::IsPlacing(p->key)) return;
     float numbers[3];
-    const int32_t wanted = strcasecmp(p->key, MapFieldKey::kAngle) == 0 ? 1 : 3;
+    const int32_t wanted = Key_NumberCount(p->key);
     if (K_ScanFiniteFloats(p->value, numbers, wanted) >= 0) return;
     Engine::Warning("\"%s\": %s key \"%s\" \"%s\" holds a number that is not finite: written as held; the "
                     "editor takes nothing from it when the map is read back",
@@ -721,7 +730,9 @@ void MapWriter::writeNodeBody(const NodeRecord* node, bool targeted, const std::
     const bool message = present(node->message);
     std::vector<const char*> own = {MapOwnedKey::kClassname, "targetname", MapFieldKey::kOrigin};
     if (targeted) own.push_back("target");
-    if (angled) own.push_back(MapFieldKey::kAngles);
+    // A held angle key of either name would turn the node instead of its own angles (the game and
+    // the reader take the first of them): left out, named.
+    if (angled) own.insert(own.end(), {MapFieldKey::kAngles, MapFieldKey::kAngle});
     if (message) own.push_back("message");
     std::vector<const EPair*> pairs;
     for (const EPair* p = node->epairs; p; p = p->next)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <strings.h>
 #include <type_traits>
 
 struct EPair {
@@ -34,6 +35,12 @@ void EPair_SetValue(EPair* pair, const char* value);
 
 // ---- Numbers in key values ---------------------------------------------------------------------
 // Always in the "C" locale, whatever the process locale: map files travel between machines.
+
+// How many numbers a key that places or turns an entity holds: "angle" one (the yaw), "angles" and
+// "origin" three (keys compared without case).
+inline int32_t Key_NumberCount(const char* key) {
+    return key && strcasecmp(key, "angle") == 0 ? 1 : 3;
+}
 
 // Up to count floats as the C library's sscanf "%f %f %f" reads them in the "C" locale (K_ScanFloats:
 // hexadecimal, exponents, "inf" and "nan" as the game and its compiler read them); returns how many

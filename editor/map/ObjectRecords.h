@@ -51,8 +51,8 @@ constexpr uint32_t ReprojectDecal = 0x800; // the attached decal must be project
 constexpr uint32_t RefreshAfterLoad = 0x2000;
 // Read without an origin key: written without one while it is brushless at 0 0 0.
 constexpr uint32_t NoOriginKey = 0x10000;
-// Read with its class after another key: the key list holds the class pair at its place, where the
-// entity's class is written back.
+// Read with its class after another key, or spelled otherwise than "classname": the key list holds
+// the class pair at its place and in its spelling, where the entity's class is written back.
 constexpr uint32_t ClassInKeys = 0x20000;
 } // namespace EntityFlag
 

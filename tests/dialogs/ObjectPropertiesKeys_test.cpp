@@ -668,6 +668,30 @@ TEST_F(ObjectPropertiesTest, NewKeyvalueLimits) {
     nk->hide();
 }
 
+// A held value longer than the new key's typing limit (a map file's, up to what the map compiler
+// takes) shows whole and stays whole when the dialog opens, its row is chosen and another key is
+// edited, and through the undo and redo of that edit.
+TEST_F(ObjectPropertiesTest, AHeldValueLongerThanTheTypingLimitStaysWhole) {
+    QByteArray message;
+    while (message.size() < 1022)
+        message += "long message ";
+    message.truncate(1022);
+    entities[1]->handle->appendKeyValue("message", message.constData());
+    open({1});
+    EXPECT_EQ(cell("message"), QString::fromLatin1(message));
+    clickRow("message");
+    EXPECT_EQ(ctl<QLineEdit>(dialog, "txtValue")->text(), QString::fromLatin1(message));
+    const QByteArray before = dump();
+    const int n = levels();
+    clickRow("light");
+    typeInto(ctl<QLineEdit>(dialog, "txtValue"), "450");
+    EXPECT_EQ(key(1, "light"), "450");
+    EXPECT_EQ(key(1, "message"), message);
+    expectOneLevel(before, n, "Change Value");
+    refresh();
+    EXPECT_EQ(key(1, "message"), message);
+}
+
 TEST_F(ObjectPropertiesTest, NumbersRefuseNonFiniteAndOutOfWorldValues) {
     const struct {
         int entity;

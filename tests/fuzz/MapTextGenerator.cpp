@@ -46,6 +46,13 @@ constexpr std::string_view kWords =
 constexpr std::string_view kTextures = "common/caulk|base_wall/concrete|gothic_block/blocks18c|sfx/fog|"
                                        "common/nodraw|NULL|base_floor/tile5_2|liquids/lavahell";
 
+// Lengths of long values: the reader's old limit, what the compiler takes, what the tokenizer holds.
+constexpr size_t kValueLengths[] = {512, 1022, 1022, 2047};
+
+// Keys of path nodes: their angle keys in any case, keys the writer writes itself for a node, others.
+constexpr std::string_view kNodeKeys =
+    "angle|ANGLE|Angle|angles|Angles|ANGLES|origin|target|targetname|message|classname|speed|wait";
+
 // Whole characters of two, three and four bytes.
 constexpr std::string_view kWide = "\xc3\xa9|\xd0\x96|\xe2\x82\xac|\xe4\xb8\xad|\xf0\x9f\x98\x80";
 
@@ -96,6 +103,7 @@ std::string cMapTextGenerator::generate() {
     for (int n = 1; n < 10 && (byte() & 1); ++n)
         entity(false);
     mutate();
+    editorPaths();
     return out;
 }
 
@@ -199,8 +207,9 @@ std::string cMapTextGenerator::text() {
     return text;
 }
 
-// Text about as long as the reader keeps (80 characters of a key, 512 of a value, 63 of a
-// texture name), of multi-byte characters so that its cut may fall inside one.
+// Text about as long as a limit (80 bytes of a key the reader keeps, 1022 of a value the compiler
+// takes, 2047 of a value the reader holds, 63 of a texture name), of multi-byte characters so that
+// its cut may fall inside one.
 std::string cMapTextGenerator::longText(size_t limit) {
     std::string text(size_t(pick(4)), 'x');
     const std::string wide = pickFrom(kWide);
@@ -263,7 +272,8 @@ std::string cMapTextGenerator::value(const std::string& key) {
     case 6:
         return text();
     case 7:
-        return oneIn(4) ? longText(512) : numbers(1 + pick(4));
+        if (oneIn(4)) return longText(kValueLengths[pick(int(std::size(kValueLengths)))]);
+        return numbers(1 + pick(4));
     default:
         break;
     }
@@ -552,5 +562,52 @@ void cMapTextGenerator::mutate() {
         default:
             out.insert(place, 1, "\"\n\\{}\r \0"[pick(8)]);
         }
+    }
+}
+
+// A number of a node's origin or angles: whole, halves, or finer.
+float cMapTextGenerator::nodeNumber() {
+    const int n = int(byte()) - 128;
+    switch (pick(4)) {
+    case 0:
+        return float(n) * 0.5f;
+    case 1:
+        return float(n) / 3.0f;
+    default:
+        return float(n * 8);
+    }
+}
+
+// Now and then a path or two of the editor's: one-way, circular or ping-pong, nodes with or without
+// angles of their own, names and messages, and held keys (an angle key of either name in any case
+// among them).
+void cMapTextGenerator::editorPaths() {
+    pathList.clear();
+    const int count = oneIn(2) ? 1 + pick(2) : 0;
+    for (int i = 0; i < count; ++i) {
+        MapRoundTripPath path;
+        path.name = oneIn(8) ? text() : pickFrom("route|p|lift_path|p1");
+        path.className = pickFrom("path_corner|path_corner|Path_Corner|info_notnull");
+        path.type = pick(3);
+        const int nodes = 1 + pick(5);
+        for (int n = 0; n < nodes; ++n) {
+            MapRoundTripNode node;
+            for (float& v : node.origin)
+                v = nodeNumber();
+            if (!oneIn(3))
+                for (float& v : node.angles)
+                    v = oneIn(2) ? 0.0f : nodeNumber();
+            if (oneIn(4)) node.name = nodeName(100 + n);
+            if (oneIn(4)) node.message = oneIn(4) ? longText(kValueLengths[pick(4)]) : text();
+            const int held = pick(4);
+            for (int k = 0; k < held; ++k) {
+                std::string name = oneIn(4) ? key({}) : pickFrom(kNodeKeys);
+                if (oneIn(4)) name = recased(name);
+                std::string v = value(name);
+                node.pairs.emplace_back(std::move(name), std::move(v));
+            }
+            path.nodes.push_back(std::move(node));
+        }
+        pathList.push_back(std::move(path));
     }
 }

@@ -8,8 +8,8 @@
 // engine-function table, as the plugin host does.
 //
 // Built twice: map_roundtrip_fuzz takes the input as the map text itself; map_roundtrip_gen_fuzz
-// (MAP_TEXT_GENERATED) makes the text from the input's bytes (MapTextGenerator.h) and shows it
-// with a violation.
+// (MAP_TEXT_GENERATED) makes the text from the input's bytes (MapTextGenerator.h), with paths of
+// the editor's to add to its world, and shows both with a violation.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "../quake3/MapRoundTrip.h"
 #include "FuzzSupport.h"
@@ -61,21 +62,37 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #ifdef MAP_TEXT_GENERATED
-    const std::string generated = cMapTextGenerator(data, size).generate();
+    cMapTextGenerator generator(data, size);
+    const std::string generated = generator.generate();
     const QByteArray text(generated.data(), qsizetype(generated.size()));
+    const std::vector<MapRoundTripPath> paths = generator.paths();
 #else
     const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
+    const std::vector<MapRoundTripPath> paths;
 #endif
     g_warnings.clear();
     const MapRoundTripResult result = MapRoundTrip_Check(
         g_folder, text,
         [](const QString& path, MapWorld* world) { return callPlugin(kpImport, path, world); },
         [](const QString& path, MapWorld* world) { return callPlugin(kpExport, path, world); },
-        [] { return g_warnings; });
+        [] { return g_warnings; }, paths);
     if (!result.fault.empty()) {
 #ifdef MAP_TEXT_GENERATED
         std::fprintf(stderr, "map_roundtrip_gen_fuzz: the map text:\n");
         std::fwrite(generated.data(), 1, generated.size(), stderr);
+        for (const MapRoundTripPath& path : paths) {
+            std::fprintf(stderr, "map_roundtrip_gen_fuzz: path \"%s\" of \"%s\", type %d:\n",
+                         path.name.c_str(), path.className.c_str(), path.type);
+            for (const MapRoundTripNode& node : path.nodes) {
+                std::fprintf(stderr, "  node \"%s\" at %.9g %.9g %.9g angles %.9g %.9g %.9g message \"%s\"",
+                             node.name.c_str(), double(node.origin[0]), double(node.origin[1]),
+                             double(node.origin[2]), double(node.angles[0]), double(node.angles[1]),
+                             double(node.angles[2]), node.message.c_str());
+                for (const auto& [key, value] : node.pairs)
+                    std::fprintf(stderr, " \"%s\" \"%s\"", key.c_str(), value.c_str());
+                std::fprintf(stderr, "\n");
+            }
+        }
 #endif
         std::fprintf(stderr, "map_roundtrip_fuzz: %s\n", result.fault.c_str());
         std::abort();

@@ -3,7 +3,9 @@
 // bytes; the read of the first write has the entities, brushes and patches of the read of the
 // text, every entity keeping the class, origin and angles it was read with and every pair of its
 // key list, in order, keys and values exactly as read (unless the writer named keys it wrote
-// otherwise than held); the same through a project file. The map reader and writer are reached
+// otherwise than held); the same through a project file. Paths added to the world read (which a
+// map text cannot give) come back as their nodes' entities: the path's class, each node's origin
+// and, when it has any, its own angles. The map reader and writer are reached
 // through callables (the plugin's kpImport/kpExport, however the caller has it), what the writer
 // said through the caller's console; the project file through the editor's own reader and writer.
 #pragma once
@@ -13,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -21,11 +24,14 @@
 #include <vector>
 
 #include "document/MapWorld.h"
+#include "MapRoundTripPaths.h"
+#include "core/System.h"
 #include "document/ZmfFile.h"
+#include "map/EPair.h"
 #include "map/MapBrush.h"
 #include "map/MapEntity.h"
 #include "map/MapFace.h"
-#include "map/EPair.h"
+#include "map/MapPath.h"
 #include "map/ObjectRecords.h"
 
 // Counts of what a world holds.
@@ -172,14 +178,75 @@ inline std::string pairDifference(const char* what, const MapWorld* a, const Map
     return {};
 }
 
+inline void addPaths(MapWorld* world, const std::vector<MapRoundTripPath>& paths) {
+    for (const MapRoundTripPath& p : paths) {
+        PathRecord* path = Path_Create(Map_Handle(world));
+        path->name = Sys_StrDup(p.name.c_str());
+        path->className = Sys_StrDup(p.className.c_str());
+        path->type = p.type;
+        for (const MapRoundTripNode& n : p.nodes) {
+            NodeRecord* node = Node_Append(Map_Handle(world), path);
+            std::copy(n.origin, n.origin + 3, node->origin);
+            std::copy(n.angles, n.angles + 3, node->angles);
+            if (!n.name.empty()) node->name = Sys_StrDup(n.name.c_str());
+            if (!n.message.empty()) node->message = Sys_StrDup(n.message.c_str());
+            for (const auto& [key, value] : n.pairs)
+                EPair_Append(&node->epairs, key.c_str(), value.c_str());
+        }
+    }
+}
+
+// The nodes the map writer writes an entity for, in its order: each node of a path with nodes and a
+// class, and a ping-pong path's way back (its nodes from the last but one to the second).
+inline std::vector<std::pair<const PathRecord*, const NodeRecord*>> nodeEntities(const MapWorld* world) {
+    std::vector<std::pair<const PathRecord*, const NodeRecord*>> written;
+    for (const PathRecord* path = world->paths; path; path = path->next) {
+        if (!path->firstNode || !path->className || !*path->className) continue;
+        const NodeRecord* last = path->firstNode;
+        for (const NodeRecord* node = path->firstNode; node; node = node->next) {
+            written.emplace_back(path, node);
+            last = node;
+        }
+        if (path->type == PathType::PingPong)
+            for (const NodeRecord* node = last->prev; node && node->prev; node = node->prev)
+                written.emplace_back(path, node);
+    }
+    return written;
+}
+
+// Empty when the entities of the second world after those of the first are the first's path nodes:
+// the path's class, the node's origin and, when it has any, its angles.
+inline std::string pathDifference(const char* what, const MapWorld* a, const MapWorld* b) {
+    const EntityRecord* f = b->entities;
+    for (const EntityRecord* e = a->entities; e && f; e = e->next)
+        f = f->next;
+    int index = 0;
+    for (const auto& [path, node] : nodeEntities(a)) {
+        const std::string entity = std::string(what) + ": the entity of path \"" +
+                                   (path->name ? path->name : "") + "\", node " +
+                                   std::to_string(node->number) + " (" + std::to_string(index++) + ")";
+        if (!f) return entity + " is missing";
+        const std::string classname = f->classname ? f->classname : "";
+        if (classname != path->className) return entity + " has the class \"" + classname + "\"";
+        if (!std::equal(node->origin, node->origin + 3, f->origin))
+            return entity + " moved from " + vectorText(node->origin) + " to " + vectorText(f->origin);
+        const bool angled = node->angles[0] != 0 || node->angles[1] != 0 || node->angles[2] != 0;
+        if (angled && !std::equal(node->angles, node->angles + 3, f->angles))
+            return entity + " turned from " + vectorText(node->angles) + " to " + vectorText(f->angles);
+        f = f->next;
+    }
+    return {};
+}
+
 } // namespace MapRoundTripDetail
 
-// Runs the property over the text with files in the folder (in.map, a.map, b.map, c.map, p.zmf).
-// The console tells whether the writer named keys it wrote otherwise than held in the first write:
-// then the pairs are not compared through the map file.
+// Runs the property over the text, with the paths added to the world read, with files in the folder
+// (in.map, a.map, b.map, c.map, p.zmf). The console tells whether the writer named keys it wrote
+// otherwise than held in the first write: then the pairs are not compared through the map file.
 inline MapRoundTripResult MapRoundTrip_Check(const QString& folder, const QByteArray& text,
                                              const MapFileCall& importMap, const MapFileCall& exportMap,
-                                             const MapConsoleCall& console) {
+                                             const MapConsoleCall& console,
+                                             const std::vector<MapRoundTripPath>& paths = {}) {
     using namespace MapRoundTripDetail;
     MapRoundTripResult result;
     auto path = [&folder](const char* name) { return folder + QLatin1Char('/') + QLatin1String(name); };
@@ -194,6 +261,10 @@ inline MapRoundTripResult MapRoundTrip_Check(const QString& folder, const QByteA
     if (importMap(path("in.map"), &read.world) != 1) return result;
     result.read = true;
     const WorldCounts counts = Quake3_Count(&read.world);
+    addPaths(&read.world, paths);
+    // Read back, every node the writer writes is an entity.
+    WorldCounts mapCounts = counts;
+    mapCounts.entities += int(nodeEntities(&read.world).size());
 
     const int keyChangesBefore = keyChangeLines(console);
     if (exportMap(path("a.map"), &read.world) != 1) {
@@ -212,8 +283,10 @@ inline MapRoundTripResult MapRoundTrip_Check(const QString& folder, const QByteA
     }
     const QByteArray a = readFile(path("a.map"));
     result.fault = difference("map, map: the second write differs", a, readFile(path("b.map")));
-    if (result.fault.empty()) result.fault = countDifference("map, map", counts, Quake3_Count(&again.world));
+    if (result.fault.empty())
+        result.fault = countDifference("map, map", mapCounts, Quake3_Count(&again.world));
     if (result.fault.empty()) result.fault = entityDifference("map, map", &read.world, &again.world);
+    if (result.fault.empty()) result.fault = pathDifference("map, map", &read.world, &again.world);
     if (result.fault.empty() && keysWrittenAsHeld)
         result.fault = pairDifference("map, map", &read.world, &again.world);
     if (!result.fault.empty()) return result;

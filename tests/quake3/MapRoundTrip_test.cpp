@@ -102,12 +102,14 @@ public:
 class MapRoundTripTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Quake3().loaded); }
-    // The property over the text, told what the writer says by this test's console.
-    MapRoundTripResult check(const QString& folder, const QByteArray& text) {
+    // The property over the text (with the paths added to its world), told what the writer says by
+    // this test's console.
+    MapRoundTripResult check(const QString& folder, const QByteArray& text,
+                             const std::vector<MapRoundTripPath>& paths = {}) {
         return MapRoundTrip_Check(
             folder, text, [](const QString& path, MapWorld* world) { return Quake3_Import(path, world); },
             [](const QString& path, MapWorld* world) { return Quake3_Export(path, world); },
-            [this] { return console.lines; });
+            [this] { return console.lines; }, paths);
     }
     cConsoleCapture console;
 };
@@ -224,7 +226,9 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
          roundTripFixture("key-cut-twin.map"),
          true,
          {"key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\\\" left "
-          "out"}},
+          "out",
+          "line 4: key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\\\" "
+          "cut to the 80 bytes a map key keeps"}},
         {"key-line-break-twin.map",
          roundTripFixture("key-line-break-twin.map"),
          true,
@@ -288,6 +292,15 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
          {"key \"origin\" \"inf 0 0\" holds a number that is not finite: kept as written",
           "key \"origin\" \"inf 0 0\" holds a number that is not finite: written as held"}},
         {"origin-minus-zero.map", roundTripFixture("origin-minus-zero.map"), true, {}},
+        // Values longer than the reader once kept: whole, the one the compiler would stop at named.
+        {"long-values.map",
+         roundTripFixture("long-values.map"),
+         true,
+         {"line 8: key \"message\" holds a value of 1100 bytes: kept whole; the map compiler stops at a "
+          "value "
+          "over 1022 bytes"}},
+        // A class read first in another spelling keeps it.
+        {"classname-spelled.map", roundTripFixture("classname-spelled.map"), true, {}},
         // A texture shift below the float range is 0, its brush kept.
         {"underflow-shift.map", roundTripFixture("underflow-shift.map"), true, {}},
         // Keys repeated, in either case, and numbers only sscanf reads, as the game and its compiler
@@ -460,6 +473,10 @@ TEST_F(MapRoundTripTest, NamesKeysAndWorldOrderComeBackAsRead) {
         {"key-cut-twin.map", "\"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk"
                              "kk\" \"one\"\n\"mapversion\""},
         {"key-line-break-twin.map", "\"k x\" \"one\"\n\"mapversion\""},
+        {"classname-spelled.map", "{\n\"ClassName\" \"worldspawn\"\n\"mapversion\""},
+        {"classname-spelled.map",
+         "}\n{\n\"CLASSNAME\" \"info_player_start\"\n\"origin\" \"0 0 0\"\n}\n{\n\"classname\" "
+         "\"info_notnull\""},
         {"angle-twice.map", "\"origin\" \"0 0 0\"\n\"angle\" \"45\"\n\"angle\" \"90\"\n}"},
         {"brush-origin-partial-then-repeated.map",
          "\"classname\" \"func_door\"\n\"origin\" \"1\"\n\"origin\" \"5 5 5\"\n{"},
@@ -531,8 +548,9 @@ TEST_F(MapRoundTripTest, EveryTextureNameComesBackAsWritten) {
         }
 }
 
-// Keys and values longer than the reader keeps, a key ending in backslashes and a value too long for
-// the tokenizer (which stopped the reader) are written as the reader takes them back.
+// Keys longer than the reader keeps, a key ending in backslashes and values too long for the
+// tokenizer (which stopped the reader) are written as the reader takes them back; shorter values
+// whole.
 TEST_F(MapRoundTripTest, TheMapWriterKeepsTheReadersLimits) {
     cQuake3Files files;
     cImportedWorld world;
@@ -543,10 +561,12 @@ TEST_F(MapRoundTripTest, TheMapWriterKeepsTheReadersLimits) {
     const QByteArray backslashKey = "path\\\\";
     const QByteArray longValue = QByteArray(3000, 'v');
     const QByteArray quotes = QByteArray(600, '"');
+    const QByteArray longQuotes = QByteArray(2100, '"');
     EPair_Append(&world.world.entities->epairs, longKey.constData(), "1");
     EPair_Append(&world.world.entities->epairs, backslashKey.constData(), "2");
     EPair_Append(&world.world.entities->epairs, "long", longValue.constData());
     EPair_Append(&world.world.entities->epairs, "quotes", quotes.constData());
+    EPair_Append(&world.world.entities->epairs, "longquotes", longQuotes.constData());
     ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("a.map")), &world.world), 1);
     EXPECT_TRUE(console.contains(QStringLiteral("cut to what a map file keeps")));
 
@@ -556,10 +576,113 @@ TEST_F(MapRoundTripTest, TheMapWriterKeepsTheReadersLimits) {
     EPair* pairs = back.world.entities->epairs;
     ASSERT_NE(EPair_Find(pairs, QByteArray(80, 'k').constData()), nullptr);
     EXPECT_STREQ(EPair_Find(pairs, "path")->value, "2");
-    EXPECT_EQ(QByteArray(EPair_Find(pairs, "long")->value), QByteArray(512, 'v'));
-    EXPECT_EQ(QByteArray(EPair_Find(pairs, "quotes")->value), QByteArray(512, '"'));
+    EXPECT_EQ(QByteArray(EPair_Find(pairs, "long")->value), QByteArray(2047, 'v'));
+    EXPECT_EQ(QByteArray(EPair_Find(pairs, "quotes")->value), quotes);
+    EXPECT_EQ(QByteArray(EPair_Find(pairs, "longquotes")->value), QByteArray(2047, '"'));
     ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("b.map")), &back.world), 1);
     EXPECT_EQ(files.read(QStringLiteral("a.map")), files.read(QStringLiteral("b.map")));
+}
+
+// A value is kept whole as far as the tokenizer holds it, through a save and a project file: the
+// one the map compiler would stop at is named with its line when read and at every save; a longer
+// one stops the reading, named with its line.
+TEST_F(MapRoundTripTest, LongValuesAreKeptWhole) {
+    const struct {
+        int length;
+        bool named; // longer than the compiler takes
+        bool read;
+    } cases[] = {{513, false, true}, {600, false, true}, {1022, false, true},
+                 {1023, true, true}, {2047, true, true}, {2048, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        console.clear();
+        // Multi-byte characters too: the limits count bytes, as the compiler does.
+        QByteArray value = "\xc3\xa9t\xc3\xa9 ";
+        while (value.size() < c.length)
+            value += char('a' + value.size() % 26);
+        value.truncate(c.length);
+        const QByteArray text =
+            "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"target_print\"\n\"origin\" "
+            "\"0 0 0\"\n\"message\" \"" +
+            value + "\"\n}\n";
+        cQuake3Files files;
+        const MapRoundTripResult result = check(files.dir.path(), text);
+        EXPECT_EQ(result.read, c.read);
+        EXPECT_EQ(result.fault, "");
+        if (!c.read) {
+            EXPECT_TRUE(
+                console.contains(QStringLiteral("reading stopped at line 7, at a key, value or word of "
+                                                "more than 2047 bytes")))
+                << console.lines.join('\n').toStdString();
+            continue;
+        }
+        EXPECT_TRUE(result.projectWritten);
+        const QByteArray written = files.read(QStringLiteral("a.map"));
+        EXPECT_TRUE(written.contains("\"message\" \"" + value + "\"\n")) << written.left(400).toStdString();
+        const QString named =
+            QStringLiteral("line 7: key \"message\" holds a value of %1 bytes: kept whole; the map "
+                           "compiler stops at a value over 1022 bytes")
+                .arg(c.length);
+        EXPECT_EQ(console.contains(named), c.named) << console.lines.join('\n').toStdString();
+        const QString atSave =
+            QStringLiteral("entity 1 (\"target_print\") key \"message\": a value of %1 bytes, "
+                           "which the map compiler stops at")
+                .arg(c.length);
+        EXPECT_EQ(console.contains(atSave), c.named);
+        EXPECT_FALSE(console.contains(QStringLiteral("cut to what a map file keeps")));
+    }
+}
+
+// The editor's paths come back as their nodes' entities, with the path's class, each node's origin
+// and its own angles (a held angle key of either name gives way to them), through a map file and a
+// project file.
+TEST_F(MapRoundTripTest, PathNodesComeBackAsTheirEntities) {
+    auto node = [](float x, std::array<float, 3> angles,
+                   std::vector<std::pair<std::string, std::string>> pairs, std::string message = {}) {
+        MapRoundTripNode n;
+        n.origin[0] = x;
+        n.origin[2] = 16;
+        std::copy(angles.begin(), angles.end(), n.angles);
+        n.pairs = std::move(pairs);
+        n.message = std::move(message);
+        return n;
+    };
+    const struct {
+        const char* name;
+        MapRoundTripPath path;
+        std::vector<const char*> messages;
+    } cases[] = {
+        {"a held angle",
+         {"p", "path_corner", PathType::OneWay, {node(0, {-45, 90, 0}, {{"angle", "30"}}), node(64, {}, {})}},
+         {"path \"p\" key \"angle\" left out"}},
+        {"held angle keys in other cases, ping-pong",
+         {"pp",
+          "path_corner",
+          PathType::PingPong,
+          {node(0, {}, {}), node(32, {10, 20, 30}, {{"ANGLE", "5"}, {"Angles", "1 2 3"}}),
+           node(64, {0, 45, 0}, {{"speed", "100"}, {"Angle", "90"}})}},
+         {"path \"pp\" key \"ANGLE\" left out", "path \"pp\" key \"Angles\" left out",
+          "path \"pp\" key \"Angle\" left out"}},
+        {"a node without angles keeps its held key, circular",
+         {"loop", "path_corner", PathType::Circular, {node(0, {}, {{"angle", "30"}}), node(8, {}, {})}},
+         {}},
+        {"a message the compiler would stop at",
+         {"m", "path_corner", PathType::OneWay, {node(0, {0, 90, 0}, {}, std::string(1100, 'm'))}},
+         {"path \"m\" key \"message\": a value of 1100 bytes, which the map compiler stops at"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        console.clear();
+        cQuake3Files files;
+        const MapRoundTripResult result =
+            check(files.dir.path(), "{\n\"classname\" \"worldspawn\"\n}\n", {c.path});
+        EXPECT_TRUE(result.read);
+        EXPECT_EQ(result.fault, "");
+        EXPECT_TRUE(result.projectWritten);
+        for (const char* message : c.messages)
+            EXPECT_TRUE(console.contains(QLatin1String(message))) << message << "\n"
+                                                                  << console.lines.join('\n').toStdString();
+    }
 }
 
 // A project write its reader would refuse leaves the file it would have replaced as it was.

@@ -330,13 +330,14 @@ TEST_F(MapWriterTest, TheClassKeepsItsPlaceAmongTheKeys) {
     ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
     EXPECT_TRUE(files.read(QStringLiteral("out.map"))
                     .contains("{\n\"origin\" \"64 0 0\"\n\"Classname\" \"item_health_large\"\n"));
-    // With no pair left before it, the class is written first, as the reader takes it there.
+    // With no pair left before it, the class is written first, as the reader takes it there, in the
+    // spelling it was read with.
     EPair_RemoveKey(&health->epairs, "origin");
     ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
     EXPECT_TRUE(
         files.read(QStringLiteral("out.map"))
             .contains(
-                "{\n\"classname\" \"item_health_large\"\n\"CLASSNAME\" \"x\"\n\"origin\" \"64 0 0\"\n}\n"))
+                "{\n\"Classname\" \"item_health_large\"\n\"CLASSNAME\" \"x\"\n\"origin\" \"64 0 0\"\n}\n"))
         << files.read(QStringLiteral("out.map")).toStdString();
     EPair_RemoveKey(&health->epairs, "classname");
     ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &built.world), 1);
@@ -517,6 +518,55 @@ TEST_F(MapWriterTest, NumbersThatAreNotFiniteAreWrittenAsZero) {
     ASSERT_EQ(Quake3_Import(files.path(QStringLiteral("out.map")), &back.world), 1);
     EXPECT_EQ(Quake3_Count(&back.world), counts);
     EXPECT_FALSE(console.contains(QStringLiteral("solids were not loaded")));
+}
+
+// A path node is turned by its own angles: a held angle key of either name, in any case, is left
+// out, named, so that the game and the next read (which take the first of "angle" and "angles")
+// find the node's own. A node without angles writes none, and its held key is its turn.
+TEST_F(MapWriterTest, APathNodeIsTurnedByItsOwnAngles) {
+    const struct {
+        const char* name;
+        std::array<float, 3> angles; // of the node
+        std::vector<std::pair<const char*, const char*>> held;
+        std::array<float, 3> readBack;
+        std::vector<const char*> leftOut;
+    } cases[] = {
+        {"angle", {-45, 90, 0}, {{"angle", "30"}}, {-45, 90, 0}, {"angle"}},
+        {"ANGLE and angles",
+         {-45, 90, 0},
+         {{"ANGLE", "30"}, {"angles", "1 2 3"}},
+         {-45, 90, 0},
+         {"ANGLE", "angles"}},
+        {"Angles", {10, 20, 30}, {{"Angles", "0 0 0"}}, {10, 20, 30}, {"Angles"}},
+        {"no angles of its own", {0, 0, 0}, {{"Angle", "30"}}, {0, 30, 0}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        console.clear();
+        cImportedWorld world;
+        ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("in.map"), "{\n\"classname\" \"worldspawn\"\n}\n"),
+                                &world.world),
+                  1);
+        addPath(&world.world, "p", PathType::OneWay, {nullptr});
+        NodeRecord* node = world.world.paths->firstNode;
+        std::copy(c.angles.begin(), c.angles.end(), node->angles);
+        for (const auto& [key, value] : c.held)
+            EPair_Append(&node->epairs, key, value);
+        ASSERT_EQ(Quake3_Export(files.path(QStringLiteral("out.map")), &world.world), 1);
+        cImportedWorld back;
+        ASSERT_EQ(Quake3_Import(files.path(QStringLiteral("out.map")), &back.world), 1);
+        const EntityRecord* corner = entityOfClass(&back.world, "path_corner");
+        ASSERT_NE(corner, nullptr);
+        EXPECT_EQ(std::vector<float>(corner->angles, corner->angles + 3),
+                  std::vector<float>(c.readBack.begin(), c.readBack.end()))
+            << files.read(QStringLiteral("out.map")).toStdString();
+        for (const char* key : c.leftOut) {
+            const QString report = QStringLiteral("path \"p\" key \"%1\" left out").arg(QLatin1String(key));
+            EXPECT_TRUE(console.contains(report)) << report.toStdString() << "\n"
+                                                  << console.lines.join('\n').toStdString();
+        }
+        EXPECT_EQ(console.contains(QStringLiteral("written otherwise than held")), !c.leftOut.empty());
+    }
 }
 
 TEST_F(MapWriterTest, WriteErrorsAreReported) {

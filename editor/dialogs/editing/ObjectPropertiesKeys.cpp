@@ -273,10 +273,9 @@ bool cObjectPropertiesDialog::placementAccepted(const QByteArray& key, const QBy
     const cMapEntity* m = m_head->handle;
     const bool origin = sameKeyName(m->keyName(KEY_ORIGIN), key);
     if (!origin && !m->isAngleKey(key.constData())) return true;
-    // The numbers as the map reader and the game read them: "angle" holds one, the others three.
+    // The numbers as the map reader and the game read them.
     float numbers[3] = {0, 0, 0};
-    const int32_t read = K_ScanFiniteFloats(value.constData(), numbers,
-                                            key.compare(kEntityAngleKey, Qt::CaseInsensitive) == 0 ? 1 : 3);
+    const int32_t read = K_ScanFiniteFloats(value.constData(), numbers, Key_NumberCount(key.constData()));
     const float limit = origin ? Select_HalfWorldSize() : float(kNumberKeyLimit);
     bool taken = read >= 0;
     for (int32_t i = 0; i < read; ++i)
