@@ -419,6 +419,29 @@ protected:
         renameRow(from, to);
         dialog->endEdit();
         const std::vector<Pair> after = pairsOf(e);
+        // Renamed onto the origin, the key's first value may place the entity instead: its pairs
+        // go, and every origin pair holds that value.
+        if (to.compare("origin", Qt::CaseInsensitive) == 0 && after.size() != before.size()) {
+            QByteArray first;
+            std::vector<Pair> kept;
+            for (const Pair& p : before)
+                if (!sameKey(p.key.c_str(), from.toLatin1().constData()))
+                    kept.push_back(p);
+                else if (first.isNull())
+                    first = QByteArray::fromStdString(p.value);
+            size_t k = 0;
+            for (const Pair& p : after) {
+                if (sameKey(p.key.c_str(), "origin")) {
+                    EXPECT_EQ(p.value, first.toStdString()) << what;
+                    if (k < kept.size() && sameKey(kept[k].key.c_str(), "origin")) ++k;
+                    continue;
+                }
+                EXPECT_TRUE(k < kept.size() && p.key == kept[k].key && p.value == kept[k].value)
+                    << what << ": pair " << p.key << " " << p.value;
+                ++k;
+            }
+            return what;
+        }
         EXPECT_EQ(after.size(), before.size()) << what;
         if (after.size() != before.size()) return what;
         bool same = true;
@@ -504,6 +527,10 @@ protected:
                         QByteArray::fromStdString(after.back().key).startsWith(key.toLatin1() + '#'))
                 << what;
             EXPECT_EQ(after.back().value, value.toStdString()) << what;
+        } else if (sameKey(key.toLatin1().constData(), "origin") &&
+                   Map_DumpWorld(world, kCompared) != dumpBefore) {
+            // The origin has no row: typed, it may set the pairs the entity holds.
+            expectEveryPair(e, "origin", value);
         } else {
             // Not taken: the map is as it was and the console says why.
             EXPECT_EQ(Map_DumpWorld(world, kCompared).toStdString(), dumpBefore.toStdString()) << what;
