@@ -214,7 +214,20 @@ void cMapEntity::refreshKeyNames(bool keep) {
 }
 
 void cMapEntity::applyClassKeys(bool reset) {
-    if (reset) freeKeyNames();
+    if (!reset) {
+        if (entityClass)
+            nameKeysFromClass();
+        else
+            Fgd_FillDefaultSpecialKeys(record->keyNames);
+        updateTargets();
+        if (entityClass) {
+            readRenderKeys();
+            readModelKeys();
+        }
+        rebuildModel(false);
+        return;
+    }
+    freeKeyNames();
     if (!entityClass) {
         Fgd_FillDefaultSpecialKeys(record->keyNames);
         updateTargets();
@@ -231,7 +244,7 @@ void cMapEntity::applyClassKeys(bool reset) {
     EPair* fresh = nullptr;
     for (const EntityProperty& property : entityClass->properties) {
         Fgd_SetSpecialKey(record->keyNames, property);
-        if (!reset || property.defaultValue.isEmpty()) continue;
+        if (property.defaultValue.isEmpty()) continue;
         const char* key = property.name.constData();
         EPair* pair;
         if (EPair* old = findKey(key)) {
@@ -330,6 +343,27 @@ void cMapEntity::update(uint32_t bits) {
         if (!(record->flags & EntityFlag::World)) World_CullUpdate(record->owner, record);
     }
     record->flags &= ~EntityFlag::NeedsUpdate;
+}
+
+bool cMapEntity::readKeyFields() {
+    if (entityClass)
+        nameKeysFromClass();
+    else
+        Fgd_FillDefaultSpecialKeys(record->keyNames);
+    const bool moved = moveToOriginKey();
+    float angles[3] = {0, 0, 0};
+    if (keyAngles(angles) || (!findKey(kEntityAngleKey) && !findKey(anglesKey()))) {
+        if (std::memcmp(angles, record->angles, sizeof angles) != 0) {
+            std::memcpy(record->angles, angles, sizeof angles);
+            if (record->modelKind == EntityModelKind::Model) updateModelBounds(true);
+        }
+    }
+    const EPair* flags = findKey(keyName(KEY_SPAWNFLAGS));
+    record->spawnflags = flags ? Key_ToInt(flags->value) : 0;
+    updateTargets();
+    readRenderKeys();
+    readModelKeys();
+    return moved;
 }
 
 void cMapEntity::updateTargets() {

@@ -104,8 +104,8 @@ void cMapEntity::resetBounds() {
             record->mins[i] = record->origin[i] - 8.0f;
             record->maxs[i] = record->origin[i] + 8.0f;
         }
+    // The flags stay: they are what the entity's pairs say, with a class or without.
     displayColor = (record->flags & EntityFlag::World) ? kEntityWorldColor : kEntityNoClassColor;
-    record->spawnflags = 0;
 }
 
 void cMapEntity::markModified() const {

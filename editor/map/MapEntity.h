@@ -133,7 +133,8 @@ public:
     EntityRecord* copyData() const;
     // A new entity in the same world, after this one's keys, class and render data.
     EntityRecord* duplicate();
-    // Bounds origin +- 8 without brushes; colour white for the world entity, else magenta.
+    // Bounds origin +- 8 without brushes; colour white for the world entity, else magenta. The
+    // spawnflags are left as they are.
     void resetBounds();
     // Sets the GL colour of the entity: the selected fill colour when selected, else its render
     // colour for light classes, else its display colour, with the given alpha (0..255).
@@ -160,8 +161,20 @@ public:
     // ---- Class binding and refresh ----
     void setClass(EntityClass* eclass);
     void refreshKeyNames(bool keep);
+    // With reset, the class's key rules, run where a class is set or changed: key names from the
+    // class, its keys with defaults at the head (a flags value combined with the default), its
+    // model or texture key before the rest, empty pairs dropped. Without, the pairs stay exactly as
+    // they are (an undo restores them, a clone copies them): the key names, targets, render and
+    // model keys and the drawable follow them.
     void applyClassKeys(bool reset);
     void update(uint32_t bits);
+    // After an edit of the pairs: the fields become what the first pairs give, by the rule of the
+    // entity's class. A point entity moves to its first origin pair when that places it; the
+    // angles are those of the angle keys (Entity_AnglesFromKeys; 0 0 0 without any, kept when a
+    // held value gives none); the spawnflags those of the first flags pair (0 without one); the
+    // target names, render and model keys are read again. The drawable is not rebuilt. True when
+    // the first origin pair placed the entity.
+    bool readKeyFields();
     void updateTargets();
     void readRenderKeys();
     void readModelKeys();

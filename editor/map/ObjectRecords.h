@@ -27,8 +27,8 @@ constexpr uint32_t RenderKeys = 0x20;
 constexpr uint32_t ModelKeys = 0x40;
 constexpr uint32_t SkyKeys = 0x80;
 constexpr uint32_t RebuildModel = 0x100;
-constexpr uint32_t ClassKeys = 0x200;       // re-apply the class keys, rebuild the targets
-constexpr uint32_t ResetClassKeys = 0x1000; // with ClassKeys: reset key names, put defaults in
+constexpr uint32_t ClassKeys = 0x200;       // key names, targets, render and model keys read again
+constexpr uint32_t ResetClassKeys = 0x1000; // with ClassKeys: the class's key rules (applyClassKeys)
 constexpr uint32_t Implied = 0x1AF0;        // what KeysChanged adds
 // After a map reader closed the entity's block: keys read, the brushes' polygons built
 // (FaceUpdate::Polygon), and faces read in an order a sort gave keep it

@@ -174,6 +174,25 @@ TEST_F(UndoExactnessTest, WorldEntitySelectedByIdSurvivesDeleteAndUndo) {
     EXPECT_EQ(dump(), before);
 }
 
+// An entity of a class the game data lacks comes back from a delete with its flags, and a clone
+// of it has them too: the flags are what its pairs say, known class or not.
+TEST_F(UndoExactnessTest, EntitiesWithoutAClassKeepTheirFlags) {
+    const float origin[3] = {0, 0, 64};
+    EntityRecord* e = DocumentFixture::pointEntity("not_in_the_game_data", origin, {{"spawnflags", "5"}});
+    ASSERT_EQ(e->handle->entityClass, nullptr);
+    e->handle->readKeyFields();
+    ASSERT_EQ(e->spawnflags, 5);
+    selectByIds({e});
+    const std::string before = dump();
+    ASSERT_TRUE(Map_CmdEditDelete(w, false));
+    expectUndoRedo("Delete Selection", before);
+    ASSERT_TRUE(Undo_StepUndo(history));
+    EXPECT_EQ(dump(), before);
+    EntityRecord* back = entities().front();
+    EXPECT_EQ(back->spawnflags, 5);
+    EXPECT_EQ(back->handle->duplicate()->spawnflags, 5);
+}
+
 // Objects brought back by Undo rejoin the named sets they were in (the sets still there).
 TEST_F(UndoExactnessTest, RestoredObjectsRejoinTheirVisGroups) {
     EntityRecord* door = brushEntity("func_door");

@@ -316,6 +316,74 @@ TEST_P(EntityKeysTest, ApplyClassKeysWithResetMergesFlagsAndOrdersPairs) {
     EXPECT_EQ(e->renderColor[1], 0);
 }
 
+// What an undo asks after it put the pairs of a level back (the class's keys read again, no reset)
+// keeps them exactly: the model key stays where it is, empty pairs and later pairs of a key in
+// another case keep their values. The fields the pairs give are read.
+TEST_P(EntityKeysTest, ClassKeysWithoutResetKeepEveryPair) {
+    loadDefinitions(R"(@PointClass = light [
+        light(integer) : "Brightness" : 300
+        target(target_destination) : "Target"
+        model(studio)
+    ])");
+    const char* const pairs[][2] = {
+        {"origin", "0 0 64"},      {"light", "200"},          {"target", ""},
+        {"model", "models/a.md3"}, {"MODEL", "models/b.md3"}, {"_color", "1 0 0"}};
+    EntityRecord* e = create("light");
+    for (const auto& pair : pairs)
+        E(e)->appendKeyValue(pair[0], pair[1]);
+    E(e)->update(EntityUpdate::RenderKeys | EntityUpdate::ModelKeys | EntityUpdate::SkyKeys |
+                 EntityUpdate::ClassKeys);
+    const EPair* p = e->epairs;
+    for (const auto& pair : pairs) {
+        ASSERT_NE(p, nullptr) << pair[0];
+        EXPECT_STREQ(p->key, pair[0]);
+        EXPECT_STREQ(p->value, pair[1]);
+        p = p->next;
+    }
+    EXPECT_EQ(p, nullptr);
+    EXPECT_STREQ(e->keyNames[KEY_STUDIO_MODEL], "model");
+    EXPECT_EQ(e->renderColor[0], 255);
+    EXPECT_EQ(e->renderColor[1], 0);
+}
+
+// After an edit the fields are what the first pairs give, by the rule of the class's name: a
+// compiler model takes its angles as the compiler does, every other entity as the game does; the
+// flags of the first flags pair, 0 without one, with a class or without.
+TEST_P(EntityKeysTest, ReadKeyFieldsFollowsTheFirstPairsByTheClassRule) {
+    loadDefinitions("@PointClass = info_notnull []");
+    struct Case {
+        const char* classname;
+        const char* angle;
+        const char* angles;
+        float yaw, pitch;
+    } cases[] = {{"info_notnull", "45", "10 0 0", 45, 0},
+                 {"misc_model", "45", "10 0 0", 0, 10},
+                 {"not_in_the_game_data", "45", "10 0 0", 45, 0},
+                 {"misc_model", "45", "10 20", 20, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.classname) + " " + c.angles);
+        EntityRecord* e = create(c.classname, 0, 0, 0);
+        E(e)->appendKeyValue("origin", "8 16 32");
+        E(e)->appendKeyValue("angle", c.angle);
+        E(e)->appendKeyValue("angles", c.angles);
+        E(e)->appendKeyValue("spawnflags", "5");
+        E(e)->appendKeyValue("SpawnFlags", "1");
+        EXPECT_TRUE(E(e)->readKeyFields());
+        EXPECT_FLOAT_EQ(e->origin[2], 32.0f);
+        EXPECT_FLOAT_EQ(e->maxs[2] - e->mins[2], 16.0f);
+        EXPECT_FLOAT_EQ(e->angles[0], c.pitch);
+        EXPECT_FLOAT_EQ(e->angles[1], c.yaw);
+        EXPECT_EQ(e->spawnflags, 5);
+        E(e)->removeKey("spawnflags");
+        E(e)->removeKey("angle");
+        E(e)->removeKey("angles");
+        E(e)->readKeyFields();
+        EXPECT_EQ(e->spawnflags, 0);
+        EXPECT_FLOAT_EQ(e->angles[0], 0.0f);
+        EXPECT_FLOAT_EQ(e->angles[1], 0.0f);
+    }
+}
+
 TEST_P(EntityKeysTest, KeysChangedDefersTheRebuildUntilTheLoadIsDone) {
     loadDefinitions("@PointClass size(8 8 8) = box []");
     EntityRecord* e = create("box");

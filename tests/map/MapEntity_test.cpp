@@ -1,4 +1,5 @@
 #include <cstring>
+#include <utility>
 
 #include "EntityTestWorld.h"
 #include "document/MapWorldEntities.h"
@@ -104,6 +105,35 @@ TEST_F(MapEntityTest, DuplicateJoinsTheWorldWithAFreshSerial) {
     EXPECT_NE(E(dup)->id, E(e)->id);
     EXPECT_STREQ(E(dup)->findKey("angles")->value, "0 90 0");
     EXPECT_EQ(E(dup)->visGroups.count(), 0);
+}
+
+// A clone holds the pairs of its original exactly, in order, empty values and repeated keys in any
+// case among them, and the fields they give: a class's key rules (which put its model key first and
+// drop empty pairs) run only where a class is set. The flags of a class the game data lacks stay.
+TEST_F(MapEntityTest, DuplicateCopiesThePairsAndFieldsExactly) {
+    loadDefinitions("@PointClass = light [ light(integer) : \"Brightness\" : 300 ]");
+    const std::pair<const char*, const char*> pairs[] = {
+        {"origin", "0 0 64"},      {"light", "200"},          {"target", ""},
+        {"model", "models/a.md3"}, {"MODEL", "models/b.md3"}, {"spawnflags", "1"}};
+    for (const char* classname : {"light", "not_in_the_game_data"}) {
+        SCOPED_TRACE(classname);
+        EntityRecord* e = create(classname, 0, 0, 64);
+        for (const auto& [key, value] : pairs)
+            E(e)->appendKeyValue(key, value);
+        E(e)->readKeyFields();
+        ASSERT_EQ(e->spawnflags, 1);
+        EntityRecord* dup = E(e)->duplicate();
+        const EPair* p = dup->epairs;
+        for (const auto& [key, value] : pairs) {
+            ASSERT_NE(p, nullptr) << key;
+            EXPECT_STREQ(p->key, key);
+            EXPECT_STREQ(p->value, value);
+            p = p->next;
+        }
+        EXPECT_EQ(p, nullptr);
+        EXPECT_EQ(dup->spawnflags, 1);
+        EXPECT_FLOAT_EQ(dup->origin[2], 64.0f);
+    }
 }
 
 TEST_F(MapEntityTest, SnapshotRebuildsKeysAndKeyNames) {

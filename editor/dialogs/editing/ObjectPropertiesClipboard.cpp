@@ -145,6 +145,7 @@ bool cObjectPropertiesDialog::pasteText(const QByteArray& text) {
         markModified();
         fillKeyValueTable();
         loadAngles();
+        loadFlags();
     }
     // The class comes last: its change is a level of its own and rebinds the pasted keys.
     if (classLine) takeClassKey(classLine->key, classLine->value);

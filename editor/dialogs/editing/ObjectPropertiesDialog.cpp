@@ -257,60 +257,40 @@ void cObjectPropertiesDialog::setSmart(bool on) {
 
 // ---- Key classes -----------------------------------------------------------------------------------
 
-bool cObjectPropertiesDialog::isRenderKey(const QByteArray& key) const {
-    if (key == "_light" || key == "light" || key == "color" || key == "_color") return true;
-    if ((m_profileFlags & 0x100) &&
-        (key == "rendermode" || key == "rendercolor" || key == "renderfx" || key == "renderamt"))
-        return true;
-    return (m_profileFlags & 0x200) && key == "alpha";
-}
-
-bool cObjectPropertiesDialog::isModelKey(EntityRecord* e, const QByteArray& key) const {
-    for (const char* k : {"body", "skin", "framerate", "sequence", "radius"})
-        if (key == k) return true;
-    return key == e->handle->keyName(KEY_SCALE);
-}
-
+// The entity reads its keys without case: so do these checks.
 bool cObjectPropertiesDialog::isSkyKey(EntityRecord* e, const QByteArray& key) const {
     if (!(e->flags & EntityFlag::World)) return false;
-    if ((m_profileFlags & 0x8000) && key == e->handle->keyName(KEY_SKYNAME)) return true;
-    return (m_profileFlags & 0x10000) && (key == "skyaxis" || key == "skyrotate");
+    if ((m_profileFlags & 0x8000) && sameKeyName(e->handle->keyName(KEY_SKYNAME), key)) return true;
+    return (m_profileFlags & 0x10000) && (sameKeyName("skyaxis", key) || sameKeyName("skyrotate", key));
 }
 
 bool cObjectPropertiesDialog::isDrawableKey(EntityRecord* e, const QByteArray& key) const {
     static const int roles[] = {
         -1, KEY_SPRITE_MODEL, KEY_TEXTURE, KEY_STUDIO_MODEL, KEY_PARTICLE_MODEL, KEY_INSTANCE_MODEL};
     const int kind = e->modelKind;
-    if (kind >= 1 && kind <= 5) return key == e->handle->keyName(roles[kind]);
+    if (kind >= 1 && kind <= 5) return sameKeyName(e->handle->keyName(roles[kind]), key);
     // Without a drawable yet, a key that names one makes it.
     for (int i = 1; i <= 5; ++i)
-        if (key == e->handle->keyName(roles[i])) return true;
+        if (sameKeyName(e->handle->keyName(roles[i]), key)) return true;
     return false;
 }
 
 void cObjectPropertiesDialog::refreshKey(EntityRecord* e, const QByteArray& key) {
     cMapEntity* m = e->handle;
     if (!m) return;
-    m->updateTargets();
     if (isDrawableKey(e, key)) m->rebuildModel(true);
-    if (isModelKey(e, key)) m->readModelKeys();
-    if (isRenderKey(key)) m->readRenderKeys();
     if (isSkyKey(e, key)) m->readSkyKeys();
 }
 
-// The game spawns the entity turned by the first of "angle" and the angles key and placed by the
-// first origin pair: the record follows what the keys now say. Angles no key gives any more are
-// 0 0 0; a held value the editor cannot take leaves them as they were.
+// After any edit of the pairs the entity's fields are what its first pairs give: the game spawns
+// it placed by the first origin pair, turned by the first of "angle" and the angles key, with the
+// first flags pair (cMapEntity::readKeyFields). A held value the editor cannot take leaves the
+// origin or the angles as they were.
 void cObjectPropertiesDialog::refreshPlacement(EntityRecord* e, const QByteArray& key) {
     cMapEntity* m = e->handle;
-    if (m->isAngleKey(key.constData())) {
-        float angles[3] = {0, 0, 0};
-        if (!m->keyAngles(angles) && (m->findKey(kEntityAngleKey) || m->findKey(m->anglesKey()))) return;
-        std::copy(angles, angles + 3, e->angles);
-        if (e->modelKind == EntityModelKind::Model) m->updateModelBounds(true);
-    } else if (sameKeyName(m->keyName(KEY_ORIGIN), key) && m->moveToOriginKey() && m_document) {
+    if (!m) return;
+    if (m->readKeyFields() && sameKeyName(m->keyName(KEY_ORIGIN), key) && m_document)
         Project_RedrawViews(m_document, ViewMask::Views2D | ViewMask::View3D);
-    }
 }
 
 bool cObjectPropertiesDialog::isClassKey(const QByteArray& key) {

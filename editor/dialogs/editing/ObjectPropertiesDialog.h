@@ -129,11 +129,9 @@ public:
 private:
     void markModified();
     void refreshKey(EntityRecord* e, const QByteArray& key);
-    bool isRenderKey(const QByteArray& key) const;
-    bool isModelKey(EntityRecord* e, const QByteArray& key) const;
     bool isSkyKey(EntityRecord* e, const QByteArray& key) const;
     bool isDrawableKey(EntityRecord* e, const QByteArray& key) const;
-    // After the key changed: the fields it places or turns the entity by follow the keys.
+    // After the key changed: the entity's fields follow its first pairs (cMapEntity::readKeyFields).
     void refreshPlacement(EntityRecord* e, const QByteArray& key);
     // A "classname" key (any case) sets the class as the class box does, or is refused where the
     // box cannot; true when the key was one.

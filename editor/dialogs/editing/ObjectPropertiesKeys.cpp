@@ -38,6 +38,7 @@ void cObjectPropertiesDialog::exec_on_addKeyValue() {
     }
     fillKeyValueTable();
     loadAngles();
+    loadFlags();
 }
 
 void cObjectPropertiesDialog::exec_on_deleteKeyValue() {
@@ -56,7 +57,7 @@ void cObjectPropertiesDialog::exec_on_deleteKeyValue() {
         refreshKey(e, key);
         const bool modelOrSprite =
             e->modelKind == EntityModelKind::Model || e->modelKind == EntityModelKind::Sprite;
-        if ((e->modelKind == EntityModelKind::Model && key == "sequence") ||
+        if ((e->modelKind == EntityModelKind::Model && sameKeyName("sequence", key)) ||
             (modelOrSprite && sameKeyName(m->keyName(KEY_SCALE), key)))
             m->updateModelBounds(true);
     }
@@ -70,6 +71,7 @@ void cObjectPropertiesDialog::exec_on_deleteKeyValue() {
     if (next >= 0) table->setCurrentCell(next, 0);
     if (next < 0) exec_on_selectKeyValue(-1, -1, row, 0);
     if (anglesRemoved) loadAngles();
+    loadFlags();
 }
 
 int cObjectPropertiesDialog::rowOfKey(const QString& key) const {
@@ -130,6 +132,7 @@ void cObjectPropertiesDialog::exec_on_commitKey() {
     m_lastKey = key;
     fillKeyValueTable();
     loadAngles();
+    loadFlags();
 }
 
 // A key cell edited in the table renames that key, every pair of it, in every edited entity.
@@ -203,6 +206,7 @@ void cObjectPropertiesDialog::exec_on_renameKey(QTableWidgetItem* item) {
     m_lastKey = mapBytes(shown);
     markModified();
     loadAngles();
+    loadFlags();
 }
 
 // Leaving a blank key field shows the row's name again; leaving both fields with a new key typed
@@ -261,6 +265,7 @@ void cObjectPropertiesDialog::exec_on_modifyValue(const QString& typed) {
         refreshKey(e, key);
     }
     if (angles) loadAngles();
+    loadFlags();
     table->item(row, 1)->setText(one);
     markModified();
 }

@@ -263,6 +263,7 @@ void cObjectPropertiesDialog::writeSmartValue(const QByteArray& key, const QByte
         refreshKey(e, key);
     }
     if (angles) loadAngles();
+    loadFlags();
     markModified();
 }
 
@@ -718,6 +719,8 @@ void cObjectPropertiesDialog::exec_on_commitClass() {
         m->setKeyValue("classname", name.constData());
         m->setClass(eclass);
         m->applyClassKeys(true);
+        // The angles by the new class's rule; the flags those of the pairs, known class or not.
+        m->readKeyFields();
     }
     if (h) Undo_EndLevel(h);
     markModified();
@@ -725,7 +728,10 @@ void cObjectPropertiesDialog::exec_on_commitClass() {
     const int code = m_angleBox->angle;
     if (code != 0 && code != -3) applyAngle(code);
     fillKeyValueTable();
+    loadAngles();
     loadFlags();
+    // The views show each entity's class name, box and model.
+    if (m_document) Project_RedrawViews(m_document, ViewMask::Views2D | ViewMask::View3D);
 }
 
 // ---- Class help ------------------------------------------------------------------------------------
