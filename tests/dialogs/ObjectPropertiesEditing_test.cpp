@@ -248,8 +248,10 @@ protected:
         ASSERT_NE(child, nullptr);
         ASSERT_EQ(child->document, document);
         world = document->world;
+        // No level is recycled during a run; the window gives every map the count of the settings.
+        window->settings.UndoLevels = 400;
         Undo_Reset(document->undo);
-        document->undo->levelCount = 400; // no level is recycled during a run
+        document->undo->levelCount = 400;
         refresh();
     }
 
@@ -623,18 +625,21 @@ protected:
         const std::vector<Pair> source = pairsOf(e);
         const int before = levels();
         // The first press of a tool that has not counted the selection yet picks and moves nothing.
-        for (int attempt = 0; attempt < 2 && levels() == before; ++attempt)
+        for (int attempt = 0; attempt < 2 && levels() == before; ++attempt) {
             driver.drag(driver.at(e->origin[0], e->origin[1]), driver.at(e->origin[0] + 64, e->origin[1]),
                         Qt::NoModifier, Qt::ShiftModifier);
+        }
         EXPECT_EQ(levels(), before + 1) << what << ": no level";
         EntityRecord* copy = world->selectedEntities;
         EXPECT_TRUE(copy && copy != e) << what << ": " << newest();
         if (!copy || copy == e) return what;
-        // The copy holds the source's pairs, only the origin's moved.
+        // The copy holds the source's pairs, only the origin's moved and, where the copy names
+        // itself, the names renamed apart (the settings keep such connections within the copies).
         const std::vector<Pair> copied = pairsOf(copy);
         EXPECT_EQ(copied.size(), source.size()) << what << " gave " << describe(copy);
         for (size_t i = 0; i < std::min(copied.size(), source.size()); ++i)
-            if (!sameKey(source[i].key.c_str(), "origin")) {
+            if (!sameKey(source[i].key.c_str(), "origin") && !sameKey(source[i].key.c_str(), "target") &&
+                !sameKey(source[i].key.c_str(), "targetname")) {
                 EXPECT_EQ(copied[i].key + " " + copied[i].value, source[i].key + " " + source[i].value)
                     << what << " gave " << describe(copy);
             }
@@ -739,7 +744,9 @@ protected:
             trail += "\n" + std::to_string(step) + ": " + what;
             const State after = state();
             const int opened = levels() - before;
-            if (opened == 0) {
+            if (opened < 0) {
+                ADD_FAILURE() << trail << "\n: levels were lost";
+            } else if (opened == 0) {
                 EXPECT_EQ(after.world, current.world) << trail << "\n: changed the map without a level";
             } else {
                 done.push_back({what, opened, current, after});
