@@ -186,6 +186,8 @@ int32_t removeDuplicate(MapRepair& r, MapProblem& p) {
     auto* pair = static_cast<EPair*>(p.object);
     r.removed.records.insert(pair);
     p.entity->handle->removeEPair(pair);
+    // A compiler model is turned by its last angle pairs: the fields follow the pairs left.
+    p.entity->handle->readKeyFields();
     return MapProblemStatus::Fixed;
 }
 

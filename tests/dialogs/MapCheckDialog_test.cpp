@@ -124,6 +124,7 @@ void addKeys(MapWorld* w, std::initializer_list<std::pair<const char*, const cha
     EntityRecord* e = entityOf(w, classname);
     for (const auto& [k, v] : keys)
         e->handle->appendKeyValue(k, v);
+    e->handle->readKeyFields(); // as a load leaves it
 }
 
 // One row's case: the fixture and its repaired twin (map text, then an optional build step), the
@@ -613,6 +614,28 @@ TEST_F(MapCheckWindowTest, KeysAlikeWithoutCaseAreDuplicatesAndTheFirstStays) {
     for (const EPair* p = entityOf(d->world, "info_player_deathmatch")->epairs; p; p = p->next)
         if (qstricmp(p->key, "origin") == 0) origins.push_back(std::string(p->key) + ' ' + p->value);
     EXPECT_EQ(origins, std::vector<std::string>{"origin 128 0 32"});
+    ASSERT_TRUE(Undo_StepUndo(d->undo));
+    EXPECT_EQ(dump(d), before);
+}
+
+// The compiler turns a misc_model by its last angle keys: once the repair took the later pair away,
+// the entity is turned as the pairs left say.
+TEST_F(MapCheckWindowTest, ARepairedCompilerModelIsTurnedByThePairsLeft) {
+    MapDocument* d = open(mapText(box(0, 0, 0, 64, 64, 64),
+                                  kStart + "{\n\"classname\" \"misc_model\"\n\"origin\" \"32 32 96\"\n"
+                                           "\"angles\" \"10 0 0\"\n\"angles\" \"0 30 0\"\n}\n"),
+                          nullptr);
+    EntityRecord* model = entityOf(d->world, "misc_model");
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->angles[1], 30.0f);
+    const std::string before = dump(d);
+    ASSERT_TRUE(check([](cMapCheckDialog* dialog) {
+        ASSERT_NE(dialog, nullptr) << "no problem found";
+        fix(dialog, FixMode::All);
+    }));
+    EXPECT_EQ(model->handle->findKey("angles")->next, nullptr);
+    EXPECT_EQ(model->angles[0], 10.0f);
+    EXPECT_EQ(model->angles[1], 0.0f);
     ASSERT_TRUE(Undo_StepUndo(d->undo));
     EXPECT_EQ(dump(d), before);
 }

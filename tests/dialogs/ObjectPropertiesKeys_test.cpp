@@ -470,8 +470,11 @@ TEST_F(ObjectPropertiesTest, TheViewsRedrawAfterAClassChange) {
     Project_CenterViewsOn(child->document, at, ViewMask::Views2D);
     top->zoom = 4.0f;
     top->needsFullRedraw = true;
-    top->update();
-    View_WaitForPaint(top);
+    // Twice: the frame taken shows the view as set here, whatever paint was on its way.
+    for (int i = 0; i < 2; ++i) {
+        top->update();
+        View_WaitForPaint(top);
+    }
     const QImage before = View_ShownFrame(top);
     typeClass("not_in_the_game_data");
     ASSERT_STREQ(entities[1]->classname, "not_in_the_game_data");

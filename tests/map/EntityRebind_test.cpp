@@ -44,6 +44,8 @@ TEST_F(EntityRebindTest, ReloadedClassesReachTheEntitiesAndLeaveTheirKeys) {
     E(e)->appendKeyValue("spawnflags", "1");
     ASSERT_NE(E(e)->entityClass, nullptr);
     E(e)->refreshKeyNames(false);
+    E(e)->readKeyFields();
+    ASSERT_EQ(e->spawnflags, 1);
     EXPECT_STREQ(E(e)->keyName(KEY_STUDIO_MODEL), "mdl");
     EXPECT_FLOAT_EQ(e->maxs[0], 4.0f);
     const QStringList before = pairs(e);
@@ -81,10 +83,12 @@ TEST_F(EntityRebindTest, ReloadedClassesReachTheEntitiesAndLeaveTheirKeys) {
         EXPECT_EQ(E(stray)->entityClass, pointClass("gone"));
     }
 
-    // Cleared, and then the last release: every entity ends unbound, with its keys.
+    // Cleared, and then the last release: every entity ends unbound, with its keys and the flags
+    // they give.
     Fgd_ClearClasses(data);
     EXPECT_EQ(E(e)->entityClass, nullptr);
     EXPECT_EQ(pairs(e), before);
+    EXPECT_EQ(e->spawnflags, 1);
     ASSERT_TRUE(Fgd_Load(data, false));
     EXPECT_NE(E(e)->entityClass, nullptr);
     Fgd_Acquire(&services.registry, definitionsPath);
