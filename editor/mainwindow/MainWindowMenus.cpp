@@ -15,6 +15,7 @@
 #include "core/System.h"
 #include "mainwindow/MainWindow.h"
 #include "dialogs/application/QCustomAction.h"
+#include "dialogs/editing/ObjectPropertiesDialog.h"
 #include "mainwindow/SettingsFile.h"
 
 namespace {
@@ -115,6 +116,16 @@ QCustomAction* newEntry(cMainWindow* window, const ActionEntry& row, QMenu* menu
     if (row.slot) QObject::connect(mirror, SIGNAL(triggered()), window, row.slot);
     window->actionList.append(mirror);
     return mirror;
+}
+
+// The window's commands a floating window of its own takes: those on a key with Ctrl or on a
+// function key. Plain and Shift keys type and move there, and Alt with a letter presses its
+// labelled buttons, so commands on those keys stay the window's.
+bool sharedKey(const QKeySequence& key) {
+    if (key.isEmpty()) return false;
+    const QKeyCombination first = key[0];
+    const Qt::Key code = first.key();
+    return (first.keyboardModifiers() & Qt::ControlModifier) || (code >= Qt::Key_F1 && code <= Qt::Key_F35);
 }
 
 // The rows carrying the bit, by the order column.
@@ -411,6 +422,14 @@ void cMainWindow::buildCommandInterface() {
     createColorSchemeMenu();
     createLanguageMenu();
     fillPluginMenu();
+    // Ctrl+S saves, Ctrl+Z undoes, F9 runs with the object properties in front as with the map.
+    if (objectPropertiesDialog)
+        for (const QList<QAction*>* list : {&actionList, &toolActions})
+            for (QAction* action : *list) {
+                const QList<QKeySequence> keys = action->shortcuts();
+                if (std::any_of(keys.begin(), keys.end(), sharedKey))
+                    objectPropertiesDialog->addAction(action);
+            }
     // In a menu an icon takes the place of the check mark, and a pressed icon frame is hard to see:
     // toggles show their mark there and keep the icon for the tool bars.
     for (QList<QAction*>* list : {&actionList, &toolActions})

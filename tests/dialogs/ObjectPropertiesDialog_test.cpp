@@ -1,5 +1,9 @@
 #include "ObjectPropertiesFixture.h"
 
+#include <QFileInfo>
+
+#include "core/Prompt.h"
+
 using namespace objectprops;
 
 namespace {
@@ -290,6 +294,7 @@ TEST_F(ObjectPropertiesTest, DecalAndShaderKeysPickInTheTextureBrowser) {
     open({3}, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
+        activate();
         clickRow(c.key);
         QPushButton* pick = ctl<QPushButton>(dialog, "btnDecal");
         ASSERT_TRUE(pick->isVisibleTo(dialog));
@@ -444,6 +449,60 @@ TEST_F(ObjectPropertiesTest, ClassHelp) {
     EXPECT_TRUE(window->entityHelpDialog->isVisible());
     EXPECT_TRUE(
         entities[1]->handle->entityClass->helpText.contains("<h1>light</h1><p>Point &lt;light&gt;</p>"));
+}
+
+// With the dialog in front the window's command keys work as with the map: Ctrl+S saves (the name
+// goes to the save box, the value field keeps its text) and Ctrl+Z from the key table undoes the
+// last edit. A text field keeps the keys it edits with: Ctrl+A selects its text, Ctrl+Z undoes its
+// typing; and a key without Ctrl stays the dialog's (Shift+Q in the table clears no selection).
+TEST_F(ObjectPropertiesTest, TheWindowsCommandKeysWorkInTheDialog) {
+    open({1});
+    auto* value = ctl<QLineEdit>(dialog, "txtValue");
+    QTableWidget* table = ctl<QTableWidget>(dialog, "epairTable");
+    clickRow("light");
+    typeInto(value, "300");
+    ASSERT_EQ(QApplication::focusWidget(), value);
+    const QString file = path("base/saved.zmf");
+    {
+        cPromptScript prompts;
+        prompts.answerText(file);
+        QTest::keyClick(value, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(prompts.asked.size(), 1);
+    }
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(value->text(), "300");
+    MapDocument saved;
+    Project_Construct(&saved);
+    ASSERT_TRUE(Project_Load(&saved, file, nullptr));
+    int lights = 0;
+    for (const EntityRecord* e = saved.world->entities; e; e = e->next)
+        if (const EPair* p = EPair_Find(e->epairs, "light")) lights += qstrcmp(p->value, "300") == 0;
+    EXPECT_EQ(lights, 1);
+    Project_Destroy(&saved);
+
+    refresh();
+    open({1});
+    clickRow("light");
+    typeInto(value, "450");
+    const int n = levels();
+    QTest::keyClick(value, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(value->selectedText(), "450");
+    EXPECT_EQ(world->selectedEntities, entities[1]);
+    EXPECT_EQ(world->selectedEntities->selNext, nullptr);
+    QTest::keyClick(value, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(value->text(), "450");
+    EXPECT_EQ(key(1, "light"), value->text().toLatin1());
+    EXPECT_EQ(levels(), n);
+
+    clickRow("light");
+    table->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    QTest::keyClick(table, Qt::Key_Q, Qt::ShiftModifier);
+    EXPECT_EQ(world->selectedEntities, entities[1]);
+    QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(levels(), n - 1);
+    refresh();
+    EXPECT_EQ(key(1, "light"), "300");
 }
 
 } // namespace

@@ -210,9 +210,17 @@ protected:
         for (int i : which)
             Map_SelectObject(world, entities[i]);
         window->cmdEditProperties();
-        QApplication::processEvents();
+        activate();
         if (dialog->smartMode() != smart) mouseClick(ctl<QPushButton>(dialog, "btnSmart"));
         ASSERT_EQ(dialog->smartMode(), smart);
+    }
+    // The dialog as the active window, waited for: the window system answers an activation late,
+    // and a focus change or deactivation that comes in the middle of a step moves the focus
+    // (ending a keystroke level, finishing a field) or, the program losing the focus after a
+    // closed box, hides the dialog. After a box, and each time the dialog is opened.
+    void activate() {
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     }
     int rowOf(const QString& key) const {
         QTableWidget* t = ctl<QTableWidget>(dialog, "epairTable");

@@ -160,6 +160,7 @@ TEST_F(ObjectPropertiesTest, AddAndDeleteKeys) {
         EXPECT_STREQ(newest(), "Add Keyvalue");
     }
     EXPECT_EQ(proposed, QStringList({"newkey1", "newkey2"}));
+    activate();
     // One level each: two undos give the world before, two redos the world after.
     const QByteArray afterAdds = dump();
     EXPECT_NE(afterAdds, beforeAdds);
@@ -635,6 +636,121 @@ TEST_F(ObjectPropertiesTest, NumbersRefuseNonFiniteAndOutOfWorldValues) {
             EXPECT_LE(std::fabs(entities[c.entity]->origin[k]), half);
             EXPECT_TRUE(std::isfinite(entities[c.entity]->angles[k]));
         }
+    }
+}
+
+// The origin and the flags have editors of their own and no row. Given here as a key all the same
+// (typed with Return, added in the box, a key renamed onto the origin) they are taken as one
+// level: every pair of the key in any case gets the value, one is added where there is none, and
+// the entity stands where the value says, its flag boxes set by it.
+TEST_F(ObjectPropertiesTest, TheOriginAndTheFlagsGivenAsKeysAreTaken) {
+    enum class Way { Typed, Box, Renamed };
+    const struct {
+        const char* how;
+        Way way;
+        int entity;
+        const char* key;
+        const char* value;
+        const char* level;
+    } cases[] = {
+        {"typed", Way::Typed, 1, "origin", "32 16 64", "Add Keyvalue"},
+        {"typed in another case, no pair yet", Way::Typed, 4, "Origin", "8 -8 24", "Add Keyvalue"},
+        {"added in the box", Way::Box, 1, "origin", "-32 0 72", "Add Keyvalue"},
+        {"renamed onto it", Way::Renamed, 1, "origin", "16 32 48", "Rename Key"},
+        {"flags typed", Way::Typed, 1, "spawnflags", "5", "Add Keyvalue"},
+        {"flags added in the box", Way::Box, 4, "spawnflags", "32", "Add Keyvalue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        refresh();
+        // Entity 1 holds its origin twice, the second pair in capitals; entity 4 holds none.
+        entities[1]->handle->removeKey("origin");
+        entities[1]->handle->appendKeyValue("origin", "0 0 64");
+        entities[1]->handle->appendKeyValue("ORIGIN", "0 0 64");
+        entities[4]->handle->removeKey("origin");
+        entities[1]->handle->appendKeyValue("delay", "16 32 48");
+        open({c.entity});
+        const QByteArray before = dump();
+        const int n = levels();
+        if (c.way == Way::Typed) {
+            typeInto(ctl<QLineEdit>(dialog, "txtKey"), QString::fromLatin1(c.key));
+            typeInto(ctl<QLineEdit>(dialog, "txtValue"), QString::fromLatin1(c.value));
+            keyClick(ctl<QLineEdit>(dialog, "txtValue"), Qt::Key_Return);
+        } else if (c.way == Way::Box) {
+            cDialogAnswer answer([&](QDialog* d) {
+                Widget_Find<QLineEdit>(d, "txtKey")->setText(QString::fromLatin1(c.key));
+                Widget_Find<QPlainTextEdit>(d, "txtValue")->setPlainText(QString::fromLatin1(c.value));
+            });
+            mouseClick(ctl<QPushButton>(dialog, "btnAdd"));
+            EXPECT_TRUE(answer.answered);
+        } else {
+            renameRow("delay", QString::fromLatin1(c.key));
+            EXPECT_EQ(key(c.entity, "delay"), "<none>");
+        }
+        QByteArrayList values;
+        for (const EPair* p = entities[c.entity]->epairs; p; p = p->next)
+            if (qstricmp(p->key, c.key) == 0) values << p->value;
+        EXPECT_FALSE(values.isEmpty());
+        for (const QByteArray& v : values)
+            EXPECT_EQ(v, c.value);
+        if (qstricmp(c.key, "origin") == 0) {
+            float at[3] = {0, 0, 0};
+            ASSERT_EQ(sscanf(c.value, "%f %f %f", &at[0], &at[1], &at[2]), 3);
+            EXPECT_EQ(std::vector<float>(entities[c.entity]->origin, entities[c.entity]->origin + 3),
+                      std::vector<float>(at, at + 3));
+        } else {
+            const int bits = atoi(c.value);
+            EXPECT_EQ(entities[c.entity]->spawnflags, bits);
+            for (int bit = 0; bit < 24; ++bit)
+                EXPECT_EQ(dialog->flagBox(bit)->checkState() == Qt::Checked, ((bits >> bit) & 1) != 0) << bit;
+        }
+        expectOneLevel(before, n, c.level);
+        ASSERT_TRUE(Undo_StepUndo(child->document->undo));
+    }
+}
+
+// A value of a key that places or turns the entity with fewer numbers than the key holds ("abc"
+// for "angle", two numbers for "angles") is kept as written, as the map reader keeps it, and
+// named as the reader names it, with what the editor shows: once, when the value is given or its
+// typing ends.
+TEST_F(ObjectPropertiesTest, AValueWithTooFewNumbersIsKeptAndNamed) {
+    const struct {
+        const char* how;
+        const char* key;
+        const char* value;
+        const char* named;
+    } cases[] = {
+        {"typed over the value", "angle", "abc", "\"angle\" \"abc\" gives 0 number(s) of 1"},
+        {"typed as a new key", "angles", "10 20", "\"angles\" \"10 20\" gives 2 number(s) of 3"},
+        {"pasted", "Angle", "x1", "\"Angle\" \"x1\" gives 0 number(s) of 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        refresh();
+        open({1});
+        console.clear();
+        if (c.how[0] == 'p') {
+            dialog->pasteText(QStringLiteral("!!EPAIRS\n\"%1\" \"%2\"").arg(c.key, c.value).toLatin1());
+        } else {
+            if (qstrcmp(c.key, "angle") == 0)
+                clickRow(QString::fromLatin1(c.key));
+            else
+                typeInto(ctl<QLineEdit>(dialog, "txtKey"), QString::fromLatin1(c.key));
+            typeInto(ctl<QLineEdit>(dialog, "txtValue"), QString::fromLatin1(c.value));
+            keyClick(ctl<QLineEdit>(dialog, "txtValue"), Qt::Key_Return);
+        }
+        EXPECT_EQ(key(1, c.key), c.value);
+        EXPECT_EQ(console.lines.filter(QStringLiteral(" gives ")).size(), 1)
+            << console.lines.join("\n").toStdString();
+        EXPECT_TRUE(console.contains(QString::fromLatin1(c.named))) << console.lines.join("\n").toStdString();
+        // The entity is turned as the game reads the keys then: "abc" as 0, "angle" before "angles".
+        const float* a = entities[1]->angles;
+        EXPECT_TRUE(console.contains(QStringLiteral("kept as written; the editor shows angles %1 %2 %3")
+                                         .arg(a[0])
+                                         .arg(a[1])
+                                         .arg(a[2])))
+            << console.lines.join("\n").toStdString();
+        ASSERT_TRUE(Undo_StepUndo(child->document->undo));
     }
 }
 

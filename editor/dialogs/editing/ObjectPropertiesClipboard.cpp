@@ -143,6 +143,8 @@ bool cObjectPropertiesDialog::pasteText(const QByteArray& text) {
             if (m->isWorld()) m->readSkyKeys();
         }
         markModified();
+        for (const Pair& p : pairs)
+            if (!isClassKey(p.key) && p.value != kNoChange) nameShortNumbers(p.key, p.value);
         fillKeyValueTable();
         loadAngles();
         loadFlags();

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSoundEffect>
@@ -140,6 +141,22 @@ void cObjectPropertiesDialog::layoutFlagBoxes() {
         m_flagBoxes[i]->setGeometry((i / 8) * (w + 4) + 10, (i % 8) * 22 + 12, w, 20);
 }
 
+// The program window's commands on Ctrl and function keys work here too (Ctrl+S saves); a field
+// keeps the keys it edits with (Ctrl+Z, Ctrl+C in a text field). Keys without Ctrl or Alt type,
+// move and choose here, and F2 renames the table's key: no command of the window takes those.
+bool cObjectPropertiesDialog::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool function = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
+        if (plain && (!function || key->key() == Qt::Key_F2)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QDialog::event(event);
+}
+
 bool cObjectPropertiesDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui->btnAdd) {
         // The add button took the focus but was not pressed (released off it): leaving it adds
@@ -157,11 +174,11 @@ bool cObjectPropertiesDialog::eventFilter(QObject* watched, QEvent* event) {
 // ---- Binding and page modes ----------------------------------------------------------------------
 
 void cObjectPropertiesDialog::setPages(int mode) {
+    endEdit();
     m_mode = mode;
     m_head = nullptr;
     m_brushes = nullptr;
     m_property = nullptr;
-    endEdit();
     ui->tabWidget->clear();
     if (mode != 2) ui->tabWidget->addTab(ui->tab_1, tr("&Class Info"));
     if (mode == 3) ui->tabWidget->addTab(ui->tab_2, tr("&Flags"));

@@ -113,6 +113,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -124,7 +125,7 @@ private:
 
 public:
     // Ends the keystroke level: the next edit opens a new one.
-    void endEdit() { m_editLevel = nullptr; }
+    void endEdit();
 
 private:
     void markModified();
@@ -136,6 +137,11 @@ private:
     // A "classname" key (any case) sets the class as the class box does, or is refused where the
     // box cannot; true when the key was one.
     bool takeClassKey(const QByteArray& key, const QByteArray& value);
+    // The origin and the flags have editors of their own and no row: a value given them here (typed,
+    // added, renamed into) is set in every pair of the key, one added where there is none, and the
+    // entity is placed or flagged by it as one level. True when the key was one of them.
+    bool isFieldKey(const QByteArray& key) const;
+    bool takeFieldKey(const QByteArray& key, const QByteArray& value, const QByteArray& renamed = {});
     static bool isClassKey(const QByteArray& key);
     void fillClassList(bool solid, const QByteArray& current);
     void fillKeyValueTable();
@@ -150,6 +156,9 @@ private:
     QByteArray smartShownValue(const QByteArray& key) const;
     QByteArray smartEditedValue() const;
     bool placementAccepted(const QByteArray& key, const QByteArray& value) const;
+    // A value of a key that places or turns the entity with fewer numbers than the key holds is kept
+    // as written, as the map reader keeps it, and named as the reader names it.
+    void nameShortNumbers(const QByteArray& key, const QByteArray& value) const;
     // The raw table's row of a key (without regard to case); -1 when no edited entity has it.
     int rowOfKey(const QString& key) const;
     // A key typed in the Key field that no edited entity has and that is not added yet.
@@ -192,4 +201,6 @@ private:
     // The keystroke level that may be continued.
     const UndoLevel* m_editLevel = nullptr;
     QString m_editToken;
+    // The placing value typed key by key, named once its edit ends.
+    QByteArray m_typedKey, m_typedValue;
 };

@@ -2,7 +2,9 @@
 #include "dialogs/editing/ObjectPropertiesDialog.h"
 
 #include <QTableWidget>
+#include <QTimer>
 #include <cmath>
+#include <utility>
 
 #include "core/NumberText.h"
 #include "core/System.h"
@@ -12,6 +14,16 @@
 #include "map/EPair.h"
 #include "map/MapEntity.h"
 #include "ui_ObjectPropertiesDialog.h"
+
+namespace {
+
+// The numbers a key that places or turns an entity holds, as the map reader and the game read
+// them: "angle" one, the others three.
+int32_t placingNumbers(const QByteArray& key) {
+    return key.compare(kEntityAngleKey, Qt::CaseInsensitive) == 0 ? 1 : 3;
+}
+
+} // namespace
 
 void cObjectPropertiesDialog::exec_on_addKeyValue() {
     if (!m_head) return;
@@ -24,7 +36,9 @@ void cObjectPropertiesDialog::exec_on_addKeyValue() {
     if (m_newKeyvalue->exec() != QDialog::Accepted) return;
     const QByteArray key = mapBytes(m_newKeyvalue->key().trimmed());
     const QByteArray value = mapBytes(m_newKeyvalue->value());
-    if (key.isEmpty() || takeClassKey(key, value) || !placementAccepted(key, value)) return;
+    if (key.isEmpty() || takeClassKey(key, value) || takeFieldKey(key, value) ||
+        !placementAccepted(key, value))
+        return;
     beginEdit("Add Keyvalue");
     for (EntityRecord* e : edited()) {
         QByteArray candidate = key;
@@ -36,6 +50,7 @@ void cObjectPropertiesDialog::exec_on_addKeyValue() {
         refreshPlacement(e, candidate);
         refreshKey(e, candidate);
     }
+    nameShortNumbers(m_lastKey, value);
     fillKeyValueTable();
     loadAngles();
     loadFlags();
@@ -114,14 +129,10 @@ bool cObjectPropertiesDialog::newKeyTyped() const {
 void cObjectPropertiesDialog::exec_on_commitKey() {
     if (!newKeyTyped()) return;
     const QByteArray key = mapBytes(ui->txtKey->text().trimmed());
-    // The flags and the origin have their own editors and no row.
-    if (sameKeyName(m_head->handle->keyName(KEY_SPAWNFLAGS), key) ||
-        sameKeyName(m_head->handle->keyName(KEY_ORIGIN), key))
-        return;
     QString one = ui->txtValue->text();
     one.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     const QByteArray value = mapBytes(one);
-    if (takeClassKey(key, value) || !placementAccepted(key, value)) return;
+    if (takeClassKey(key, value) || takeFieldKey(key, value) || !placementAccepted(key, value)) return;
     beginEdit("Add Keyvalue");
     for (EntityRecord* e : edited()) {
         e->handle->appendKeyValue(key.constData(), value.constData());
@@ -130,9 +141,52 @@ void cObjectPropertiesDialog::exec_on_commitKey() {
     }
     markModified();
     m_lastKey = key;
+    nameShortNumbers(key, value);
     fillKeyValueTable();
     loadAngles();
     loadFlags();
+}
+
+bool cObjectPropertiesDialog::isFieldKey(const QByteArray& key) const {
+    const cMapEntity* m = m_head ? m_head->handle : nullptr;
+    return m && (sameKeyName(m->keyName(KEY_ORIGIN), key) || sameKeyName(m->keyName(KEY_SPAWNFLAGS), key));
+}
+
+// A rename takes each entity's first value of the renamed key, whose pairs go.
+bool cObjectPropertiesDialog::takeFieldKey(const QByteArray& key, const QByteArray& value,
+                                           const QByteArray& renamed) {
+    if (!isFieldKey(key)) return false;
+    if (renamed.isEmpty() && !placementAccepted(key, value)) return true;
+    endEdit();
+    beginEdit(renamed.isEmpty() ? "Add Keyvalue" : "Rename Key");
+    for (EntityRecord* e : edited()) {
+        cMapEntity* m = e->handle;
+        QByteArray own = value;
+        if (!renamed.isEmpty()) {
+            const EPair* pair = m->findKey(renamed.constData());
+            if (!pair) continue;
+            own = pair->value ? pair->value : "";
+            m->removeKey(renamed.constData());
+        }
+        if (!m->setKeyValue(key.constData(), own.constData()))
+            m->appendKeyValue(key.constData(), own.constData());
+        refreshPlacement(e, key);
+        if (sameKeyName(m->keyName(KEY_SPAWNFLAGS), key))
+            e->spawnflags = Key_ToInt(m->findKey(key.constData())->value);
+    }
+    endEdit();
+    markModified();
+    if (const EPair* pair = m_head->handle->findKey(key.constData())) nameShortNumbers(key, pair->value);
+    // A rename reaches here from the edited cell's own signal: the table is filled again after it.
+    auto refill = [this] {
+        fillKeyValueTable();
+        loadFlags();
+    };
+    if (renamed.isEmpty())
+        refill();
+    else
+        QTimer::singleShot(0, this, refill);
+    return true;
 }
 
 // A key cell edited in the table renames that key, every pair of it, in every edited entity.
@@ -160,6 +214,12 @@ void cObjectPropertiesDialog::exec_on_renameKey(QTableWidgetItem* item) {
         refused()) {
         // A blank name names nothing, and a row of differing names no one key: the row stays.
         item->setText(mapText(oldKey.constData()));
+        m_renaming = false;
+        return;
+    }
+    // Renamed onto the origin, the key's value places the entity.
+    if (sameKeyName(m_head->handle->keyName(KEY_ORIGIN), newKey)) {
+        takeFieldKey(newKey, QByteArray(), oldKey);
         m_renaming = false;
         return;
     }
@@ -205,6 +265,8 @@ void cObjectPropertiesDialog::exec_on_renameKey(QTableWidgetItem* item) {
     if (row == table->currentRow()) ui->txtKey->setText(shown);
     m_lastKey = mapBytes(shown);
     markModified();
+    if (const EPair* pair = m_head->handle->findKey(newKey.constData()))
+        nameShortNumbers(newKey, pair->value);
     loadAngles();
     loadFlags();
 }
@@ -218,6 +280,15 @@ void cObjectPropertiesDialog::exec_on_keyEditFinished() {
         ui->txtKey->setText(table->item(row, 0)->text());
     QWidget* focus = QApplication::focusWidget();
     if (focus != ui->txtKey && focus != ui->txtValue && focus != ui->btnAdd) exec_on_commitKey();
+    // A placing value typed key by key is named once, when its edit ends (Return or leaving).
+    if (!m_typedKey.isEmpty())
+        nameShortNumbers(std::exchange(m_typedKey, {}), std::exchange(m_typedValue, {}));
+}
+
+void cObjectPropertiesDialog::endEdit() {
+    m_editLevel = nullptr;
+    if (!m_typedKey.isEmpty())
+        nameShortNumbers(std::exchange(m_typedKey, {}), std::exchange(m_typedValue, {}));
 }
 
 // The keys that place an entity take only finite numbers, the origin only points inside the world:
@@ -227,16 +298,29 @@ bool cObjectPropertiesDialog::placementAccepted(const QByteArray& key, const QBy
     const cMapEntity* m = m_head->handle;
     const bool origin = sameKeyName(m->keyName(KEY_ORIGIN), key);
     if (!origin && !m->isAngleKey(key.constData())) return true;
-    // The numbers as the map reader and the game read them: "angle" holds one, the others three.
     float numbers[3] = {0, 0, 0};
-    const int32_t read = K_ScanFiniteFloats(value.constData(), numbers,
-                                            key.compare(kEntityAngleKey, Qt::CaseInsensitive) == 0 ? 1 : 3);
+    const int32_t read = K_ScanFiniteFloats(value.constData(), numbers, placingNumbers(key));
     const float limit = origin ? Select_HalfWorldSize() : float(kNumberKeyLimit);
     bool taken = read >= 0;
     for (int32_t i = 0; i < read; ++i)
         taken = taken && std::fabs(numbers[i]) <= limit;
     if (!taken) Sys_Warning("'%s' is no value for the key %s", value.constData(), key.constData());
     return taken;
+}
+
+void cObjectPropertiesDialog::nameShortNumbers(const QByteArray& key, const QByteArray& value) const {
+    if (!m_head || !m_head->handle) return;
+    const cMapEntity* m = m_head->handle;
+    const bool origin = sameKeyName(m->keyName(KEY_ORIGIN), key);
+    if (!origin && !m->isAngleKey(key.constData())) return;
+    const int32_t wanted = placingNumbers(key);
+    float numbers[3] = {0, 0, 0};
+    const int32_t read = K_ScanFiniteFloats(value.constData(), numbers, wanted);
+    if (read < 0 || read == wanted) return;
+    const float* shown = origin ? m_head->origin : m_head->angles;
+    Sys_Warning("key \"%s\" \"%s\" gives %i number(s) of %i: kept as written; the editor shows %s %g %g %g",
+                key.constData(), value.constData(), int(read), int(wanted), origin ? "origin" : "angles",
+                double(shown[0]), double(shown[1]), double(shown[2]));
 }
 
 void cObjectPropertiesDialog::exec_on_modifyValue(const QString& typed) {
@@ -268,4 +352,6 @@ void cObjectPropertiesDialog::exec_on_modifyValue(const QString& typed) {
     loadFlags();
     table->item(row, 1)->setText(one);
     markModified();
+    m_typedKey = key;
+    m_typedValue = value;
 }
