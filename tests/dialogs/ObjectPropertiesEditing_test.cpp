@@ -538,8 +538,9 @@ protected:
             EXPECT_EQ(Map_DumpWorld(world, kCompared).toStdString(), dumpBefore.toStdString()) << what;
             EXPECT_FALSE(console.lines.isEmpty()) << what << ": refused without a word";
         }
-        // A value with no number for a key that turns the entity is named.
-        if (noNumber && key.compare("angle", Qt::CaseInsensitive) == 0) {
+        // A value with no number for a key that turns the entity is named (not one added as
+        // "angle#1" beside an "angle" it has).
+        if (noNumber && !after.empty() && sameKey(after.back().key.c_str(), "angle")) {
             EXPECT_TRUE(console.contains(QStringLiteral("abc"))) << what << ": taken without a word";
         }
         return what;
