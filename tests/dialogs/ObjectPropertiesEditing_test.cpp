@@ -789,7 +789,7 @@ protected:
 };
 
 TEST_F(ObjectPropertiesEditingTest, GeneratedEditsKeepFieldsOnFirstPairsAndUndoExactly) {
-    const std::vector<uint32_t> seeds = Test_PropertySeeds("ZARV_EDIT_SEEDS", {1, 2, 3, 4});
+    const std::vector<uint32_t> seeds = Test_PropertySeeds("ZARV_EDIT_SEEDS", {1, 2, 3, 4, 5, 6, 7, 8});
     const int steps = Test_PropertyCount("ZARV_EDIT_STEPS", 10);
     // The first failing seed tells enough; ZARV_EDIT_ALL=1 runs on and names every failing one.
     const bool all = std::getenv("ZARV_EDIT_ALL") != nullptr;
