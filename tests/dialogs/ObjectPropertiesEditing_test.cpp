@@ -423,7 +423,10 @@ protected:
         const std::vector<Pair> after = pairsOf(e);
         // Renamed onto the origin, the key's first value may place the entity instead: its pairs
         // go, and every origin pair holds that value.
-        if (to.compare("origin", Qt::CaseInsensitive) == 0 && after.size() != before.size()) {
+        bool renamedGone = true;
+        for (const Pair& p : after)
+            renamedGone = renamedGone && !sameKey(p.key.c_str(), from.toLatin1().constData());
+        if (to.compare("origin", Qt::CaseInsensitive) == 0 && renamedGone) {
             QByteArray first;
             std::vector<Pair> kept;
             for (const Pair& p : before)
@@ -533,6 +536,9 @@ protected:
                    Map_DumpWorld(world, kCompared) != dumpBefore) {
             // The origin has no row: typed, it may set the pairs the entity holds.
             expectEveryPair(e, "origin", value);
+        } else if (const EPair* held = firstPair(e, key.toLatin1().constData());
+                   held && value == held->value && Map_DumpWorld(world, kCompared) == dumpBefore) {
+            // The value the key holds already: nothing to take.
         } else {
             // Not taken: the map is as it was and the console says why.
             EXPECT_EQ(Map_DumpWorld(world, kCompared).toStdString(), dumpBefore.toStdString()) << what;
@@ -608,6 +614,11 @@ protected:
     // Shift held at the release of a move drag in the top view, as the selection tool clones.
     std::string clone() {
         EntityRecord* e = anyEntity();
+        // The press picks what lies under it: an entity another one covers is not dragged alone.
+        for (EntityRecord* other : pointEntities())
+            if (other != e && std::fabs(other->origin[0] - e->origin[0]) < 24 &&
+                std::fabs(other->origin[1] - e->origin[1]) < 24)
+                return "";
         Map_SelectNone(world);
         Map_SelectObject(world, e);
         window->notifySelectionChanged();
@@ -798,7 +809,10 @@ TEST_F(ObjectPropertiesEditingTest, GeneratedEditsKeepFieldsOnFirstPairsAndUndoE
     for (uint32_t seed : seeds) {
         runSeed(seed, steps);
         ++run;
-        if (seedFailed()) failed += (failed.empty() ? "" : ",") + std::to_string(seed);
+        if (seedFailed()) {
+            if (!failed.empty()) failed += ',';
+            failed += std::to_string(seed);
+        }
         if (HasFailure() && !all) break;
     }
     if (std::getenv("ZARV_EDIT_SEEDS")) {
