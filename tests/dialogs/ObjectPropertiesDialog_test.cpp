@@ -451,16 +451,20 @@ TEST_F(ObjectPropertiesTest, ClassHelp) {
         entities[1]->handle->entityClass->helpText.contains("<h1>light</h1><p>Point &lt;light&gt;</p>"));
 }
 
-// With the dialog in front the window's command keys work as with the map: Ctrl+S saves (the name
-// goes to the save box, the value field keeps its text) and Ctrl+Z from the key table undoes the
-// last edit. A text field keeps the keys it edits with: Ctrl+A selects its text, Ctrl+Z undoes its
-// typing; and a key without Ctrl stays the dialog's (Shift+Q in the table clears no selection).
+// With the dialog in front the window's command keys work as with the map: Ctrl+S saves (with a
+// key typed but not yet added; the name goes to the save box, the value field keeps its text) and
+// Ctrl+Z from the key table undoes the last edit. A text field keeps the keys it edits with:
+// Ctrl+A selects its text, Ctrl+Z undoes its typing; and a key without Ctrl stays the dialog's
+// (Shift+Q in the table clears no selection).
 TEST_F(ObjectPropertiesTest, TheWindowsCommandKeysWorkInTheDialog) {
     open({1});
     auto* value = ctl<QLineEdit>(dialog, "txtValue");
     QTableWidget* table = ctl<QTableWidget>(dialog, "epairTable");
     clickRow("light");
     typeInto(value, "300");
+    // A new key typed, not yet added: the save takes it as Return would.
+    typeInto(ctl<QLineEdit>(dialog, "txtKey"), "wait");
+    typeInto(value, "2");
     ASSERT_EQ(QApplication::focusWidget(), value);
     const QString file = path("base/saved.zmf");
     {
@@ -470,13 +474,17 @@ TEST_F(ObjectPropertiesTest, TheWindowsCommandKeysWorkInTheDialog) {
         EXPECT_EQ(prompts.asked.size(), 1);
     }
     ASSERT_TRUE(QFileInfo::exists(file));
-    EXPECT_EQ(value->text(), "300");
+    EXPECT_EQ(value->text(), "2");
     MapDocument saved;
     Project_Construct(&saved);
     ASSERT_TRUE(Project_Load(&saved, file, nullptr));
     int lights = 0;
     for (const EntityRecord* e = saved.world->entities; e; e = e->next)
-        if (const EPair* p = EPair_Find(e->epairs, "light")) lights += qstrcmp(p->value, "300") == 0;
+        if (const EPair* p = EPair_Find(e->epairs, "light"); p && qstrcmp(p->value, "300") == 0) {
+            ++lights;
+            const EPair* wait = EPair_Find(e->epairs, "wait");
+            EXPECT_STREQ(wait ? wait->value : "<none>", "2");
+        }
     EXPECT_EQ(lights, 1);
     Project_Destroy(&saved);
 

@@ -142,8 +142,8 @@ void cObjectPropertiesDialog::layoutFlagBoxes() {
 }
 
 // The program window's commands on Ctrl and function keys work here too (Ctrl+S saves); a field
-// keeps the keys it edits with (Ctrl+Z, Ctrl+C in a text field). Keys without Ctrl or Alt type,
-// move and choose here, and F2 renames the table's key: no command of the window takes those.
+// keeps the keys it edits with (Ctrl+Z, Ctrl+C in a text field: it takes them before this). Keys without Ctrl
+// or Alt type, move and choose here, and F2 renames the table's key: no command of the window takes those.
 bool cObjectPropertiesDialog::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -153,6 +153,10 @@ bool cObjectPropertiesDialog::event(QEvent* event) {
             event->accept();
             return true;
         }
+        // A command (Ctrl+S) takes a new key typed in the fields with it, as Return would.
+        QWidget* focus = QApplication::focusWidget();
+        if ((key->modifiers() & Qt::ControlModifier) && (focus == ui->txtKey || focus == ui->txtValue))
+            exec_on_commitKey();
     }
     return QDialog::event(event);
 }
