@@ -46,7 +46,8 @@
 #include "map/MapEntity.h"
 #include "views/ChildWindow.h"
 
-// A class with a key of every type the editors tell apart.
+// A class with a key of every type the editors tell apart; a model the compiler merges and a
+// decal give the model and texture roles.
 namespace objectprops {
 
 inline const char* const kFgd = R"(
@@ -85,6 +86,18 @@ inline const char* const kFgd = R"(
 	offset(vector) : "Offset"
 	decal(decal) : "Decal"
 	remap(shader) : "Remap"
+]
+@PointClass size(-8 -8 -8, 8 8 8) = misc_model : "Model the compiler merges" [
+	model(studio) : "Model"
+	angles(string) : "Pitch yaw roll"
+	spawnflags(flags) = [
+		2 : "Solid" : 0
+	]
+]
+@PointClass size(-8 -8 -8, 8 8 8) = misc_decal : "Decal" [
+	texture(texture) : "Texture"
+	_color(color1) : "Colour"
+	target(target_destination) : "Target"
 ]
 )";
 

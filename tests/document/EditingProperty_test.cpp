@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "OperationFixture.h"
+#include "PropertySeeds.h"
 #include "UndoOracle.h"
 #include "document/CarveMerge.h"
 #include "document/HollowClip.h"
@@ -36,27 +37,6 @@
 namespace {
 
 constexpr uint32_t kCompared = WorldDumpFlag::Serials | WorldDumpFlag::NoSelection;
-
-// "3,7,100-120" → the seeds; empty or malformed parts are skipped.
-std::vector<uint32_t> parseSeeds(const char* text) {
-    std::vector<uint32_t> seeds;
-    std::string s = text ? text : "";
-    size_t pos = 0;
-    while (pos < s.size()) {
-        size_t comma = s.find(',', pos);
-        if (comma == std::string::npos) comma = s.size();
-        const std::string part = s.substr(pos, comma - pos);
-        pos = comma + 1;
-        char* end = nullptr;
-        const unsigned long first = std::strtoul(part.c_str(), &end, 10);
-        if (end == part.c_str()) continue;
-        unsigned long last = first;
-        if (*end == '-') last = std::strtoul(end + 1, nullptr, 10);
-        for (unsigned long seed = first; seed <= last && seeds.size() < 100000; ++seed)
-            seeds.push_back(uint32_t(seed));
-    }
-    return seeds;
-}
 
 class EditingPropertyTest : public OperationFixture {
 public:
@@ -489,10 +469,8 @@ public:
 };
 
 TEST_F(EditingPropertyTest, RandomEditingUndoesAndRedoesExactly) {
-    std::vector<uint32_t> seeds = parseSeeds(std::getenv("ZARV_PROPERTY_SEEDS"));
-    if (seeds.empty()) seeds = {1, 2, 3, 4, 5, 6};
-    const char* stepsText = std::getenv("ZARV_PROPERTY_STEPS");
-    const int steps = stepsText && std::atoi(stepsText) > 0 ? std::atoi(stepsText) : 24;
+    const std::vector<uint32_t> seeds = Test_PropertySeeds("ZARV_PROPERTY_SEEDS", {1, 2, 3, 4, 5, 6});
+    const int steps = Test_PropertyCount("ZARV_PROPERTY_STEPS", 24);
     for (uint32_t seed : seeds) {
         TearDown();
         SetUp();

@@ -1,0 +1,825 @@
+// Generated editing through the key editor: point entities with keys given again in any order and
+// case, edited by sequences of the editor's own operations. After each operation the entity's
+// fields are what its first pairs give and every pair of an edited key holds the new value; at the
+// end every level is undone, each giving the written map text and the world it had before, then
+// redone, each giving those after. A few seeds run here; more by hand:
+//   ZARV_EDIT_SEEDS=1-2000 ZARV_EDIT_STEPS=12 dialogs_tests --gtest_filter='ObjectPropertiesEditing*'
+// (under xvfb-run -a; seeds as in ZARV_PROPERTY_SEEDS). A failure names the seed and the operations.
+#include "ObjectPropertiesFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+#include "PropertySeeds.h"
+#include "ToolDriver.h"
+#include "document/MapTransform.h"
+#include "gamedata/GameData.h"
+#include "kstdlib/kstring.h"
+#include "map/EPair.h"
+#include "tools/SelectionTool.h"
+
+using namespace objectprops;
+
+namespace {
+
+constexpr uint32_t kCompared = WorldDumpFlag::Serials | WorldDumpFlag::NoSelection;
+
+// The world of every generated map: one brush, so the writer has the world block it always has.
+const char* const kWorld = R"({
+"classname" "worldspawn"
+{
+( -16 -16 0 ) ( -16 -16 -16 ) ( -16 528 -16 ) common/caulk 0 0 0 0.5 0.5 0 0 0
+( 528 528 -16 ) ( 528 -16 -16 ) ( 528 -16 0 ) common/caulk 0 0 0 0.5 0.5 0 0 0
+( 528 -16 -16 ) ( -16 -16 -16 ) ( -16 -16 0 ) common/caulk 0 0 0 0.5 0.5 0 0 0
+( -16 528 0 ) ( -16 528 -16 ) ( 528 528 -16 ) common/caulk 0 0 0 0.5 0.5 0 0 0
+( -16 528 -16 ) ( -16 -16 -16 ) ( 528 -16 -16 ) common/caulk 0 0 0 0.5 0.5 0 0 0
+( 528 -16 0 ) ( -16 -16 0 ) ( -16 528 0 ) common/caulk 0 0 0 0.5 0.5 0 0 0
+}
+}
+)";
+
+// Classes of the fixture's definitions with flag, colour, target, model and texture keys, and two
+// the game data lacks.
+const char* const kClasses[] = {"light",      "info_target", "info_notnull", "misc_model",
+                                "misc_decal", "zz_unknown",  "item_lost"};
+
+// The pairs of one entity, in file order.
+struct Pair {
+    std::string key, value;
+};
+
+bool sameKey(const char* a, const char* b) {
+    return a && b && qstricmp(a, b) == 0;
+}
+
+// The first pair of a key (any case), or null.
+const EPair* firstPair(const EntityRecord* e, const char* key) {
+    for (const EPair* p = e->epairs; p; p = p->next)
+        if (sameKey(p->key, key)) return p;
+    return nullptr;
+}
+
+std::vector<Pair> pairsOf(const EntityRecord* e) {
+    std::vector<Pair> list;
+    for (const EPair* p = e->epairs; p; p = p->next)
+        list.push_back({p->key ? p->key : "", p->value ? p->value : ""});
+    return list;
+}
+
+std::string describe(const EntityRecord* e) {
+    std::string text = std::string(e->classname ? e->classname : "?") + " {";
+    for (const Pair& p : pairsOf(e))
+        text += " \"" + p.key + "\" \"" + p.value + "\"";
+    return text + " }";
+}
+
+// What one "angle" value gives, as the game reads it: the yaw; -1 and -2 point up and down.
+bool angleOf(const char* value, float out[3]) {
+    float a = 0;
+    if (K_ScanFiniteFloats(value, &a, 1) < 0) return false;
+    out[0] = a == -1.0f ? -90.0f : a == -2.0f ? 90.0f : 0.0f;
+    out[1] = (a == -1.0f || a == -2.0f) ? 0.0f : a;
+    out[2] = 0;
+    return true;
+}
+
+// The angles the pairs give: the first of "angle" and "angles" as the game spawns an entity; for a
+// compiler model what the last "angle" gives with the numbers of the last "angles" over it. False
+// when a value the editor cannot take decides.
+bool expectedAngles(const EntityRecord* e, float out[3]) {
+    out[0] = out[1] = out[2] = 0;
+    const bool model = sameKey(e->classname, "misc_model");
+    const EPair *angle = nullptr, *angles = nullptr;
+    for (const EPair* p = e->epairs; p; p = p->next) {
+        const bool isAngle = sameKey(p->key, "angle"), isAngles = sameKey(p->key, "angles");
+        if (!model && (isAngle || isAngles)) {
+            if (isAngle) return angleOf(p->value, out);
+            float n[3] = {0, 0, 0};
+            if (K_ScanFiniteFloats(p->value, n, 3) < 0) return false;
+            std::copy(n, n + 3, out);
+            return true;
+        }
+        if (isAngle) angle = p;
+        if (isAngles) angles = p;
+    }
+    if (angle && !angleOf(angle->value, out)) out[0] = out[1] = out[2] = 0;
+    if (angles) {
+        float n[3];
+        const int read = K_ScanFiniteFloats(angles->value, n, 3);
+        for (int i = 0; i < read; ++i)
+            out[i] = n[i];
+    }
+    return true;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ObjectPropertiesEditingTest : public ObjectPropertiesTest {
+protected:
+    // A map state: the text the Quake III writer gives and the world's dump.
+    struct State {
+        std::string text, world;
+        bool operator==(const State& o) const { return text == o.text && world == o.world; }
+    };
+    // The levels one operation opened, with the states around them.
+    struct Done {
+        std::string what;
+        int levels;
+        State before, after;
+    };
+
+    void SetUp() override {
+        ObjectPropertiesTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(scratch.isValid());
+    }
+
+    // ---- Generated maps ----------------------------------------------------------------------------
+    int pick(int n) { return n <= 0 ? 0 : int(rng() % uint32_t(n)); }
+    bool chance(int percent) { return pick(100) < percent; }
+    template <class T, size_t N> const T& oneOf(const T (&list)[N]) { return list[pick(int(N))]; }
+
+    // The key in a case of its own now and then.
+    std::string anyCase(const std::string& key) {
+        std::string out = key;
+        switch (pick(5)) {
+        case 0:
+            for (char& c : out)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+            break;
+        case 1:
+            out[0] = char(std::toupper(static_cast<unsigned char>(out[0])));
+            break;
+        default:
+            break;
+        }
+        return out;
+    }
+    // A value fit for the key.
+    std::string valueFor(const std::string& key) {
+        const std::string k = QByteArray::fromStdString(key).toLower().toStdString();
+        char text[64];
+        if (k == "origin") {
+            std::snprintf(text, sizeof text, "%d %d %d", 16 * (pick(32) - 8), 16 * (pick(32) - 8),
+                          16 * pick(8));
+            return text;
+        }
+        if (k == "angle") {
+            static const char* const yaws[] = {"0", "45", "90", "-1", "-2", "270", "12.5"};
+            return oneOf(yaws);
+        }
+        if (k == "angles") {
+            static const char* const angles[] = {"0 90 0", "10 0 0", "0 45 30", "-20 180 0", "5"};
+            return oneOf(angles);
+        }
+        if (k == "spawnflags") {
+            static const char* const flags[] = {"0", "1", "3", "32", "33"};
+            return oneOf(flags);
+        }
+        if (k == "target" || k == "targetname") {
+            static const char* const names[] = {"a", "b", "c", ""};
+            return oneOf(names);
+        }
+        if (k == "_color") {
+            static const char* const colours[] = {"1 0 0", "0 0.5 1", "255 128 0", "0 0 0", ""};
+            return oneOf(colours);
+        }
+        if (k == "model") {
+            static const char* const models[] = {"models/a.md3", "models/b.md3", ""};
+            return oneOf(models);
+        }
+        if (k == "texture") {
+            static const char* const textures[] = {"decals/x", "decals/y", ""};
+            return oneOf(textures);
+        }
+        if (k == "classname") return oneOf(kClasses);
+        static const char* const words[] = {"200", "5", "hello", "", "1 2 3"};
+        return oneOf(words);
+    }
+    std::vector<Pair> generateEntity() {
+        static const char* const keys[] = {"origin",     "angle",   "angles",   "spawnflags", "target",
+                                           "targetname", "_color",  "model",    "texture",    "light",
+                                           "speed",      "message", "classname"};
+        std::vector<Pair> pairs;
+        const int count = 2 + pick(6);
+        for (int i = 0; i < count; ++i) {
+            const std::string key = oneOf(keys);
+            const int repeats = chance(60) ? 1 : chance(75) ? 2 : 3;
+            for (int r = 0; r < repeats; ++r)
+                pairs.push_back({anyCase(key), valueFor(key)});
+        }
+        if (chance(70)) pairs.push_back({"origin", valueFor("origin")});
+        std::shuffle(pairs.begin(), pairs.end(), rng);
+        // The class opens the entity mostly; now and then it comes after other keys.
+        const Pair klass{chance(85) ? "classname" : anyCase("classname"), oneOf(kClasses)};
+        pairs.insert(chance(80) ? pairs.begin() : pairs.begin() + pick(int(pairs.size()) + 1), klass);
+        return pairs;
+    }
+    QByteArray generateMap() {
+        QByteArray text = kWorld;
+        const int count = 2 + pick(2);
+        for (int i = 0; i < count; ++i) {
+            text += "{\n";
+            for (const Pair& p : generateEntity())
+                text += "\"" + QByteArray::fromStdString(p.key) + "\" \"" +
+                        QByteArray::fromStdString(p.value) + "\"\n";
+            text += "}\n";
+        }
+        return text;
+    }
+    // The generated map is opened as File > Open opens it, in place of the map open before.
+    void loadGenerated(const QByteArray& text) {
+        Map_SelectNone(world);
+        dialog->reload();
+        child->document->modified = false;
+        ASSERT_TRUE(window->closeDocument(child->document));
+        writeFile("base/generated.map", text);
+        MapDocument* document = window->openFile(path("base/generated.map"));
+        ASSERT_NE(document, nullptr);
+        child = window->activeChildWindow();
+        ASSERT_NE(child, nullptr);
+        ASSERT_EQ(child->document, document);
+        world = document->world;
+        // No level is recycled during a run; the window gives every map the count of the settings.
+        window->settings.UndoLevels = 400;
+        Undo_Reset(document->undo);
+        document->undo->levelCount = 400;
+        refresh();
+    }
+
+    // ---- States ------------------------------------------------------------------------------------
+    State state() {
+        const QString file = scratch.filePath(QStringLiteral("written.map"));
+        EXPECT_TRUE(Project_ExportCopy(child->document, file));
+        return {fileBytes(file).toStdString(), Map_DumpWorld(world, kCompared).toStdString()};
+    }
+    std::vector<EntityRecord*> pointEntities() {
+        refresh();
+        std::vector<EntityRecord*> list;
+        for (EntityRecord* e : entities)
+            if (!(e->flags & EntityFlag::World)) list.push_back(e);
+        return list;
+    }
+    EntityRecord* anyEntity() {
+        const std::vector<EntityRecord*> list = pointEntities();
+        return list.empty() ? nullptr : list[size_t(pick(int(list.size())))];
+    }
+
+    // The fields of every entity are what its first pairs give, by the rule of its class.
+    void expectFieldsFollowPairs(const std::string& context) {
+        for (EntityRecord* e : pointEntities()) {
+            SCOPED_TRACE(context + "\n  entity " + describe(e));
+            cMapEntity* m = e->handle;
+            // The class: the record's, the first "classname" pair when the class came after keys,
+            // and the definitions of that name or none.
+            const EPair* c = firstPair(e, "classname");
+            if ((e->flags & EntityFlag::ClassInKeys) && c) {
+                EXPECT_STREQ(c->value, e->classname) << "class";
+            }
+            EntityClass* known =
+                Fgd_FindClassInConfig(child->document->gameConfig, e->classname, ClassSelector::Point);
+            EXPECT_EQ(m->entityClass, known) << "class definitions";
+            // The origin: the first origin pair.
+            float origin[3] = {0, 0, 0};
+            if (const EPair* p = firstPair(e, "origin"); p && K_ScanFiniteFloats(p->value, origin, 3) >= 0) {
+                EXPECT_EQ(std::vector<float>(e->origin, e->origin + 3),
+                          std::vector<float>(origin, origin + 3))
+                    << "origin";
+            }
+            // The angles: the first of "angle" and "angles" (the compiler's rule for misc_model).
+            float angles[3];
+            if (expectedAngles(e, angles)) {
+                EXPECT_EQ(std::vector<float>(e->angles, e->angles + 3),
+                          std::vector<float>(angles, angles + 3))
+                    << "angles";
+            }
+            // The flags: the first spawnflags pair, 0 without one.
+            const EPair* flags = firstPair(e, "spawnflags");
+            EXPECT_EQ(e->spawnflags, flags ? Key_ToInt(flags->value) : 0) << "spawnflags";
+            // The targets: the first targetname and the first target pair.
+            const EPair* name = firstPair(e, "targetname");
+            EXPECT_EQ(QByteArray(e->targetname),
+                      QByteArray(name && name->value && *name->value ? name->value : ""))
+                << "targetname";
+            const EPair* target = firstPair(e, "target");
+            bool listed = false;
+            for (const EntityTarget& t : m->targets) {
+                if (t.pair == target) {
+                    listed = true;
+                } else if (sameKey(t.pair->key, "target")) {
+                    ADD_FAILURE() << "a later target pair is a target: " << t.pair->value;
+                }
+            }
+            EXPECT_EQ(listed, target && target->value && *target->value) << "target";
+            // The colour: the first "_color" pair (numbers up to 1 scaled to bytes), white without.
+            uint8_t rgb[3] = {255, 255, 255};
+            if (const EPair* c = firstPair(e, "_color")) {
+                float n[3] = {0, 0, 0};
+                Key_ParseFloats(c->value, n, 3);
+                const bool unit = std::max({n[0], n[1], n[2]}) < 1.001f;
+                for (int i = 0; i < 3; ++i) {
+                    const float v = unit ? n[i] * 255.0f : n[i];
+                    rgb[i] = !(v > 0) ? 0 : v >= 255 ? 255 : uint8_t(v);
+                }
+                if (!rgb[0] && !rgb[1] && !rgb[2]) rgb[0] = rgb[1] = rgb[2] = 255;
+            }
+            EXPECT_EQ(std::vector<int>(e->renderColor, e->renderColor + 3), std::vector<int>(rgb, rgb + 3))
+                << "colour";
+        }
+    }
+    // Every pair of the key (any case) holds the value.
+    static void expectEveryPair(const EntityRecord* e, const QByteArray& key, const QByteArray& value) {
+        for (const EPair* p = e->epairs; p; p = p->next)
+            if (sameKey(p->key, key.constData())) {
+                EXPECT_EQ(QByteArray(p->value), value) << "pair " << p->key << " of " << describe(e);
+            }
+    }
+
+    // ---- Operations ---------------------------------------------------------------------------------
+    // The dialog over one entity, its raw keys shown.
+    void openOn(const std::vector<EntityRecord*>& which) {
+        Map_SelectNone(world);
+        for (EntityRecord* e : which)
+            Map_SelectObject(world, e);
+        window->cmdEditProperties();
+        QApplication::processEvents();
+        if (dialog->smartMode()) mouseClick(ctl<QPushButton>(dialog, "btnSmart"));
+        ASSERT_FALSE(dialog->smartMode());
+    }
+    QStringList rowKeys() const {
+        QStringList keys;
+        QTableWidget* t = ctl<QTableWidget>(dialog, "epairTable");
+        for (int r = 0; r < t->rowCount(); ++r)
+            keys << t->item(r, 0)->text();
+        return keys;
+    }
+    QString anyRow(bool classToo) {
+        QStringList keys = rowKeys();
+        if (!classToo)
+            keys.removeIf([](const QString& k) { return k.compare("classname", Qt::CaseInsensitive) == 0; });
+        return keys.isEmpty() ? QString() : keys[pick(int(keys.size()))];
+    }
+    // A new key name (typed or renamed onto) of every kind the table meets.
+    QString keyToType(const QString& from) {
+        const QStringList rows = rowKeys();
+        switch (pick(8)) {
+        case 0:
+            return QStringLiteral("goal");
+        case 1: {
+            // Another key the entity holds, in another case.
+            const QString other = rows.isEmpty() ? QStringLiteral("target") : rows[pick(int(rows.size()))];
+            return chance(50) ? other.toUpper() : other;
+        }
+        case 2: // the same key in another case
+            return from.toUpper() == from ? from.toLower() : from.toUpper();
+        case 3:
+            return chance(50) ? QStringLiteral("classname") : QStringLiteral("ClassName");
+        case 4:
+            return chance(50) ? QStringLiteral("spawnflags") : QStringLiteral("SpawnFlags");
+        case 5:
+            return chance(50) ? QStringLiteral("origin") : QStringLiteral("Origin");
+        case 6:
+            return chance(50) ? QStringLiteral("angle") : QStringLiteral("angles");
+        default:
+            return chance(50) ? QStringLiteral("_COLOR") : QStringLiteral("targetname");
+        }
+    }
+
+    // Each returns what it did ("" when it did nothing) and checks what it alone promises.
+    std::string setValue() {
+        EntityRecord* e = anyEntity();
+        openOn({e});
+        const QString key = anyRow(false);
+        if (key.isEmpty()) return "";
+        const QByteArray value = QByteArray::fromStdString(valueFor(key.toStdString()));
+        if (QString::fromLatin1(value) == cell(key)) return ""; // nothing to type
+        clickRow(key);
+        typeInto(ctl<QLineEdit>(dialog, "txtValue"), QString::fromLatin1(value));
+        dialog->endEdit();
+        expectEveryPair(e, key.toLatin1(), value);
+        return "set " + key.toStdString() + " = \"" + value.toStdString() + "\" on " + describe(e);
+    }
+    std::string renameKey() {
+        EntityRecord* e = anyEntity();
+        openOn({e});
+        const QString from = anyRow(false);
+        if (from.isEmpty()) return "";
+        const QString to = keyToType(from);
+        if (to == from) return "";
+        const std::string what =
+            "rename " + from.toStdString() + " to " + to.toStdString() + " on " + describe(e);
+        const std::vector<Pair> before = pairsOf(e);
+        console.clear();
+        renameRow(from, to);
+        dialog->endEdit();
+        const std::vector<Pair> after = pairsOf(e);
+        // Renamed onto the origin, the key's first value may place the entity instead: its pairs
+        // go, and every origin pair holds that value.
+        bool renamedGone = true;
+        for (const Pair& p : after)
+            renamedGone = renamedGone && !sameKey(p.key.c_str(), from.toLatin1().constData());
+        if (to.compare("origin", Qt::CaseInsensitive) == 0 && renamedGone) {
+            QByteArray first;
+            std::vector<Pair> kept;
+            for (const Pair& p : before)
+                if (!sameKey(p.key.c_str(), from.toLatin1().constData()))
+                    kept.push_back(p);
+                else if (first.isNull())
+                    first = QByteArray::fromStdString(p.value);
+            size_t k = 0;
+            for (const Pair& p : after) {
+                if (sameKey(p.key.c_str(), "origin")) {
+                    EXPECT_EQ(p.value, first.toStdString()) << what;
+                    if (k < kept.size() && sameKey(kept[k].key.c_str(), "origin")) ++k;
+                    continue;
+                }
+                EXPECT_TRUE(k < kept.size() && p.key == kept[k].key && p.value == kept[k].value)
+                    << what << ": pair " << p.key << " " << p.value;
+                ++k;
+            }
+            return what;
+        }
+        EXPECT_EQ(after.size(), before.size()) << what;
+        if (after.size() != before.size()) return what;
+        bool same = true;
+        for (size_t i = 0; i < before.size(); ++i)
+            same = same && after[i].key == before[i].key;
+        // Refused: the class key, or numbers the key cannot take. "key#1" renamed "key" beside a
+        // "key" gives "key#1" again.
+        const bool sameName = from.startsWith(to + QLatin1Char('#'), Qt::CaseInsensitive);
+        if (same) {
+            EXPECT_TRUE(sameName || !console.lines.isEmpty()) << what << ": refused without a word";
+            return what;
+        }
+        // The renamed pairs share one new name, which no other pair has; the rest stay.
+        QByteArray renamedTo;
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].value, before[i].value) << what;
+            if (!sameKey(before[i].key.c_str(), from.toLatin1().constData())) {
+                EXPECT_EQ(after[i].key, before[i].key) << what;
+                continue;
+            }
+            if (renamedTo.isEmpty()) renamedTo = QByteArray::fromStdString(after[i].key);
+            EXPECT_EQ(QByteArray::fromStdString(after[i].key), renamedTo) << what;
+        }
+        EXPECT_TRUE(renamedTo == to.toLatin1() || renamedTo.startsWith(to.toLatin1() + '#')) << what;
+        for (size_t i = 0; i < before.size(); ++i)
+            if (!sameKey(before[i].key.c_str(), from.toLatin1().constData())) {
+                EXPECT_FALSE(sameKey(after[i].key.c_str(), renamedTo.constData())) << what;
+            }
+        return what;
+    }
+    std::string deleteKey() {
+        EntityRecord* e = anyEntity();
+        openOn({e});
+        const QString key = anyRow(true);
+        if (key.isEmpty()) return "";
+        const std::string what = "delete " + key.toStdString() + " of " + describe(e);
+        std::vector<Pair> kept;
+        for (const Pair& p : pairsOf(e))
+            if (!sameKey(p.key.c_str(), key.toLatin1().constData())) kept.push_back(p);
+        clickRow(key);
+        mouseClick(ctl<QPushButton>(dialog, "btnDel"));
+        const std::vector<Pair> after = pairsOf(e);
+        EXPECT_EQ(after.size(), kept.size()) << what;
+        for (size_t i = 0; i < std::min(after.size(), kept.size()); ++i)
+            EXPECT_EQ(after[i].key + " " + after[i].value, kept[i].key + " " + kept[i].value) << what;
+        return what;
+    }
+    // A key typed in the key field with its value and Return, or entered in the New keyvalue box.
+    std::string addKey() {
+        EntityRecord* e = anyEntity();
+        openOn({e});
+        static const char* const names[] = {"delay", "wait", "Target", "origin", "angle", "_COLOR", "model"};
+        const QString key = QString::fromLatin1(oneOf(names));
+        const bool noNumber = chance(15);
+        const QByteArray value = noNumber ? "abc" : QByteArray::fromStdString(valueFor(key.toStdString()));
+        const bool box = chance(25);
+        const std::string what = std::string(box ? "add by box " : "add ") + key.toStdString() + " = \"" +
+                                 value.toStdString() + "\" to " + describe(e);
+        const size_t count = pairsOf(e).size();
+        const QByteArray dumpBefore = Map_DumpWorld(world, kCompared);
+        console.clear();
+        if (box) {
+            const QString row = anyRow(true);
+            if (row.isEmpty()) return "";
+            clickRow(row);
+            cDialogAnswer answer([&](QDialog* d) {
+                Widget_Find<QLineEdit>(d, "txtKey")->setText(key);
+                Widget_Find<QPlainTextEdit>(d, "txtValue")->setPlainText(QString::fromLatin1(value));
+            });
+            mouseClick(ctl<QPushButton>(dialog, "btnAdd"));
+            EXPECT_TRUE(answer.answered) << what;
+        } else {
+            // A key it has (any case): the field shows its row.
+            if (rowKeys().contains(key, Qt::CaseInsensitive)) return "";
+            typeInto(ctl<QLineEdit>(dialog, "txtKey"), key);
+            typeInto(ctl<QLineEdit>(dialog, "txtValue"), QString::fromLatin1(value));
+            keyClick(ctl<QLineEdit>(dialog, "txtValue"), Qt::Key_Return);
+        }
+        dialog->endEdit();
+        const std::vector<Pair> after = pairsOf(e);
+        if (after.size() == count + 1) {
+            EXPECT_TRUE(sameKey(after.back().key.c_str(), key.toLatin1().constData()) ||
+                        QByteArray::fromStdString(after.back().key).startsWith(key.toLatin1() + '#'))
+                << what;
+            EXPECT_EQ(after.back().value, value.toStdString()) << what;
+        } else if (sameKey(key.toLatin1().constData(), "origin") &&
+                   Map_DumpWorld(world, kCompared) != dumpBefore) {
+            // The origin has no row: typed, it may set the pairs the entity holds.
+            expectEveryPair(e, "origin", value);
+        } else if (const EPair* held = firstPair(e, key.toLatin1().constData());
+                   held && value == held->value && Map_DumpWorld(world, kCompared) == dumpBefore) {
+            // The value the key holds already: nothing to take.
+        } else {
+            // Not taken: the map is as it was and the console says why.
+            EXPECT_EQ(Map_DumpWorld(world, kCompared).toStdString(), dumpBefore.toStdString()) << what;
+            EXPECT_FALSE(console.lines.isEmpty()) << what << ": refused without a word";
+        }
+        // A value with no number for a key that turns the entity is named (not one added as
+        // "angle#1" beside an "angle" it has).
+        if (noNumber && !after.empty() && sameKey(after.back().key.c_str(), "angle")) {
+            EXPECT_TRUE(console.contains(QStringLiteral("abc"))) << what << ": taken without a word";
+        }
+        return what;
+    }
+    std::string changeClass() {
+        EntityRecord* e = anyEntity();
+        openOn({e});
+        const char* name = oneOf(kClasses);
+        if (qstrcmp(e->classname, name) == 0) return "";
+        const std::string what = std::string("class ") + name + " for " + describe(e);
+        typeClass(name);
+        dialog->endEdit();
+        EXPECT_STREQ(e->classname, name) << what;
+        expectEveryPair(e, "classname", name);
+        return what;
+    }
+    std::string toggleFlag() {
+        EntityRecord* e = anyEntity();
+        openOn({e});
+        static const int bits[] = {0, 1, 5};
+        QCheckBox* box = dialog->flagBox(oneOf(bits));
+        if (!box || !box->isEnabled() || !box->isVisible()) return "";
+        const std::string what = "flag " + box->text().toStdString() + " of " + describe(e);
+        mouseClick(box);
+        return what;
+    }
+    std::string move() {
+        EntityRecord* e = anyEntity();
+        Map_SelectNone(world);
+        Map_SelectObject(world, e);
+        const float matrix[16] = {
+            1, 0, 0, float(16 * (pick(9) - 4)), 0, 1, 0, float(16 * (pick(9) - 4)), 0, 0, 1, 16, 0, 0, 0, 1};
+        const std::string what = "move " + describe(e);
+        Map_TransformSelectionCommand(world, matrix, false);
+        for (const EPair* p = e->epairs; p; p = p->next)
+            if (sameKey(p->key, "origin")) {
+                float n[3] = {0, 0, 0};
+                EXPECT_GE(K_ScanFiniteFloats(p->value, n, 3), 0) << what;
+                EXPECT_EQ(std::vector<float>(n, n + 3), std::vector<float>(e->origin, e->origin + 3))
+                    << what << ": pair " << p->key;
+            }
+        return what;
+    }
+    std::string rotate() {
+        EntityRecord* e = anyEntity();
+        Map_SelectNone(world);
+        Map_SelectObject(world, e);
+        const int axis = chance(70) ? 2 : pick(2);
+        const float degrees = chance(50) ? 90.0f : 45.0f;
+        const std::string what =
+            "rotate " + std::to_string(int(degrees)) + " about " + std::to_string(axis) + " " + describe(e);
+        Map_RotateSelectionCommand(world, axis, degrees);
+        // Every pair of either key says the angles the entity has now.
+        for (const EPair* p = e->epairs; p; p = p->next) {
+            float a[3] = {0, 0, 0};
+            if (sameKey(p->key, "angle")
+                    ? angleOf(p->value, a)
+                    : sameKey(p->key, "angles") && K_ScanFiniteFloats(p->value, a, 3) >= 0) {
+                EXPECT_EQ(std::vector<float>(a, a + 3), std::vector<float>(e->angles, e->angles + 3))
+                    << what << ": pair " << p->key << " " << p->value;
+            }
+        }
+        return what;
+    }
+    // Shift held at the release of a move drag in the top view, as the selection tool clones.
+    std::string clone() {
+        EntityRecord* e = anyEntity();
+        // The press picks what lies under it: an entity another one covers is not dragged alone.
+        for (EntityRecord* other : pointEntities())
+            if (other != e && std::fabs(other->origin[0] - e->origin[0]) < 24 &&
+                std::fabs(other->origin[1] - e->origin[1]) < 24)
+                return "";
+        Map_SelectNone(world);
+        Map_SelectObject(world, e);
+        window->notifySelectionChanged();
+        cCanvas* top = nullptr;
+        for (cCanvas* v : child->views)
+            if (v->viewType == ViewType::Top) top = v;
+        if (!top) return "";
+        window->toolSelect();
+        top->zoom = 1.0f;
+        Project_CenterViewsOn(child->document, e->origin, ViewMask::Views2D);
+        top->grabFramebuffer();
+        window->notifySelectionChanged(top);
+        QApplication::processEvents();
+        cToolDriver driver(top);
+        const std::string what = "clone " + describe(e);
+        const std::vector<Pair> source = pairsOf(e);
+        const int before = levels();
+        // The first press of a tool that has not counted the selection yet picks and moves nothing.
+        for (int attempt = 0; attempt < 2 && levels() == before; ++attempt) {
+            driver.drag(driver.at(e->origin[0], e->origin[1]), driver.at(e->origin[0] + 64, e->origin[1]),
+                        Qt::NoModifier, Qt::ShiftModifier);
+        }
+        EXPECT_EQ(levels(), before + 1) << what << ": no level";
+        EntityRecord* copy = world->selectedEntities;
+        EXPECT_TRUE(copy && copy != e) << what << ": " << newest();
+        if (!copy || copy == e) return what;
+        // The copy holds the source's pairs, only the origin's moved and, where the copy names
+        // itself, the names renamed apart (the settings keep such connections within the copies).
+        const std::vector<Pair> copied = pairsOf(copy);
+        EXPECT_EQ(copied.size(), source.size()) << what << " gave " << describe(copy);
+        for (size_t i = 0; i < std::min(copied.size(), source.size()); ++i)
+            if (!sameKey(source[i].key.c_str(), "origin") && !sameKey(source[i].key.c_str(), "target") &&
+                !sameKey(source[i].key.c_str(), "targetname")) {
+                EXPECT_EQ(copied[i].key + " " + copied[i].value, source[i].key + " " + source[i].value)
+                    << what << " gave " << describe(copy);
+            }
+        return what;
+    }
+    std::string copyPaste() {
+        const std::vector<EntityRecord*> list = pointEntities();
+        if (list.size() < 2) return "";
+        EntityRecord* from = list[size_t(pick(int(list.size())))];
+        EntityRecord* to = list[size_t(pick(int(list.size())))];
+        if (from == to) return "";
+        openOn({from});
+        mouseClick(ctl<QPushButton>(dialog, "btnCopy"));
+        const QByteArray text = dialog->copyText();
+        openOn({to});
+        const std::string what = "copy " + describe(from) + " paste on " + describe(to);
+        mouseClick(ctl<QPushButton>(dialog, "btnPaste"));
+        dialog->endEdit();
+        // Every pasted key holds the pasted value in every pair.
+        for (const QByteArray& line : text.split('\n')) {
+            const QList<QByteArray> parts = line.split('"');
+            if (parts.size() < 5 || parts[1].compare("classname", Qt::CaseInsensitive) == 0) continue;
+            SCOPED_TRACE(what);
+            expectEveryPair(to, parts[1], parts[3]);
+        }
+        if (from->classname) {
+            EXPECT_STREQ(to->classname, from->classname) << what;
+        }
+        return what;
+    }
+    // Values the map cannot hold, each refused with its message: nothing changes.
+    std::string refuse() {
+        EntityRecord* e = anyEntity();
+        openOn({e});
+        static const char* const texts[] = {
+            "!!EPAIRS\n\"origin\" \"nan 0 0\"", "!!EPAIRS\n\"ORIGIN\" \"0 1e400 0\"",
+            "!!EPAIRS\n\"angles\" \"0 inf 0\"", "!!EPAIRS\n\"Angle\" \"-1e39\""};
+        const QByteArray text = oneOf(texts);
+        const std::string what = "paste " + text.mid(9).toStdString() + " on " + describe(e);
+        const QByteArray dumpBefore = Map_DumpWorld(world, kCompared);
+        const int before = levels();
+        console.clear();
+        QApplication::clipboard()->setText(QString::fromLatin1(text));
+        mouseClick(ctl<QPushButton>(dialog, "btnPaste"));
+        EXPECT_EQ(Map_DumpWorld(world, kCompared).toStdString(), dumpBefore.toStdString()) << what;
+        EXPECT_EQ(levels(), before) << what;
+        EXPECT_TRUE(console.contains(QStringLiteral("is no value for the key"))) << what;
+        return what;
+    }
+
+    struct Operation {
+        const char* name;
+        int weight;
+        std::string (ObjectPropertiesEditingTest::*run)();
+    };
+    static const std::vector<Operation>& operations() {
+        using T = ObjectPropertiesEditingTest;
+        static const std::vector<Operation> list = {
+            {"set", 6, &T::setValue},    {"rename", 6, &T::renameKey},  {"delete", 3, &T::deleteKey},
+            {"add", 4, &T::addKey},      {"class", 3, &T::changeClass}, {"flag", 2, &T::toggleFlag},
+            {"move", 2, &T::move},       {"rotate", 2, &T::rotate},     {"clone", 1, &T::clone},
+            {"paste", 2, &T::copyPaste}, {"refuse", 1, &T::refuse},
+        };
+        return list;
+    }
+    // ZARV_EDIT_OPS="rename,clone" keeps to the named operations.
+    static int weightOf(const Operation& op) {
+        const char* only = std::getenv("ZARV_EDIT_OPS");
+        return !only || QByteArray(only).split(',').contains(op.name) ? op.weight : 0;
+    }
+    const Operation& anyOperation() {
+        int total = 0;
+        for (const Operation& op : operations())
+            total += weightOf(op);
+        int at = pick(total);
+        for (const Operation& op : operations())
+            if ((at -= weightOf(op)) < 0) return op;
+        return operations().front();
+    }
+
+    // ---- The run --------------------------------------------------------------------------------------
+    static int failureCount() {
+        return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    }
+    bool seedFailed() const { return failureCount() != failuresBefore; }
+    void runSeed(uint32_t seed, int steps) {
+        failuresBefore = failureCount();
+        rng.seed(seed);
+        const QByteArray map = generateMap();
+        loadGenerated(map);
+        if (seedFailed()) return;
+        std::string trail = "seed " + std::to_string(seed) + "\n" + map.toStdString();
+        expectFieldsFollowPairs(trail + "as opened");
+        std::vector<Done> done;
+        State current = state();
+        for (int step = 0; step < steps && !seedFailed(); ++step) {
+            const Operation& op = anyOperation();
+            const int before = levels();
+            const std::string what = (this->*op.run)();
+            if (what.empty()) continue;
+            ++counts[op.name];
+            trail += "\n" + std::to_string(step) + ": " + what;
+            const State after = state();
+            const int opened = levels() - before;
+            if (opened < 0) {
+                ADD_FAILURE() << trail << "\n: levels were lost";
+            } else if (opened == 0) {
+                EXPECT_EQ(after.world, current.world) << trail << "\n: changed the map without a level";
+            } else {
+                done.push_back({what, opened, current, after});
+            }
+            current = after;
+            expectFieldsFollowPairs(trail);
+        }
+        if (seedFailed()) {
+            ADD_FAILURE() << trail;
+            return;
+        }
+        // Every level undone, then redone.
+        UndoHistory* h = child->document->undo;
+        for (size_t i = done.size(); i-- > 0;) {
+            for (int l = 0; l < done[i].levels; ++l)
+                ASSERT_TRUE(Undo_StepUndo(h)) << trail;
+            const State now = state();
+            EXPECT_EQ(now.text, done[i].before.text) << trail << "\nundo of " << done[i].what;
+            EXPECT_EQ(now.world, done[i].before.world) << trail << "\nundo of " << done[i].what;
+            expectFieldsFollowPairs(trail + "\nundo of " + done[i].what);
+            if (seedFailed()) return;
+        }
+        EXPECT_FALSE(Undo_StepUndo(h)) << trail << ": a level too many";
+        for (size_t i = 0; i < done.size(); ++i) {
+            for (int l = 0; l < done[i].levels; ++l)
+                ASSERT_TRUE(Undo_StepRedo(h)) << trail;
+            const State now = state();
+            EXPECT_EQ(now.text, done[i].after.text) << trail << "\nredo of " << done[i].what;
+            EXPECT_EQ(now.world, done[i].after.world) << trail << "\nredo of " << done[i].what;
+            expectFieldsFollowPairs(trail + "\nredo of " + done[i].what);
+            if (seedFailed()) return;
+        }
+    }
+
+    QTemporaryDir scratch;
+    int failuresBefore = 0;
+    std::mt19937 rng;
+    std::map<std::string, int> counts; // operations done, for runs by hand
+};
+
+TEST_F(ObjectPropertiesEditingTest, GeneratedEditsKeepFieldsOnFirstPairsAndUndoExactly) {
+    const std::vector<uint32_t> seeds = Test_PropertySeeds("ZARV_EDIT_SEEDS", {1, 2, 3, 4, 5, 6, 7, 8});
+    const int steps = Test_PropertyCount("ZARV_EDIT_STEPS", 10);
+    // The first failing seed tells enough; ZARV_EDIT_ALL=1 runs on and names every failing one.
+    const bool all = std::getenv("ZARV_EDIT_ALL") != nullptr;
+    int run = 0;
+    std::string failed;
+    for (uint32_t seed : seeds) {
+        runSeed(seed, steps);
+        ++run;
+        if (seedFailed()) {
+            if (!failed.empty()) failed += ',';
+            failed += std::to_string(seed);
+        }
+        if (HasFailure() && !all) break;
+    }
+    if (std::getenv("ZARV_EDIT_SEEDS")) {
+        std::printf("%d sequences, failing seeds: %s\n", run, failed.empty() ? "none" : failed.c_str());
+        for (const auto& [name, count] : counts)
+            std::printf("%6d %s\n", count, name.c_str());
+    }
+}
+
+} // namespace
