@@ -849,4 +849,61 @@ TEST_F(ObjectPropertiesTest, AValueWithTooFewNumbersIsKeptAndNamed) {
     }
 }
 
+// A class change keeps every angle pair as written, whatever the angle box showed: a yaw that is not
+// a whole number, a later pair the game does not read, two entities turned apart.
+TEST_F(ObjectPropertiesTest, AClassChangeKeepsTheAnglePairs) {
+    struct Case {
+        const char* name;
+        std::vector<int> selected;
+        std::vector<std::pair<const char*, const char*>> pairs; // entity 1's angle pairs, in order
+    } cases[] = {
+        {"a yaw that is not whole", {1}, {{"angle", "12.5"}}},
+        {"a later pair the game does not read", {1}, {{"angles", "0 90 0"}, {"ANGLE", "-2"}}},
+        {"two entities turned apart", {1, 2}, {{"angle", "30"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cMapEntity* m = entities[1]->handle;
+        m->removeKey("angle");
+        m->removeKey("angles");
+        for (const auto& [k, v] : c.pairs)
+            m->appendKeyValue(k, v);
+        m->readKeyFields();
+        const float yaw = entities[1]->angles[1];
+        Map_SelectNone(world);
+        for (int i : c.selected)
+            Map_SelectObject(world, entities[i]);
+        window->cmdEditProperties();
+        activate();
+        const QByteArray before = dump();
+        typeClass(qstrcmp(entities[1]->classname, "light") == 0 ? "info_notnull" : "light");
+        std::vector<std::pair<std::string, std::string>> held, written;
+        for (const auto& [k, v] : c.pairs)
+            written.emplace_back(k, v);
+        for (const EPair* p = entities[1]->epairs; p; p = p->next)
+            if (m->isAngleKey(p->key)) held.emplace_back(p->key, p->value);
+        EXPECT_EQ(held, written);
+        EXPECT_EQ(entities[1]->angles[1], yaw);
+        EXPECT_EQ(key(2, "angle"), "-90");
+        ASSERT_TRUE(Undo_StepUndo(child->document->undo));
+        EXPECT_EQ(dump().toStdString(), before.toStdString());
+        refresh();
+    }
+}
+
+// Keys pasted onto an entity that lacks them keep the order of the text, so the first of two keys
+// that turn it still turns it; a value longer than the typing limit is taken whole.
+TEST_F(ObjectPropertiesTest, APasteKeepsTheOrderAndTheLengthOfItsValues) {
+    open({3});
+    const QByteArray message(1800, 'm');
+    ASSERT_TRUE(dialog->pasteText("!!EPAIRS\n\"angles\" \"0 45 0\"\n\"angle\" \"90\"\n\"message\" \"" +
+                                  message + "\""));
+    std::vector<std::string> keys;
+    for (const EPair* p = entities[3]->epairs; p; p = p->next)
+        keys.push_back(p->key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"angles", "angle", "message", "origin", "_light", "noise"}));
+    EXPECT_EQ(entities[3]->angles[1], 45.0f);
+    EXPECT_EQ(key(3, "message"), message);
+}
+
 } // namespace

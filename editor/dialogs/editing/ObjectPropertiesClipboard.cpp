@@ -2,6 +2,7 @@
 // per line) and the class help page.
 #include <QApplication>
 #include <QClipboard>
+#include <QHash>
 #include <QLabel>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kPasteKeyLimit = 255;
-constexpr int kPasteValueLimit = 1535;
 const QByteArray kHeader = "!!EPAIRS";
 const QByteArray kNoChange = "(no change)";
 
@@ -108,7 +108,14 @@ bool cObjectPropertiesDialog::pasteText(const QByteArray& text) {
             ok = false;
             break;
         }
-        pairs.append({key.left(kPasteKeyLimit), QByteArray(Script_Token()).left(kPasteValueLimit)});
+        // A value is taken whole (the token limit above bounds it); a key the dialog cannot hold is
+        // cut, with a word.
+        if (key.size() > kPasteKeyLimit) {
+            Sys_Warning("line %i: key \"%s\" is cut to the %i characters a key holds", Script_Line(),
+                        key.constData(), kPasteKeyLimit);
+            key.truncate(kPasteKeyLimit);
+        }
+        pairs.append({key, QByteArray(Script_Token())});
     }
     Script_Close();
     // A pasted origin or angle the map cannot hold is refused (each with its message), the rest goes in.
@@ -124,13 +131,19 @@ bool cObjectPropertiesDialog::pasteText(const QByteArray& text) {
     }
     if (changes) {
         beginEdit("Paste Keyvalues");
+        // Keys an entity lacks go at its head in the order of the text, so that of two keys that
+        // turn or place it, the one the text gives first still comes first.
+        QHash<EntityRecord*, EPair**> heads;
         for (const Pair& p : pairs) {
             if (isClassKey(p.key) || p.value == kNoChange) continue;
             for (EntityRecord* e : edited()) {
                 cMapEntity* m = e->handle;
                 if (!m->setKeyValue(p.key.constData(), p.value.constData())) {
                     markModified();
-                    m->prependKeyValue(p.key.constData(), p.value.constData());
+                    m->markModified();
+                    auto head = heads.find(e);
+                    if (head == heads.end()) head = heads.insert(e, &e->epairs);
+                    *head = &EPair_Prepend(*head, p.key.constData(), p.value.constData())->next;
                 }
                 refreshPlacement(e, p.key);
             }

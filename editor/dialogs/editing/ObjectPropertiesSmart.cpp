@@ -725,8 +725,7 @@ void cObjectPropertiesDialog::exec_on_commitClass() {
     if (h) Undo_EndLevel(h);
     markModified();
     setFlagCaptions(eclass);
-    const int code = m_angleBox->angle;
-    if (code != 0 && code != -3) applyAngle(code);
+    // The angle pairs stay as they are: the angle box shows what they give by the new class's rule.
     fillKeyValueTable();
     loadAngles();
     loadFlags();
