@@ -29,19 +29,8 @@ namespace {
 
 constexpr uint32_t kCompared = WorldDumpFlag::Serials | WorldDumpFlag::NoSelection;
 
-// The world of every generated map: one brush, so the writer has the world block it always has.
-const char* const kWorld = R"({
-"classname" "worldspawn"
-{
-( -16 -16 0 ) ( -16 -16 -16 ) ( -16 528 -16 ) common/caulk 0 0 0 0.5 0.5 0 0 0
-( 528 528 -16 ) ( 528 -16 -16 ) ( 528 -16 0 ) common/caulk 0 0 0 0.5 0.5 0 0 0
-( 528 -16 -16 ) ( -16 -16 -16 ) ( -16 -16 0 ) common/caulk 0 0 0 0.5 0.5 0 0 0
-( -16 528 0 ) ( -16 528 -16 ) ( 528 528 -16 ) common/caulk 0 0 0 0.5 0.5 0 0 0
-( -16 528 -16 ) ( -16 -16 -16 ) ( 528 -16 -16 ) common/caulk 0 0 0 0.5 0.5 0 0 0
-( 528 -16 0 ) ( -16 -16 0 ) ( -16 528 0 ) common/caulk 0 0 0 0.5 0.5 0 0 0
-}
-}
-)";
+// The world of every generated map.
+const QByteArray kWorld = QByteArray("{\n\"classname\" \"worldspawn\"\n") + kWorldBrush + "}\n";
 
 // Classes of the fixture's definitions with flag, colour, target, model and texture keys, and two
 // the game data lacks.

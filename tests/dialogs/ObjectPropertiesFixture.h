@@ -101,10 +101,8 @@ inline const char* const kFgd = R"(
 ]
 )";
 
-inline const char* const kMap = R"({
-"classname" "worldspawn"
-"message" "fixture"
-{
+// The world's one brush, a floor under the entities: the writer always has a world block.
+inline const char* const kWorldBrush = R"({
 ( -16 -16 0 ) ( -16 -16 -16 ) ( -16 528 -16 ) common/caulk 0 0 0 0.5 0.5 0 0 0
 ( 528 528 -16 ) ( 528 -16 -16 ) ( 528 -16 0 ) common/caulk 0 0 0 0.5 0.5 0 0 0
 ( 528 -16 -16 ) ( -16 -16 -16 ) ( -16 -16 0 ) common/caulk 0 0 0 0.5 0.5 0 0 0
@@ -112,7 +110,10 @@ inline const char* const kMap = R"({
 ( -16 528 -16 ) ( -16 -16 -16 ) ( 528 -16 -16 ) common/caulk 0 0 0 0.5 0.5 0 0 0
 ( 528 -16 0 ) ( -16 -16 0 ) ( -16 528 0 ) common/caulk 0 0 0 0.5 0.5 0 0 0
 }
-}
+)";
+
+inline const QByteArray kMap =
+    QByteArray("{\n\"classname\" \"worldspawn\"\n\"message\" \"fixture\"\n") + kWorldBrush + R"(}
 {
 "classname" "light"
 "origin" "0 0 64"
