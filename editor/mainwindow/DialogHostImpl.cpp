@@ -8,6 +8,8 @@
 #include "mainwindow/Broadcasts.h"
 #include "mainwindow/SettingsFile.h"
 #include "mainwindow/Splash.h"
+#include "document/MapDocument.h"
+#include "views/Canvas.h"
 #include "views/ChildWindow.h"
 
 namespace {
@@ -30,6 +32,19 @@ public:
     void updateAllViews(int mask) override { window_.updateAllViews(mask); }
     void notifySelectionChanged() override { window_.notifySelectionChanged(); }
     void notifyViewSelectionChanged(cCanvas* view) override { window_.notifySelectionChanged(view); }
+    void selectionBoundsChanged(MapDocument* document) override {
+        cCanvas* view = window_.focusView;
+        if (!document) return;
+        if (!view || view->document() != document) {
+            view = nullptr;
+            for (cChildWindow* w : document->windows)
+                if (!w->views.isEmpty()) {
+                    view = w->views.first();
+                    break;
+                }
+        }
+        window_.refreshTools(view);
+    }
     void updateActions(int mask) override { window_.updateActions(mask); }
     void updateToolActions() override { window_.updateToolActions(); }
     void updateTextureBar(bool keepLists) override { window_.updateTextureBar(keepLists); }

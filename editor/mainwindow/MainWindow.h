@@ -156,6 +156,9 @@ public:
     // ---- Tools (MainWindowTools.cpp; the tool slots are with the other slots below) ----
     // Every tool refreshes from the selection for the view (nothing without a view).
     void notifySelectionChanged(cCanvas* view);
+    // Only the tools' part of it: their boxes, handles and status text taken from the selection
+    // again (objects moved or resized outside a tool), the dialogs left as they are.
+    void refreshTools(cCanvas* view);
     // Leaves texture-application mode for the selection tool.
     void exitTextureApplication();
 

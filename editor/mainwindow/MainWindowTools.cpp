@@ -200,10 +200,14 @@ void cMainWindow::deselectPathNodes() {
     }
 }
 
-void cMainWindow::notifySelectionChanged(cCanvas* view) {
+void cMainWindow::refreshTools(cCanvas* view) {
     if (view && toolSet)
         for (auto& tool : toolSet->tools)
             if (tool) tool->refresh(view);
+}
+
+void cMainWindow::notifySelectionChanged(cCanvas* view) {
+    refreshTools(view);
     Tool_UpdateActions(0x115);
     // Commands like Select None change the selection without a summary: the shown properties
     // would otherwise still edit the objects that were deselected.

@@ -1,6 +1,8 @@
 #include "ObjectPropertiesFixture.h"
 
 #include <QFileInfo>
+#include <QTabBar>
+#include <vector>
 
 #include "core/Prompt.h"
 
@@ -393,6 +395,33 @@ TEST_F(ObjectPropertiesTest, ShownDialogFollowsTheSelection) {
     ASSERT_TRUE(dialog->isVisible());
 }
 
+// An undo or redo of an edit made here (Ctrl+Z, Ctrl+Y in the dialog) keeps the tab it was made
+// on while the same entity is shown; another entity starts on its class.
+TEST_F(ObjectPropertiesTest, UndoAndRedoKeepTheTab) {
+    open({1});
+    auto* tabs = ctl<QTabWidget>(dialog, "tabWidget");
+    auto* bar = tabs->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(tabs->indexOf(ctl<QWidget>(dialog, "tab_2")), 1);
+    mouseClick(bar, bar->tabRect(1).center());
+    ASSERT_EQ(tabs->currentWidget()->objectName(), "tab_2");
+    mouseClick(dialog->flagBox(2), QPoint(5, 10));
+    ASSERT_EQ(key(1, "spawnflags"), "5");
+    for (int step : {Qt::Key_Z, Qt::Key_Y, Qt::Key_Z}) {
+        SCOPED_TRACE(step == Qt::Key_Z ? "undo" : "redo");
+        QTest::keyClick(dialog->flagBox(2), Qt::Key(step), Qt::ControlModifier);
+        refresh();
+        EXPECT_EQ(key(1, "spawnflags"), step == Qt::Key_Z ? "1" : "5");
+        EXPECT_EQ(dialog->pageMode(), 3);
+        EXPECT_EQ(tabs->currentWidget()->objectName(), "tab_2");
+    }
+    // Another entity shown starts on its class.
+    Map_SelectNone(world);
+    Map_SelectById(world, entities[2]->handle->id, false);
+    EXPECT_EQ(dialog->head(), entities[2]);
+    EXPECT_EQ(tabs->currentWidget()->objectName(), "tab_1");
+}
+
 TEST_F(ObjectPropertiesTest, SoundPreviewWithoutOutput) {
     if (!QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "an audio output exists";
     open({3}, true);
@@ -511,6 +540,102 @@ TEST_F(ObjectPropertiesTest, TheWindowsCommandKeysWorkInTheDialog) {
     EXPECT_EQ(levels(), n - 1);
     refresh();
     EXPECT_EQ(key(1, "light"), "300");
+}
+
+// Keys held down together as the window system reports them: each press carries the modifiers
+// held before it (Ctrl, then Shift with Ctrl held), and goes through the application's shortcuts
+// as a typed key does; then the keys come up in the reverse order.
+void pressChord(QWidget* widget, const std::vector<int>& keys) {
+    auto modifier = [](int key) {
+        return key == Qt::Key_Control ? Qt::ControlModifier
+               : key == Qt::Key_Shift ? Qt::ShiftModifier
+               : key == Qt::Key_Alt   ? Qt::AltModifier
+                                      : Qt::NoModifier;
+    };
+    Qt::KeyboardModifiers held;
+    for (int key : keys) {
+        QTest::simulateEvent(widget, true, key, held, QString(), false);
+        held |= modifier(key);
+    }
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        QTest::simulateEvent(widget, false, *key, held, QString(), false);
+}
+
+// A key half typed in the Key field (its value in Value or not) is added only by Return, by the
+// add button, by leaving the fields, or by a command of the window that runs (Ctrl+S saves it
+// with the map). A chord on the way to a command, one that runs none, or one the field edits with
+// adds nothing: no pair, no level; finished and taken with Return, the name is the only new key.
+TEST_F(ObjectPropertiesTest, OnlyACommandThatRunsTakesAHalfTypedKey) {
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+    } chords[] = {
+        {"Ctrl", {Qt::Key_Control}},
+        {"Shift", {Qt::Key_Shift}},
+        {"Ctrl then Shift", {Qt::Key_Control, Qt::Key_Shift}},
+        {"Ctrl+Shift+Left", {Qt::Key_Control, Qt::Key_Shift, Qt::Key_Left}},
+        {"Ctrl+Left", {Qt::Key_Control, Qt::Key_Left}},
+        {"Ctrl+Right", {Qt::Key_Control, Qt::Key_Right}},
+        {"Ctrl+Backspace", {Qt::Key_Control, Qt::Key_Backspace}},
+        {"Ctrl+Delete", {Qt::Key_Control, Qt::Key_Delete}},
+        {"Ctrl+A", {Qt::Key_Control, Qt::Key_A}},
+        {"Ctrl+C", {Qt::Key_Control, Qt::Key_C}},
+        {"Ctrl+V", {Qt::Key_Control, Qt::Key_V}},
+        {"Ctrl+X", {Qt::Key_Control, Qt::Key_X}},
+        {"Ctrl+Z", {Qt::Key_Control, Qt::Key_Z}},
+        {"Ctrl+J, no command", {Qt::Key_Control, Qt::Key_J}},
+        {"Ctrl+Alt, no command", {Qt::Key_Control, Qt::Key_Alt}},
+    };
+    auto* keyField = ctl<QLineEdit>(dialog, "txtKey");
+    auto* valueField = ctl<QLineEdit>(dialog, "txtValue");
+    for (QLineEdit* field : {keyField, valueField})
+        for (const auto& chord : chords) {
+            SCOPED_TRACE(std::string(chord.name) + (field == keyField ? " in the key" : " in the value"));
+            open({1});
+            const QByteArray before = dump();
+            const int n = levels();
+            typeInto(keyField, "goal");
+            if (field == valueField) typeInto(valueField, "7");
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            pressChord(field, chord.keys);
+            EXPECT_EQ(key(1, "goal"), "<none>");
+            EXPECT_EQ(levels(), n);
+            EXPECT_EQ(dump().toStdString(), before.toStdString());
+        }
+
+    // The name finished after the chord is the one key Return adds.
+    open({1});
+    const int n = levels();
+    typeInto(keyField, "goal");
+    pressChord(keyField, {Qt::Key_Control, Qt::Key_Shift});
+    keyClicks(keyField, "ie");
+    typeInto(valueField, "3");
+    keyClick(valueField, Qt::Key_Return);
+    EXPECT_EQ(key(1, "goal"), "<none>");
+    EXPECT_EQ(key(1, "goalie"), "3");
+    EXPECT_EQ(levels(), n + 1);
+    EXPECT_STREQ(newest(), "Add Keyvalue");
+
+    // Ctrl+S runs the save: the key half typed in the Key field goes into the saved map with it.
+    typeInto(keyField, "wait");
+    ASSERT_EQ(QApplication::focusWidget(), keyField);
+    const QString file = path("base/chord.zmf");
+    {
+        cPromptScript prompts;
+        prompts.answerText(file);
+        pressChord(keyField, {Qt::Key_Control, Qt::Key_S});
+        EXPECT_EQ(prompts.asked.size(), 1);
+    }
+    EXPECT_EQ(key(1, "wait"), "");
+    EXPECT_STREQ(newest(), "Add Keyvalue");
+    MapDocument saved;
+    Project_Construct(&saved);
+    ASSERT_TRUE(Project_Load(&saved, file, nullptr));
+    int waits = 0;
+    for (const EntityRecord* e = saved.world->entities; e; e = e->next)
+        waits += EPair_Find(e->epairs, "wait") != nullptr;
+    EXPECT_EQ(waits, 1);
+    Project_Destroy(&saved);
 }
 
 } // namespace

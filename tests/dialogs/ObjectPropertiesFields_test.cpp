@@ -2,10 +2,13 @@
 // change, a paste) and after undo and redo, the origin, angles, flags and colour are what the first
 // pairs give by the rule of the entity's class, and the pairs themselves stay as written.
 #include "ObjectPropertiesFixture.h"
+#include <functional>
 #include <string>
 #include <vector>
+#include "ToolDriver.h"
 #include "ViewPixels.h"
 #include "core/System.h"
+#include "document/SelectionBox.h"
 #include "views/Canvas.h"
 
 using namespace objectprops;
@@ -254,6 +257,61 @@ TEST_F(ObjectPropertiesTest, TheViewsRedrawAfterAClassChange) {
     ASSERT_STREQ(entities[1]->classname, "not_in_the_game_data");
     View_WaitForPaint(top);
     EXPECT_NE(View_ShownFrame(top), before);
+}
+
+// An entity moved or resized here (an origin given as a key, a class of another size) takes the
+// selection box, its handles and the status bar's size and position with it at once, as a drag
+// does: the first drag at its new place moves it, where a box left behind would only pick it.
+TEST_F(ObjectPropertiesTest, TheSelectionBoxFollowsAnEntityMovedOrResizedHere) {
+    cCanvas* top = nullptr;
+    for (cCanvas* view : child->views)
+        if (view->viewType == ViewType::Top) top = view;
+    ASSERT_NE(top, nullptr);
+    window->toolSelect();
+    const struct {
+        const char* how;
+        int entity;
+        std::function<void()> edit;
+        float grab[2]; // a point inside the new box, outside the old one
+    } cases[] = {
+        {"origin typed",
+         4,
+         [this] {
+             typeInto(ctl<QLineEdit>(dialog, "txtKey"), "origin");
+             typeInto(ctl<QLineEdit>(dialog, "txtValue"), "264 72 64");
+             keyClick(ctl<QLineEdit>(dialog, "txtValue"), Qt::Key_Return);
+         },
+         {264, 72}},
+        {"class of another size", 3, [this] { typeClass("info_player_start"); }, {128, 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        refresh();
+        EntityRecord* e = entities[c.entity];
+        open({c.entity});
+        top->zoom = 1.0f;
+        const float centre[3] = {200, 32, 64};
+        Project_CenterViewsOn(child->document, centre, ViewMask::Views2D);
+        top->grabFramebuffer();
+        // The tools have counted the selection before the edit, as after a click on the entity.
+        window->notifySelectionChanged(top);
+        QApplication::processEvents();
+        c.edit();
+        const SelectionBox& box = child->document->selectionBoxes[0];
+        ASSERT_TRUE(box.valid);
+        EXPECT_EQ(std::vector<float>(box.mins, box.mins + 3), std::vector<float>(e->mins, e->mins + 3));
+        EXPECT_EQ(std::vector<float>(box.maxs, box.maxs + 3), std::vector<float>(e->maxs, e->maxs + 3));
+        EXPECT_EQ(window->statusLabels[4]->text(), Select_BoxStatusText(&box, 0, 1, 0));
+        const float from[3] = {e->origin[0], e->origin[1], e->origin[2]};
+        const int n = levels();
+        cToolDriver driver(top);
+        driver.drag(driver.at(c.grab[0], c.grab[1]), driver.at(c.grab[0] + 64, c.grab[1]));
+        EXPECT_EQ(levels(), n + 1);
+        EXPECT_STREQ(newest(), "Transformation");
+        EXPECT_EQ(std::vector<float>(e->origin, e->origin + 3),
+                  (std::vector<float>{from[0] + 64, from[1], from[2]}));
+        EXPECT_EQ(world->selectedEntities, e);
+    }
 }
 
 // A class change keeps every angle pair as written, whatever the angle box showed: a yaw that is not

@@ -76,6 +76,7 @@ inline const char* const kFgd = R"(
 	targetname(target_source) : "Name"
 	angle(angle) : "Yaw"
 ]
+@PointClass size(-16 -16 -24, 16 16 32) = info_player_start : "Start, a box of its own size" []
 @PointClass size(-8 -8 -8, 8 8 8) = info_notnull : "Nothing" [
 	speed(float) : "Speed" : "10"
 ]

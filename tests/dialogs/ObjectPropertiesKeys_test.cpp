@@ -489,9 +489,9 @@ TEST_F(ObjectPropertiesTest, NumbersRefuseNonFiniteAndOutOfWorldValues) {
 }
 
 // The origin and the flags have editors of their own and no row. Given here as a key all the same
-// (typed with Return, added in the box, a key renamed onto the origin) they are taken as one
-// level: every pair of the key in any case gets the value, one is added where there is none, and
-// the entity stands where the value says, its flag boxes set by it.
+// (typed with Return, added in the box, a key renamed onto them beside the entity's own pairs)
+// they are taken as one level: every pair of the key in any case gets the value, one is added
+// where there is none, and the entity stands where the value says, its flag boxes set by it.
 TEST_F(ObjectPropertiesTest, TheOriginAndTheFlagsGivenAsKeysAreTaken) {
     enum class Way { Typed, Box, Renamed };
     const struct {
@@ -508,6 +508,8 @@ TEST_F(ObjectPropertiesTest, TheOriginAndTheFlagsGivenAsKeysAreTaken) {
         {"renamed onto it", Way::Renamed, 1, "origin", "16 32 48", "Rename Key"},
         {"flags typed", Way::Typed, 1, "spawnflags", "5", "Add Keyvalue"},
         {"flags added in the box", Way::Box, 4, "spawnflags", "32", "Add Keyvalue"},
+        {"renamed onto the flags", Way::Renamed, 1, "spawnflags", "5", "Rename Key"},
+        {"renamed onto the flags in another case", Way::Renamed, 1, "SpawnFlags", "32", "Rename Key"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -517,7 +519,8 @@ TEST_F(ObjectPropertiesTest, TheOriginAndTheFlagsGivenAsKeysAreTaken) {
         entities[1]->handle->appendKeyValue("origin", "0 0 64");
         entities[1]->handle->appendKeyValue("ORIGIN", "0 0 64");
         entities[4]->handle->removeKey("origin");
-        entities[1]->handle->appendKeyValue("delay", "16 32 48");
+        // The key renamed onto the origin or the flags holds the value the case gives.
+        entities[1]->handle->appendKeyValue("delay", c.value);
         open({c.entity});
         const QByteArray before = dump();
         const int n = levels();

@@ -31,6 +31,10 @@ public:
     virtual void updateAllViews(int mask) = 0;
     virtual void notifySelectionChanged() = 0;
     virtual void notifyViewSelectionChanged(cCanvas* view) = 0;
+    // The selected objects of the document moved or changed size: the tools take the selection
+    // box, its handles and the status bar's size and position from them again, in a view of the
+    // document (the focus view when it shows it), as after a drag; nothing is reloaded.
+    virtual void selectionBoundsChanged(MapDocument* document) = 0;
     virtual void updateActions(int mask) = 0;
     virtual void updateToolActions() = 0;
     virtual void updateTextureBar(bool keepLists) = 0;

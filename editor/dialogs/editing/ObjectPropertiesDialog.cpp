@@ -1,6 +1,7 @@
 // The dialog's form, page modes, loading, the key/value table and the yaw box.
 #include "dialogs/editing/ObjectPropertiesDialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -10,12 +11,14 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSoundEffect>
 #include <QTableWidget>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/NumberText.h"
 #include "core/SysHost.h"
@@ -40,6 +43,25 @@
 #include "ui_ObjectPropertiesDialog.h"
 
 namespace {
+
+// Sees the shortcuts the application delivers to commands while the dialog lives; the dialog
+// is told before the command's handler runs.
+class cCommandWatch final : public QObject {
+public:
+    explicit cCommandWatch(cObjectPropertiesDialog* dialog) : QObject(dialog), m_dialog(dialog) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Every event of the application passes here: the type is checked first.
+        if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous() &&
+            (qobject_cast<QAction*>(watched) || qobject_cast<QShortcut*>(watched)))
+            m_dialog->commandRun();
+        return false;
+    }
+
+private:
+    cObjectPropertiesDialog* m_dialog;
+};
 
 // The yaw code of an entity: -1 straight up, -2 straight down, else the yaw in 0..359 when negative.
 int angleCode(const EntityRecord* e) {
@@ -125,6 +147,8 @@ cObjectPropertiesDialog::cObjectPropertiesDialog(QWidget* parent)
     ui->btnAdd->installEventFilter(this);
     // The tooltip of a repeated key is made when asked for: it names the value the pairs hold then.
     ui->epairTable->viewport()->installEventFilter(this);
+    m_commandWatch = new cCommandWatch(this);
+    qApp->installEventFilter(m_commandWatch);
     setSmart(false);
     setPages(0);
 }
@@ -132,6 +156,7 @@ cObjectPropertiesDialog::cObjectPropertiesDialog(QWidget* parent)
 cObjectPropertiesDialog::~cObjectPropertiesDialog() {
     // The base destructor hides the window, and the focus leaving a field would reach the slots
     // of this part already destroyed.
+    delete m_commandWatch;
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
     delete m_sound;
@@ -157,12 +182,16 @@ bool cObjectPropertiesDialog::event(QEvent* event) {
             event->accept();
             return true;
         }
-        // A command (Ctrl+S) takes a new key typed in the fields with it, as Return would.
-        QWidget* focus = QApplication::focusWidget();
-        if ((key->modifiers() & Qt::ControlModifier) && (focus == ui->txtKey || focus == ui->txtValue))
-            exec_on_commitKey();
     }
     return QDialog::event(event);
+}
+
+// A window command run from the key or value field (Ctrl+S) takes the new key typed there with it,
+// as Return would, before the command's own handler: the shortcut reaches the command's action
+// first. A chord that runs no command, or one the field edits with, adds nothing.
+void cObjectPropertiesDialog::commandRun() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == ui->txtKey || focus == ui->txtValue) exec_on_commitKey();
 }
 
 bool cObjectPropertiesDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -196,6 +225,9 @@ bool cObjectPropertiesDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void cObjectPropertiesDialog::setPages(int mode) {
     endEdit();
+    // A reload of the shown entities (an undo or redo of an edit made here) stays on its tab.
+    m_keptPage = isVisible() ? ui->tabWidget->currentWidget() : nullptr;
+    m_keptShown = std::exchange(m_shown, {});
     m_mode = mode;
     m_head = nullptr;
     m_brushes = nullptr;
@@ -245,6 +277,24 @@ void cObjectPropertiesDialog::reload() {
         updateVisGroups();
 }
 
+// The entities loaded are known by serial: a reload may come after they were freed.
+void cObjectPropertiesDialog::noteLoaded() {
+    m_shown.clear();
+    for (const EntityRecord* e : edited())
+        m_shown.append(e->serial);
+    m_bounds = shownBounds();
+    QWidget* page = std::exchange(m_keptPage, nullptr);
+    if (page && ui->tabWidget->indexOf(page) >= 0 && m_shown == m_keptShown)
+        ui->tabWidget->setCurrentWidget(page);
+}
+
+QList<float> cObjectPropertiesDialog::shownBounds() const {
+    QList<float> bounds;
+    for (const EntityRecord* e : edited())
+        bounds << e->mins[0] << e->mins[1] << e->mins[2] << e->maxs[0] << e->maxs[1] << e->maxs[2];
+    return bounds;
+}
+
 QList<EntityRecord*> cObjectPropertiesDialog::edited() const {
     QList<EntityRecord*> list;
     for (EntityRecord* e = m_head; e; e = m_single ? nullptr : e->selNext)
@@ -279,8 +329,17 @@ void cObjectPropertiesDialog::beginEdit(const char* name, const QString& field) 
 void cObjectPropertiesDialog::markModified() {
     if (!m_document) return;
     Project_SetModified(m_document);
+    DialogHost* host = Dialog_Host();
+    if (!host) return;
     // A class or name changed here changes what the status bar says of the selection.
-    if (DialogHost* host = Dialog_Host()) host->setStatusText(Map_SelectionSummaryText(m_document->world), 2);
+    host->setStatusText(Map_SelectionSummaryText(m_document->world), 2);
+    // An entity moved or resized (its origin, its class, its model): the selection box, its handles
+    // and the size and position in the status bar follow it at once, as after a drag.
+    QList<float> bounds = shownBounds();
+    if (bounds != m_bounds) {
+        m_bounds = std::move(bounds);
+        host->selectionBoundsChanged(m_document);
+    }
 }
 
 bool cObjectPropertiesDialog::smartMode() const {
@@ -389,6 +448,7 @@ void cObjectPropertiesDialog::loadObject(EntityRecord* entity) {
         loadFlags();
     }
     if (m_mode == 2 || m_mode == 3) updateVisGroups();
+    noteLoaded();
 }
 
 void cObjectPropertiesDialog::loadSelection(EntityRecord* head) {
@@ -428,6 +488,7 @@ void cObjectPropertiesDialog::loadSelection(EntityRecord* head) {
         loadFlags();
     }
     if (m_mode == 2 || m_mode == 3) updateVisGroups();
+    noteLoaded();
 }
 
 void cObjectPropertiesDialog::fillClassList(bool solid, const QByteArray& current) {

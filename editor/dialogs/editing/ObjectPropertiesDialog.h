@@ -118,6 +118,11 @@ protected:
 
 private:
     QList<EntityRecord*> edited() const;
+    // After a load: what is shown noted, and the tab shown before setPages back when the same
+    // entities are shown again.
+    void noteLoaded();
+    // The bounds of the edited entities, mins and maxs one after the other.
+    QList<float> shownBounds() const;
     UndoHistory* history() const;
     // Opens one undo level over the edited entities, or continues the newest one when it was
     // opened by the same field on the same row and entities (keystroke edits).
@@ -126,6 +131,8 @@ private:
 public:
     // Ends the keystroke level: the next edit opens a new one.
     void endEdit();
+    // A window command runs by its shortcut (its handler next).
+    void commandRun();
 
 private:
     void markModified();
@@ -201,6 +208,10 @@ private:
     cNewKeyvalueDialog* m_newKeyvalue = nullptr;
     QCustomAngleBox* m_angleBox = nullptr;
     QCheckBox* m_flagBoxes[24] = {};
+    QObject* m_commandWatch = nullptr;   // the application's filter for commands run
+    QWidget* m_keptPage = nullptr;       // the tab shown before the pages were set again
+    QList<int32_t> m_shown, m_keptShown; // serials of the entities loaded, and before setPages
+    QList<float> m_bounds;               // their bounds as the selection box last took them
     // The keystroke level that may be continued.
     const UndoLevel* m_editLevel = nullptr;
     QString m_editToken;

@@ -3,7 +3,9 @@
 
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "core/NumberText.h"
@@ -36,11 +38,11 @@ void cObjectPropertiesDialog::exec_on_addKeyValue() {
         for (int n = 1; e->handle->findKey(candidate.constData()); ++n)
             candidate = key + '#' + QByteArray::number(n);
         if (e == m_head) m_lastKey = candidate;
-        markModified();
         e->handle->appendKeyValue(candidate.constData(), value.constData());
         refreshPlacement(e, candidate);
         refreshKey(e, candidate);
     }
+    markModified();
     nameShortNumbers(m_lastKey, value);
     fillKeyValueTable();
     loadAngles();
@@ -184,8 +186,10 @@ void cObjectPropertiesDialog::exec_on_commitKey() {
 }
 
 bool cObjectPropertiesDialog::isFieldKey(const QByteArray& key) const {
+    static const int roles[] = {KEY_ORIGIN, KEY_SPAWNFLAGS};
     const cMapEntity* m = m_head ? m_head->handle : nullptr;
-    return m && (sameKeyName(m->keyName(KEY_ORIGIN), key) || sameKeyName(m->keyName(KEY_SPAWNFLAGS), key));
+    return m && std::any_of(std::begin(roles), std::end(roles),
+                            [&](int role) { return sameKeyName(m->keyName(role), key); });
 }
 
 // A rename takes each entity's first value of the renamed key, whose pairs go.
@@ -206,9 +210,8 @@ bool cObjectPropertiesDialog::takeFieldKey(const QByteArray& key, const QByteArr
         }
         if (!m->setKeyValue(key.constData(), own.constData()))
             m->appendKeyValue(key.constData(), own.constData());
+        // The entity is placed or flagged by its first pair of the key.
         refreshPlacement(e, key);
-        if (sameKeyName(m->keyName(KEY_SPAWNFLAGS), key))
-            e->spawnflags = Key_ToInt(m->findKey(key.constData())->value);
     }
     endEdit();
     markModified();
@@ -253,8 +256,8 @@ void cObjectPropertiesDialog::exec_on_renameKey(QTableWidgetItem* item) {
         m_renaming = false;
         return;
     }
-    // Renamed onto the origin, the key's value places the entity.
-    if (sameKeyName(m_head->handle->keyName(KEY_ORIGIN), newKey)) {
+    // Renamed onto the origin or the flags, the key's value places or flags the entity.
+    if (isFieldKey(newKey)) {
         takeFieldKey(newKey, QByteArray(), oldKey);
         m_renaming = false;
         return;
