@@ -229,6 +229,8 @@ int32_t fixQuotes(MapRepair& r, MapProblem& p) {
     auto* pair = static_cast<EPair*>(p.object);
     replaceQuotes(pair->key);
     replaceQuotes(pair->value);
+    // The key or value changed in place: the fields (a name, the targets) follow it.
+    p.entity->handle->readKeyFields();
     return MapProblemStatus::Fixed;
 }
 
@@ -240,6 +242,8 @@ int32_t stripPrefixes(MapRepair& r, MapProblem& p) {
     while (pair->value && pair->value[skip] && prefixes.contains(pair->value[skip]))
         ++skip;
     if (skip) std::memmove(pair->value, pair->value + skip, std::strlen(pair->value + skip) + 1);
+    // The targets point into the values: they are found again in the value as it is now.
+    p.entity->handle->readKeyFields();
     return MapProblemStatus::Fixed;
 }
 

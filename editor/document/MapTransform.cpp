@@ -237,10 +237,14 @@ void transformPointEntity(MapWorld* world, EntityRecord* entity, const PointTran
     cMapEntity* handle = cMapEntity::fromRecord(entity);
     if (handle && turnAngles) {
         float rotation[9];
+        bool turns = false;
         for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 3; ++col)
+            for (int col = 0; col < 3; ++col) {
                 rotation[row * 3 + col] = params.matrix[row * 4 + col];
-        handle->rotateAngles(rotation);
+                turns = turns || rotation[row * 3 + col] != (row == col ? 1.0f : 0.0f);
+            }
+        // A turn by nothing is a move: the angle pairs stay as they are written.
+        if (turns) handle->rotateAngles(rotation);
     }
     if (handle && entity->modelKind == EntityModelKind::Model) {
         EntityBoxTransform box{};

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "core/MainSettings.h"
 #include "core/SysHost.h"
@@ -62,6 +63,22 @@ bool takeAngle(const EPair* pair, float out[3]) {
     out[1] = (a[0] == -1.0f || a[0] == -2.0f) ? 0.0f : a[0];
     out[2] = 0.0f;
     return true;
+}
+
+// Keys that give one field between them, where the compiler lets the second outrank the first:
+// "angles" over "angle", "modelscale_vec" over "modelscale". A class's default for one of them
+// would change what the other, held, gives.
+constexpr const char* kOneFieldKeys[][2] = {{kEntityAngleKey, "angles"}, {"modelscale", "modelscale_vec"}};
+
+// Whether a pair of another key that gives the key's field holds a value.
+bool fieldGivenByAnotherKey(EPair* pairs, const char* key) {
+    for (const auto& keys : kOneFieldKeys)
+        for (int i = 0; i < 2; ++i)
+            if (strcasecmp(key, keys[i]) == 0) {
+                const EPair* other = EPair_Find(pairs, keys[1 - i]);
+                return other && !isEmpty(other->value);
+            }
+    return false;
 }
 
 } // namespace
@@ -215,10 +232,7 @@ void cMapEntity::refreshKeyNames(bool keep) {
 
 void cMapEntity::applyClassKeys(bool reset) {
     if (!reset) {
-        if (entityClass)
-            nameKeysFromClass();
-        else
-            Fgd_FillDefaultSpecialKeys(record->keyNames);
+        nameKeysFromClass();
         updateTargets();
         if (entityClass) {
             readRenderKeys();
@@ -235,12 +249,10 @@ void cMapEntity::applyClassKeys(bool reset) {
         return;
     }
 
-    // The first pair of a key moves to the head; later pairs of it stay where they are, with its value.
-    auto moveFirst = [](EPair* old, const char* value) {
-        for (EPair* p = old->next; p; p = p->next)
-            if (p->key && strcasecmp(p->key, old->key) == 0) EPair_SetValue(p, value);
-        EPair_SetValue(old, "");
-    };
+    // The first pair of a key moves to the head (emptied once every default is placed, it is dropped
+    // below); later pairs of it stay where they are with their own values, which the compiler, taking
+    // the last, reads.
+    std::vector<EPair*> moved;
     EPair* fresh = nullptr;
     for (const EntityProperty& property : entityClass->properties) {
         Fgd_SetSpecialKey(record->keyNames, property);
@@ -256,9 +268,11 @@ void cMapEntity::applyClassKeys(bool reset) {
             } else {
                 pair = EPair_Prepend(&fresh, key, old->value);
             }
-            moveFirst(old, pair->value);
-        } else {
+            moved.push_back(old);
+        } else if (!fieldGivenByAnotherKey(record->epairs, key)) {
             pair = EPair_Prepend(&fresh, key, property.defaultValue.constData());
+        } else {
+            continue;
         }
         if (property.type == PropertyType::Flags) record->spawnflags = Key_ToInt(pair->value);
     }
@@ -268,10 +282,12 @@ void cMapEntity::applyClassKeys(bool reset) {
         const char* key = keyName(role);
         if (EPair_Find(fresh, key)) continue;
         if (EPair* old = findKey(key)) {
-            const EPair* pair = EPair_Prepend(&fresh, old->key, old->value);
-            moveFirst(old, pair->value);
+            EPair_Prepend(&fresh, old->key, old->value);
+            moved.push_back(old);
         }
     }
+    for (EPair* old : moved)
+        EPair_SetValue(old, "");
 
     EPair** tail = &fresh;
     while (*tail)
@@ -295,6 +311,8 @@ static_assert(EntityUpdate::ReadFromFile ==
               (EntityUpdate::KeysChanged | FaceUpdate::Polygon | BrushUpdate::KeepOrderedFaces));
 
 void cMapEntity::update(uint32_t bits) {
+    // What the keys give is read once, by readKeyFields: the targets, render and model keys with it.
+    uint32_t reread = 0;
     if (bits & EntityUpdate::KeysChanged) {
         if (!entityClass) {
             if (record->firstBrush)
@@ -303,14 +321,9 @@ void cMapEntity::update(uint32_t bits) {
                 record->flags |= EntityFlag::Point;
         }
         record->flags |= EntityFlag::RefreshAfterLoad;
-        if (entityClass)
-            nameKeysFromClass();
-        else
-            Fgd_FillDefaultSpecialKeys(record->keyNames);
-        takeNumbers(findKey(keyName(KEY_ORIGIN)), 3, record->origin);
-        keyAngles(record->angles);
-        if (const EPair* pair = findKey(keyName(KEY_SPAWNFLAGS))) record->spawnflags = Key_ToInt(pair->value);
+        readKeyFields();
         bits |= EntityUpdate::Implied;
+        reread = EntityUpdate::ClassKeys | EntityUpdate::RenderKeys | EntityUpdate::ModelKeys;
     }
 
     if (!(record->flags & EntityFlag::Point)) {
@@ -327,12 +340,13 @@ void cMapEntity::update(uint32_t bits) {
         }
     }
 
-    if (bits & EntityUpdate::ClassKeys) {
-        if (!(bits & EntityUpdate::KeysChanged)) applyClassKeys(bits & EntityUpdate::ResetClassKeys);
+    const uint32_t read = bits & ~reread;
+    if (read & EntityUpdate::ClassKeys) {
+        applyClassKeys(read & EntityUpdate::ResetClassKeys);
         updateTargets();
     }
-    if (bits & EntityUpdate::RenderKeys) readRenderKeys();
-    if (bits & EntityUpdate::ModelKeys) readModelKeys();
+    if (read & EntityUpdate::RenderKeys) readRenderKeys();
+    if (read & EntityUpdate::ModelKeys) readModelKeys();
     if ((bits & EntityUpdate::SkyKeys) && (record->flags & EntityFlag::World)) readSkyKeys();
 
     if (!(record->flags & EntityFlag::RefreshAfterLoad)) {
@@ -346,16 +360,20 @@ void cMapEntity::update(uint32_t bits) {
 }
 
 bool cMapEntity::readKeyFields() {
-    if (entityClass)
-        nameKeysFromClass();
+    nameKeysFromClass();
+    // Until the refresh after a load the entity only takes the numbers: its bounds, drawable and
+    // place in the cull tree are made then. A brush entity's bounds are its brushes'.
+    const bool waiting = record->flags & EntityFlag::RefreshAfterLoad;
+    bool moved = false;
+    if (waiting || hasBrushes() || !isPoint())
+        takeNumbers(findKey(keyName(KEY_ORIGIN)), 3, record->origin);
     else
-        Fgd_FillDefaultSpecialKeys(record->keyNames);
-    const bool moved = moveToOriginKey();
+        moved = moveToOriginKey();
     float angles[3] = {0, 0, 0};
     if (keyAngles(angles) || (!findKey(kEntityAngleKey) && !findKey(anglesKey()))) {
         if (std::memcmp(angles, record->angles, sizeof angles) != 0) {
             std::memcpy(record->angles, angles, sizeof angles);
-            if (record->modelKind == EntityModelKind::Model) updateModelBounds(true);
+            if (!waiting && record->modelKind == EntityModelKind::Model) updateModelBounds(true);
         }
     }
     const EPair* flags = findKey(keyName(KEY_SPAWNFLAGS));

@@ -163,17 +163,24 @@ public:
     void refreshKeyNames(bool keep);
     // With reset, the class's key rules, run where a class is set or changed: key names from the
     // class, its keys with defaults at the head (a flags value combined with the default), its
-    // model or texture key before the rest, empty pairs dropped. Without, the pairs stay exactly as
-    // they are (an undo restores them, a clone copies them): the key names, targets, render and
-    // model keys and the drawable follow them.
+    // model or texture key before the rest, empty pairs dropped. A key moved to the head is its
+    // first pair; later pairs of it keep their own values. No default is added for a key whose
+    // field a held pair of another key gives ("angle" and "angles", "modelscale" and
+    // "modelscale_vec"). Without reset, the pairs stay exactly as they are (an undo restores them,
+    // a clone copies them): the key names, targets, render and model keys and the drawable follow
+    // them.
     void applyClassKeys(bool reset);
+    // With EntityUpdate::KeysChanged the fields are read by readKeyFields, the entity waiting for
+    // the refresh after a load (EntityFlag::RefreshAfterLoad) for its bounds and drawable.
     void update(uint32_t bits);
-    // After an edit of the pairs: the fields become what the first pairs give, by the rule of the
-    // entity's class. A point entity moves to its first origin pair when that places it; the
-    // angles are those of the angle keys (Entity_AnglesFromKeys; 0 0 0 without any, kept when a
-    // held value gives none); the spawnflags those of the first flags pair (0 without one); the
-    // target names, render and model keys are read again. The drawable is not rebuilt. True when
-    // the first origin pair placed the entity.
+    // After an edit of the pairs, and for every reading of them: the fields become what the first
+    // pairs give, by the rule of the entity's class. A point entity moves to its first origin pair
+    // when that places it (its bounds and drawable along, unless it waits for the refresh after a
+    // load); any other entity takes the origin's numbers; the angles are those of the angle keys
+    // (Entity_AnglesFromKeys; 0 0 0 without any, kept when a held value gives none); the
+    // spawnflags those of the first flags pair (0 without one); the target names, render and model
+    // keys are read again. The drawable is not rebuilt. True when the first origin pair moved a
+    // point entity.
     bool readKeyFields();
     void updateTargets();
     void readRenderKeys();

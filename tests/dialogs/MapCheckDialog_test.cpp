@@ -480,6 +480,32 @@ TEST_F(MapCheckWindowTest, PrefixOnlyTargetnameBecomesEmpty) {
     EXPECT_FALSE(check([](cMapCheckDialog*) {}));
 }
 
+// A repair that changes a pair in place leaves the entity's fields as the pair now says: the name
+// other entities target it by.
+TEST_F(MapCheckWindowTest, APairRepairedInPlaceGivesTheFields) {
+    struct Case {
+        const char* label;
+        const char* held;
+        const char* repaired;
+    } const cases[] = {
+        {"a quote in the name", "a\"b", "a'b"},
+        {"a prefix before the name", "@door", "door"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MapDocument* d = open(aimedMap(), [&](MapWorld* w) {
+            addKeys(w, {{"targetname", c.held}}, "target_position");
+        });
+        EntityRecord* e = entityOf(d->world, "target_position");
+        ASSERT_STREQ(e->targetname, c.held);
+        ASSERT_TRUE(check([](cMapCheckDialog* dialog) { fix(dialog, FixMode::All); }));
+        EXPECT_STREQ(e->handle->findKey("targetname")->value, c.repaired);
+        EXPECT_STREQ(e->targetname, c.repaired);
+        d->modified = false;
+        window->closeDocument(d);
+    }
+}
+
 // What a repair cannot do: no current texture, a face whose axes stay invalid.
 TEST_F(MapCheckWindowTest, RepairsThatCannotActSayCantFix) {
     MapDocument* d =

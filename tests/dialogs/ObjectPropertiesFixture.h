@@ -180,12 +180,16 @@ class ObjectPropertiesTest : public cWindowFixture {
 protected:
     void SetUp() override {
         cWindowFixture::SetUp();
-        writeFile("base/fixture.fgd", kFgd);
-        writeFile("base/fixture.map", kMap);
+        const bool own = definitions.isEmpty();
+        if (own) {
+            writeFile("base/fixture.fgd", kFgd);
+            definitions = path("base/fixture.fgd");
+        }
+        writeFile("base/fixture.map", mapText);
         writeFile("base/KDKGameCfg.ini",
                   QStringLiteral("[Config0]\nTitle=Test\nEnabled=true\nMapProfile=kpQuake3\nGameData0=%1\n"
                                  "GameBasedir=%2\nGameModdir=%3\n")
-                      .arg(path("base/fixture.fgd"), path("game/base"), path("game/mod"))
+                      .arg(definitions, path("game/base"), path("game/mod"))
                       .toUtf8());
         window = std::make_unique<cMainWindow>(WindowMode::Interactive);
         window->show();
@@ -197,8 +201,11 @@ protected:
         ASSERT_NE(dialog, nullptr);
         for (EntityRecord* e = world->entities; e; e = e->next)
             entities.append(e);
-        ASSERT_EQ(entities.size(), 5);
-        ASSERT_NE(entities[1]->handle->entityClass, nullptr) << "the fixture classes are not loaded";
+        ASSERT_GE(entities.size(), 2);
+        if (own) {
+            ASSERT_EQ(entities.size(), 5);
+        }
+        ASSERT_NE(entities[1]->handle->entityClass, nullptr) << "the definitions are not loaded";
         QApplication::processEvents();
     }
     void TearDown() override {
@@ -300,6 +307,11 @@ protected:
         for (EntityRecord* e = world->entities; e; e = e->next)
             entities.append(e);
     }
+
+    // What SetUp opens: a test of other definitions (a file's path) or of another map sets them in
+    // its constructor; empty definitions are the fixture's own classes.
+    QString definitions;
+    QByteArray mapText = kMap;
 
     cConsoleCapture console;
     std::unique_ptr<cMainWindow> window;

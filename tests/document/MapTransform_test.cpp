@@ -398,7 +398,8 @@ TEST_F(MapTransformTest, AlignToMaximumMovesEntityBrushesTogether) {
 
 // Every command that moves a point entity writes its new place into each origin pair it holds (a
 // file may give the key more than once, in any case), and every command that turns it writes each
-// "angle" pair; undo brings every pair back. An entity without origin pairs stays without.
+// "angle" pair; undo brings every pair back. An entity without origin pairs stays without. A
+// transformation that may turn but turns by nothing leaves the angle pairs as written.
 TEST_F(MapTransformTest, MovedEntitiesTakeEveryOriginAndAnglePairAlong) {
     settings().TransformAngles = true;
     settings().CurrentGridSize = 16;
@@ -413,6 +414,7 @@ TEST_F(MapTransformTest, MovedEntitiesTakeEveryOriginAndAnglePairAlong) {
         {"Align Selection", false, [&] { return Map_AlignSelectionCommand(w, 0, 1); }},
         {"Snap to Grid", false, [&] { return Map_SnapToGridCommand(w, true); }},
         {"Transformation", false, [&] { return Map_TransformSelectionCommand(w, shift, false); }},
+        {"Transformation", false, [&] { return Map_TransformSelectionCommand(w, shift, true); }},
     };
     for (const auto& [name, turns, command] : commands) {
         SCOPED_TRACE(name);

@@ -263,7 +263,8 @@ TEST_P(EntityKeysTest, OriginKeysFollowTheRecordAndTheRecordFollowsTheKeys) {
 }
 
 // A class change moves the first pair of each class key to the head; the later pairs of that key
-// take its value, and the defaults rule drops every pair of a key, never only the first.
+// keep their own values (the compiler reads the last), and the defaults rule drops every pair of a
+// key, never only the first.
 TEST_P(EntityKeysTest, ClassKeysTreatEveryPairOfARepeatedKeyAlike) {
     loadDefinitions(R"(@PointClass = light [
         spawnflags(flags) = [ 512 : "Start off" : 1 ]
@@ -278,7 +279,7 @@ TEST_P(EntityKeysTest, ClassKeysTreatEveryPairOfARepeatedKeyAlike) {
     std::vector<std::string> flags;
     for (const EPair* p = e->epairs; p; p = p->next)
         if (strcasecmp(p->key, "spawnflags") == 0) flags.push_back(p->value);
-    EXPECT_EQ(flags, (std::vector<std::string>{"513", "513"}));
+    EXPECT_EQ(flags, (std::vector<std::string>{"513", "4"}));
 
     settings().KeepDefaultEpairs = false;
     EntityRecord* g = create("light");
@@ -381,6 +382,78 @@ TEST_P(EntityKeysTest, ReadKeyFieldsFollowsTheFirstPairsByTheClassRule) {
         EXPECT_EQ(e->spawnflags, 0);
         EXPECT_FLOAT_EQ(e->angles[0], 0.0f);
         EXPECT_FLOAT_EQ(e->angles[1], 0.0f);
+    }
+}
+
+// A class's default is no pair of a key whose field a held pair of another key gives: the compiler
+// reads "angles" over "angle" and "modelscale_vec" over "modelscale".
+TEST_P(EntityKeysTest, ClassDefaultsLeaveAFieldAHeldKeyGives) {
+    loadDefinitions(R"(@PointClass = misc_model [
+        model(studio)
+        angle(angle) : "Yaw"
+        angles(angle) : "Angles" : "0 0 0"
+        modelscale(float) : "Scale" : "1"
+        modelscale_vec(vector) : "Scale per axis" : "1 1 1"
+    ])");
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        Pairs held, after;
+    } const cases[] = {
+        {{{"angle", "90"}}, {{"modelscale_vec", "1 1 1"}, {"modelscale", "1"}, {"angle", "90"}}},
+        {{{"ANGLES", "0 45 0"}}, {{"modelscale_vec", "1 1 1"}, {"modelscale", "1"}, {"angles", "0 45 0"}}},
+        {{{"modelscale", "2"}}, {{"modelscale", "2"}, {"angles", "0 0 0"}}},
+        {{{"modelscale_vec", "1 2 1"}, {"angle", "30"}}, {{"modelscale_vec", "1 2 1"}, {"angle", "30"}}},
+        // An empty pair gives nothing: the other key's default is added beside it.
+        {{{"modelscale", ""}}, {{"modelscale_vec", "1 1 1"}, {"modelscale", ""}, {"angles", "0 0 0"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held.front().first + " " + c.held.front().second);
+        EntityRecord* e = create("misc_model");
+        for (const auto& [key, value] : c.held)
+            E(e)->appendKeyValue(key.c_str(), value.c_str());
+        E(e)->applyClassKeys(true);
+        Pairs pairs;
+        for (const EPair* p = e->epairs; p; p = p->next)
+            pairs.emplace_back(strcasecmp(p->key, "angles") == 0 ? "angles" : p->key, p->value);
+        EXPECT_EQ(pairs, c.after);
+    }
+}
+
+// The reader's update and the editor's reading after an edit are one: the same pairs give the same
+// fields, a key taken away leaving 0 in both.
+TEST_P(EntityKeysTest, KeysChangedReadsTheFieldsAsAnEditDoes) {
+    loadDefinitions("@PointClass = box [ spawnflags(flags) = [ 1 : \"One\" : 0 ] ]");
+    using Pairs = std::vector<std::pair<const char*, const char*>>;
+    const Pairs cases[] = {
+        {{"origin", "8 16 32"}, {"angle", "45"}, {"spawnflags", "5"}, {"targetname", "t"}},
+        {{"angles", "10 20 30"}, {"SPAWNFLAGS", "2"}, {"spawnflags", "1"}},
+        {{"angle", "-1"}},
+        {},
+    };
+    for (const Pairs& pairs : cases) {
+        SCOPED_TRACE(pairs.empty() ? "none" : std::string(pairs.front().first) + " " + pairs.front().second);
+        // Both entities held other pairs first, read in: the fields are then what those gave.
+        EntityRecord* read = create("box");
+        EntityRecord* edited = create("box");
+        for (EntityRecord* e : {read, edited}) {
+            E(e)->appendKeyValue("angles", "1 2 3");
+            E(e)->appendKeyValue("spawnflags", "7");
+            E(e)->appendKeyValue("targetname", "old");
+            E(e)->readKeyFields();
+            E(e)->removeKey("angles");
+            E(e)->removeKey("spawnflags");
+            E(e)->removeKey("targetname");
+            for (const auto& [key, value] : pairs)
+                E(e)->appendKeyValue(key, value);
+        }
+        E(read)->update(EntityUpdate::KeysChanged);
+        E(edited)->readKeyFields();
+        EXPECT_EQ(std::vector<float>(read->origin, read->origin + 3),
+                  std::vector<float>(edited->origin, edited->origin + 3));
+        EXPECT_EQ(std::vector<float>(read->angles, read->angles + 3),
+                  std::vector<float>(edited->angles, edited->angles + 3));
+        EXPECT_EQ(read->spawnflags, edited->spawnflags);
+        EXPECT_STREQ(read->targetname, edited->targetname);
     }
 }
 
