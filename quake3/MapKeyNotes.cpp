@@ -6,9 +6,10 @@
 #include "MapKeyText.h"
 #include "MapOwnedKeys.h"
 #include "NumberText.h"
+#include "RepeatedKeys.h"
+#include "gamedata/PluginInterface.h"
 #include "kstdlib/kstring.h"
 #include "map/EPair.h"
-#include "map/GameFieldKeys.h"
 #include "map/ObjectRecords.h"
 
 namespace {
@@ -72,26 +73,31 @@ void cMapKeyNotes::nameNumbers(int32_t entity, const char* classname, const Enti
     }
 }
 
-// Which value counts depends on the key: the game's own fields take the first, a look-up by name
-// (the compiler's, or the game's spawn code's) the last (GameFieldKeys).
+// Which value the game acts on depends on the key and the class (RepeatedKeys); the editor shows
+// the first. A world whose last class is not its own is a map the game refuses.
 void cMapKeyNotes::nameRepeats(int32_t entity, const char* classname) const {
     for (const Key& k : keys) {
         if (k.count < 2) continue;
         const char* name = k.name.c_str();
-        if (strcasecmp(name, MapOwnedKey::kClassname) == 0)
-            Engine::Warning("entity %i (\"%s\"), line %i: key \"%s\" is given %i times: the game spawns the "
-                            "first class, \"%s\", the compiler looks it up by the last \"%s\"; all are kept",
-                            entity, classname, k.line, name, k.count, k.first.c_str(), k.last.c_str());
-        else if (GameFieldKeys::Contains(name))
-            Engine::Warning("entity %i (\"%s\"), line %i: key \"%s\" is given %i times: the game sets its "
-                            "field from the first value \"%s\", a look-up by name (the compiler's, or a "
-                            "class's own) takes the last \"%s\"; all are kept",
-                            entity, classname, k.line, name, k.count, k.first.c_str(), k.last.c_str());
+        const int32_t acted = RepeatedKeys::ValueActedOn(classname, name);
+        if (acted == KP_KEY_VALUE_LAST_NAMES_CLASS && strcasecmp(k.last.c_str(), classname) != 0)
+            Engine::Warning("entity %i (\"%s\"), line %i: key \"%s\" is given %i times: the game acts on the "
+                            "last value \"%s\" and refuses the map, as it is not \"%s\" (\"The first entity "
+                            "isn't '%s'\"); the editor shows the first \"%s\"; all are kept",
+                            entity, classname, k.line, name, k.count, k.last.c_str(), classname, classname,
+                            k.first.c_str());
+        else if (acted == KP_KEY_VALUE_FIRST)
+            Engine::Warning(
+                "entity %i (\"%s\"), line %i: key \"%s\" is given %i times: for this class the "
+                "game acts on the first value \"%s\", which the editor shows; the compiler, where "
+                "it reads the key, takes the last \"%s\"; all are kept",
+                entity, classname, k.line, name, k.count, k.first.c_str(), k.last.c_str());
         else
-            Engine::Warning("entity %i (\"%s\"), line %i: key \"%s\" is given %i times: a look-up by name, "
-                            "the game's or the compiler's, takes the last value \"%s\", the editor shows the "
-                            "first \"%s\"; all are kept",
-                            entity, classname, k.line, name, k.count, k.last.c_str(), k.first.c_str());
+            Engine::Warning(
+                "entity %i (\"%s\"), line %i: key \"%s\" is given %i times: for this class the "
+                "game acts on the last value \"%s\", as the compiler does where it reads the key; "
+                "the editor shows the first \"%s\"; all are kept",
+                entity, classname, k.line, name, k.count, k.last.c_str(), k.first.c_str());
     }
 }
 

@@ -1,6 +1,6 @@
 // The keys of one entity as the map reader read them, and what it says of them once the entity is
-// made: a key given more than once (with the value that counts for that key: the first for a field
-// the game parses, the last for a key looked up by name, GameFieldKeys), "angle" beside "angles",
+// made: a key given more than once (with the value the game acts on for the entity's class,
+// RepeatedKeys, and the one the editor shows), "angle" beside "angles",
 // and values of the keys that place or turn the entity whose numbers the editor cannot take. Keys
 // are compared without case, as the game and the compiler compare them.
 #pragma once

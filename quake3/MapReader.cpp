@@ -466,14 +466,19 @@ KeptBrushRecord* MapReader::keepFaceLines(const BrushRecord* brush, int32_t afte
     return kept;
 }
 
-// Every pair is kept as read, in file order, repeats and case included: the game sets its fields
-// from the first value of a key (it applies the pairs of the compiled entity, which the compiler
-// writes in reverse, one after another), a look-up by name takes the last (GameFieldKeys). The first
+// Every pair is kept as read, in file order, repeats and case included: which of a key's values
+// the game acts on depends on the key and the class (RepeatedKeys), so the file's pairs must stay
+// as they were. The first
 // "classname" pair is the record's class; the version and program keys the writer writes itself
 // and the wad list are dropped (MapOwnedKey::IsDropped). The entity's fields come from its update.
 void MapReader::readKeyValue(PendingEntity& e, const char* key, const char* value, int32_t line) {
     // The tokenizer holds no longer value than the writer writes: it is kept whole.
     const std::string text = value;
+    if (std::strlen(key) > kMapCompilerKeyMax)
+        Engine::Warning("\"%s\" line %i: key \"%s\" is %i bytes long: kept; the map compiler stops at a key "
+                        "over %i bytes (\"token too long\")",
+                        path.c_str(), line, MapKeyText::Shown(key).c_str(), int32_t(std::strlen(key)),
+                        int32_t(kMapCompilerKeyMax));
     if (text.size() > kMapCompilerValueMax)
         Engine::Warning("\"%s\" line %i: key \"%s\" holds a value of %i bytes: kept whole; the map compiler "
                         "stops at a value over %i bytes (\"token too long\")",

@@ -13,8 +13,9 @@
 // writer keeps to both, so that what it writes reads back.
 inline constexpr size_t kMapKeyMax = 80;
 inline constexpr size_t kMapValueMax = 2047;
-// The longest value the game's map compiler takes: at a longer one it stops ("token too long").
-// The reader and writer keep such a value and name it.
+// The longest key and value the game's map compiler takes: at a longer one it stops ("token too
+// long"). The reader and writer keep such a key or value and name it.
+inline constexpr size_t kMapCompilerKeyMax = 30;
 inline constexpr size_t kMapCompilerValueMax = 1022;
 
 // A file-backed serializer: the path it works on and its two directions.

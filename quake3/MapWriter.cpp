@@ -181,8 +181,8 @@ private:
     void nameNotFinite(const EPair* p, const std::string& where);
     // One "key" "value" line. A key or value holding a quote or a line break is written as it can
     // be and reported with its place. So is one longer than the reader keeps (it would be cut on
-    // reading, or stop it), and a key ending in a backslash (MapKeyText::Kept). A value the map
-    // compiler would stop at is written whole, named.
+    // reading, or stop it), and a key ending in a backslash (MapKeyText::Kept). A key or value the
+    // map compiler would stop at is written whole, named.
     void pair(const char* key, const char* value, const std::string& where) {
         std::string heldKey, heldValue = value;
         bool cut = MapKeyText::Kept(key, &heldKey);
@@ -190,6 +190,11 @@ private:
             heldValue.resize(kMapValueMax);
             cut = true;
         }
+        if (heldKey.size() > kMapCompilerKeyMax)
+            Engine::Warning("\"%s\": %s key \"%s\": a key of %i bytes, which the map compiler stops at (it "
+                            "takes %i)",
+                            path.c_str(), where.c_str(), MapKeyText::Shown(heldKey).c_str(),
+                            int32_t(heldKey.size()), int32_t(kMapCompilerKeyMax));
         if (heldValue.size() > kMapCompilerValueMax)
             Engine::Warning("\"%s\": %s key \"%s\": a value of %i bytes, which the map compiler stops at (it "
                             "takes %i)",

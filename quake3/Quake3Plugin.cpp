@@ -8,6 +8,7 @@
 #include "MapSerializer.h"
 #include "ModelFormats.h"
 #include "PluginExport.h"
+#include "RepeatedKeys.h"
 #include "ShaderPackage.h"
 #include "ShaderParser.h"
 
@@ -56,7 +57,7 @@ constexpr FormatRow kModelFormats[] = {
 
 constexpr ProfileFuncs kProfileFuncs = {KP_PROFILE_FUNCS_SIZE, ClassifyShaderPath, LoadShaderFromScript,
                                         WriteShaderScript,     BuildSourceCode,    LookupShaderKeyword,
-                                        ListShaderKeywords};
+                                        ListShaderKeywords,    RepeatedKeyValue};
 
 const MapProfileRecord kProfile = {
     .owner = nullptr,

@@ -16,7 +16,6 @@
 #include "gamedata/MapProfile.h"
 #include "gamedata/TextureRecords.h"
 #include "map/EPair.h"
-#include "map/GameFieldKeys.h"
 #include "map/MapBrush.h"
 #include "map/MapEntity.h"
 #include "map/MapFace.h"
@@ -58,7 +57,7 @@ bool startsWithPrefix(const QByteArray& prefixes, const char* value) {
 }
 
 // The first pair of its key, keys compared without case: the one the editor shows, and for the
-// game's fields (targets among them) the one the game spawns the entity with (GameFieldKeys).
+// fields the game parses for every entity (targets among them) the one it spawns the entity with.
 // Later pairs of a key are the duplicate-keys row's.
 bool spawnedPair(const EntityRecord* e, const EPair* pair) {
     return pair->key && EPair_Find(e->epairs, pair->key) == pair;
@@ -89,11 +88,16 @@ bool testUnmatchedTarget(const MapCheckRun& run, void* object, EntityRecord* ent
     return !run.targetNames.contains(QByteArray(value));
 }
 
+// The record's class is the first "classname" unless the class itself stands in the key list.
+bool classBeforePairs(const EntityRecord* e, const char* key) {
+    return qstricmp(key, "classname") == 0 && !(e->flags & EntityFlag::ClassInKeys);
+}
+
 // Keys compared without case, as the game and its compiler compare them; every pair after the
 // first of its key is one problem.
 bool testDuplicateKey(const MapCheckRun&, void* object, EntityRecord* entity, QString*) {
     const auto* pair = static_cast<const EPair*>(object);
-    return pair->key && !spawnedPair(entity, pair);
+    return pair->key && (classBeforePairs(entity, pair->key) || !spawnedPair(entity, pair));
 }
 
 bool testQuotes(const MapCheckRun&, void* object, EntityRecord*, QString*) {
@@ -156,29 +160,54 @@ QString nameClassname(const MapProblem& p) {
     return text(p.ownerEntity->classname);
 }
 
-// What removing the later pairs changes, for the key at hand: a field of the game keeps the first
-// value it is spawned with, while a look-up by name (the compiler's, the game's spawn code) took the
-// last and takes the first after the fix. Made when found: a repair frees the pair.
+// What removing the later pairs changes, by what the map's game acts on for the entity's class
+// (the profile's rule; without one nothing is claimed). Made when found: a repair frees the pair.
 QString detailDuplicateKey(const MapProblem& p) {
     const auto* pair = static_cast<const EPair*>(p.object);
-    const EPair* first = EPair_Find(p.ownerEntity->epairs, pair->key);
-    const EPair* last = first;
-    for (const EPair* q = first; q; q = q->next)
-        if (q->key && qstricmp(q->key, first->key) == 0) last = q;
-    const auto quoted = [](const EPair* q) { return text(q->value).toHtmlEscaped(); };
-    const QString key = text(first->key).toHtmlEscaped();
-    if (qstrcmp(first->value ? first->value : "", last->value ? last->value : "") == 0)
+    const EntityRecord* e = p.ownerEntity;
+    const char* name = pair->key;
+    const char* first = classBeforePairs(e, pair->key) ? e->classname : nullptr;
+    const char* last = first;
+    for (const EPair* q = e->epairs; q; q = q->next) {
+        if (!q->key || qstricmp(q->key, pair->key) != 0) continue;
+        const char* value = q->value ? q->value : "";
+        if (!first) {
+            first = value;
+            name = q->key;
+        }
+        last = value;
+    }
+    first = first ? first : "";
+    last = last ? last : "";
+    const QString key = text(name).toHtmlEscaped();
+    const QString firstText = text(first).toHtmlEscaped(), lastText = text(last).toHtmlEscaped();
+    const QString classname = text(e->classname).toHtmlEscaped();
+    if (qstrcmp(first, last) == 0)
         return tr("The first and the last value of '%1' are alike, \"%2\": fixing it changes no value the "
                   "game or the compiler takes.")
-            .arg(key, quoted(first));
-    if (GameFieldKeys::Contains(first->key))
-        return tr("The game sets its field '%1' from the first value, \"%2\", which the fix keeps. A "
-                  "look-up of the key by name (the compiler's, or a class's own) takes the last, \"%3\", "
+            .arg(key, firstText);
+    switch (Profile_RepeatedKeyValue(p.profile, e->classname, pair->key)) {
+    case KP_KEY_VALUE_FIRST:
+        return tr("For a '%4' the game acts on the first value of '%1', \"%2\", which the fix keeps: what "
+                  "the game acts on stays. The compiler, where it reads the key, takes the last, \"%3\", "
                   "and after the fix the first.")
-            .arg(key, quoted(first), quoted(last));
-    return tr("A look-up of '%1' by name, the game's or the compiler's, takes the last value, \"%3\". The "
-              "fix keeps the first, \"%2\": such a look-up takes \"%2\" then.")
-        .arg(key, quoted(first), quoted(last));
+            .arg(key, firstText, lastText, classname);
+    case KP_KEY_VALUE_LAST_NAMES_CLASS:
+        if (qstricmp(last, e->classname) != 0)
+            return tr("The game refuses this map: for a '%4' it acts on the last value of '%1', \"%3\", "
+                      "which is not \"%4\" (\"The first entity isn't '%4'\"). The fix keeps the first, "
+                      "\"%2\", and the game takes the map then.")
+                .arg(key, firstText, lastText, classname);
+        [[fallthrough]];
+    case KP_KEY_VALUE_LAST:
+        return tr("For a '%4' the game acts on the last value of '%1', \"%3\". The fix keeps the first, "
+                  "\"%2\", and so changes what the game acts on from \"%3\" to \"%2\".")
+            .arg(key, firstText, lastText, classname);
+    default:
+        return tr("The fix keeps the first value of '%1', \"%2\", and removes the later ones; the last is "
+                  "\"%3\".")
+            .arg(key, firstText, lastText);
+    }
 }
 QString nameCarrierTexture(const MapProblem& p) {
     const auto* b = static_cast<const BrushRecord*>(p.object);

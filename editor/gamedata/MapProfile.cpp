@@ -131,3 +131,12 @@ const MapProfileRecord* GameCfg_ProfileOf(const GameConfig* config) {
 bool GameCfg_HasCurrentProfile(const GameConfigManager* manager) {
     return lookUp(manager) != nullptr;
 }
+
+int32_t Profile_RepeatedKeyValue(const MapProfileRecord* profile, const char* classname, const char* key) {
+    const ProfileFuncs* funcs = profile ? profile->funcs : nullptr;
+    constexpr uint64_t reach = offsetof(ProfileFuncs, RepeatedKeyValue) + sizeof(funcs->RepeatedKeyValue);
+    if (!funcs || funcs->size < reach || !funcs->RepeatedKeyValue || !key) return KP_KEY_VALUE_UNKNOWN;
+    const int32_t answer = funcs->RepeatedKeyValue(classname ? classname : "", key);
+    return answer >= KP_KEY_VALUE_FIRST && answer <= KP_KEY_VALUE_LAST_NAMES_CLASS ? answer
+                                                                                   : KP_KEY_VALUE_UNKNOWN;
+}

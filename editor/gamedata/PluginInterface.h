@@ -40,7 +40,7 @@ extern "C" {
 #define KP_ENGINE_FUNCS_SIZE 1440
 /* Byte size of the map-profile and profile-function records. */
 #define KP_MAP_PROFILE_SIZE 2896
-#define KP_PROFILE_FUNCS_SIZE 56
+#define KP_PROFILE_FUNCS_SIZE 64
 
 /* Editor records, opaque to plugins. */
 struct MapWorld;
@@ -365,7 +365,18 @@ typedef struct ProfileFuncs {
                                    int32_t size);
     /* Count of keywords under the parent, each followed by a blank in out. */
     int32_t (*ListShaderKeywords)(const char* parent, int32_t level, char* out, int32_t size);
+    /* Which value of a key given more than once in one entity of the class (keys compared without
+     * case) the game acts on: a KP_KEY_VALUE_* value. Read only when size reaches past it (a table
+     * of 56 bytes has no such call). */
+    int32_t (*RepeatedKeyValue)(const char* classname, const char* key);
 } ProfileFuncs;
+
+/* Answers of ProfileFuncs::RepeatedKeyValue. */
+#define KP_KEY_VALUE_UNKNOWN 0 /* the game gives no rule */
+#define KP_KEY_VALUE_FIRST 1
+#define KP_KEY_VALUE_LAST 2
+/* The last; when it does not name the entity's class (without case) the game refuses the map. */
+#define KP_KEY_VALUE_LAST_NAMES_CLASS 3
 
 /* One game's fixed description. Text fields are NUL-terminated 8-bit strings inside their
  * arrays; lists are ";"-separated (".tga;.jpg"). Fields a game does not use stay zero. */

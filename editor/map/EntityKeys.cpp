@@ -116,8 +116,8 @@ EPair* cMapEntity::findKey(const char* key) const {
     return EPair_Find(record->epairs, key);
 }
 
-// A key a file gave more than once is set in every pair: the game's fields take the first, a look-up
-// by name (the game's or the compiler's) the last (GameFieldKeys), and all must see the new value.
+// A key a file gave more than once is set in every pair: the game acts on the first or the last by
+// the key and the class, the compiler looks keys up by the last, and all must see the new value.
 EPair* cMapEntity::setKeyValue(const char* key, const char* value) {
     EPair* first = findKey(key);
     for (EPair* pair = first; pair; pair = pair->next) {

@@ -2015,12 +2015,24 @@ transform them.</source>
         <translation>Атрибуты:</translation>
     </message>
     <message>
-        <source>Given more than once: the table shows the first value, the one the game sets its field from; a look-up by name (the compiler's, or a class's own) takes the last.</source>
-        <translation>Задан больше одного раза: в таблице первое значение, им игра заполняет своё поле; поиск по имени (компилятором или кодом самого класса) берёт последнее.</translation>
+        <source>Given more than once: the table shows the first value; which one the game acts on depends on the class.</source>
+        <translation>Задан больше одного раза: в таблице первое значение; какое из них берёт игра, зависит от класса.</translation>
     </message>
     <message>
-        <source>Given more than once: the table shows the first value; a look-up by name, the game&apos;s or the compiler&apos;s, takes the last.</source>
-        <translation>Задан больше одного раза: в таблице первое значение; поиск по имени, игрой или компилятором, берёт последнее.</translation>
+        <source>Given more than once: the table shows the first value, the one the game acts on for this class; the compiler, where it reads the key, takes the last.</source>
+        <translation>Задан больше одного раза: в таблице первое значение, его и берёт игра для этого класса; компилятор, где он читает ключ, берёт последнее.</translation>
+    </message>
+    <message>
+        <source>Given more than once: the table shows the first value; the game acts on the last for this class, as the compiler does where it reads the key.</source>
+        <translation>Задан больше одного раза: в таблице первое значение; игра для этого класса берёт последнее, как и компилятор, где он читает ключ.</translation>
+    </message>
+    <message>
+        <source>Given more than once: the table shows the first value; all are kept.</source>
+        <translation>Задан больше одного раза: в таблице первое значение; все значения сохраняются.</translation>
+    </message>
+    <message>
+        <source>The game refuses the map: the last is not the class &quot;%1&quot;.</source>
+        <translation>Игра отвергнет карту: последнее значение — не класс &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>The last is &quot;%1&quot;.</source>
@@ -2189,12 +2201,20 @@ transform them.</source>
         <translation>Первое и последнее значения '%1' совпадают, &quot;%2&quot;: исправление не меняет значения, которые берут игра и компилятор.</translation>
     </message>
     <message>
-        <source>The game sets its field '%1' from the first value, &quot;%2&quot;, which the fix keeps. A look-up of the key by name (the compiler's, or a class's own) takes the last, &quot;%3&quot;, and after the fix the first.</source>
-        <translation>Игра заполняет своё поле '%1' первым значением, &quot;%2&quot;, и исправление его оставляет. Поиск ключа по имени (компилятором или кодом самого класса) берёт последнее, &quot;%3&quot;, а после исправления — первое.</translation>
+        <source>For a &apos;%4&apos; the game acts on the first value of &apos;%1&apos;, &quot;%2&quot;, which the fix keeps: what the game acts on stays. The compiler, where it reads the key, takes the last, &quot;%3&quot;, and after the fix the first.</source>
+        <translation>Для &apos;%4&apos; игра берёт первое значение &apos;%1&apos;, &quot;%2&quot;, и исправление его оставляет: то, что берёт игра, не меняется. Компилятор, где он читает ключ, берёт последнее, &quot;%3&quot;, а после исправления — первое.</translation>
     </message>
     <message>
-        <source>A look-up of '%1' by name, the game&apos;s or the compiler&apos;s, takes the last value, &quot;%3&quot;. The fix keeps the first, &quot;%2&quot;: such a look-up takes &quot;%2&quot; then.</source>
-        <translation>Поиск '%1' по имени, игрой или компилятором, берёт последнее значение, &quot;%3&quot;. Исправление оставляет первое, &quot;%2&quot;: тогда такой поиск возьмёт &quot;%2&quot;.</translation>
+        <source>The game refuses this map: for a &apos;%4&apos; it acts on the last value of &apos;%1&apos;, &quot;%3&quot;, which is not &quot;%4&quot; (&quot;The first entity isn&apos;t &apos;%4&apos;&quot;). The fix keeps the first, &quot;%2&quot;, and the game takes the map then.</source>
+        <translation>Игра отвергнет эту карту: для &apos;%4&apos; она берёт последнее значение &apos;%1&apos;, &quot;%3&quot;, а это не &quot;%4&quot; (&quot;The first entity isn&apos;t &apos;%4&apos;&quot;). Исправление оставляет первое, &quot;%2&quot;, и тогда игра примет карту.</translation>
+    </message>
+    <message>
+        <source>For a &apos;%4&apos; the game acts on the last value of &apos;%1&apos;, &quot;%3&quot;. The fix keeps the first, &quot;%2&quot;, and so changes what the game acts on from &quot;%3&quot; to &quot;%2&quot;.</source>
+        <translation>Для &apos;%4&apos; игра берёт последнее значение &apos;%1&apos;, &quot;%3&quot;. Исправление оставляет первое, &quot;%2&quot;, и так меняет то, что берёт игра, с &quot;%3&quot; на &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>The fix keeps the first value of &apos;%1&apos;, &quot;%2&quot;, and removes the later ones; the last is &quot;%3&quot;.</source>
+        <translation>Исправление оставляет первое значение &apos;%1&apos;, &quot;%2&quot;, и удаляет последующие; последнее — &quot;%3&quot;.</translation>
     </message>
     <message>
         <source>The entity contains double quotes (") in its keyvalues. This will probably cause errors when parsing text format such as *.map, by the editor or compile tools. Fixing the error replaces forbidden double quotes with single quotes (').</source>

@@ -23,6 +23,7 @@
 #include "ConsoleCapture.h"
 #include "DialogAnswer.h"
 #include "DocumentFixture.h"
+#include "RepeatedKeyFindings.h"
 #include "WidgetInput.h"
 #include "core/Prompt.h"
 #include "document/MapDocument.h"
@@ -649,9 +650,9 @@ TEST_F(MapCheckWindowTest, KeysAlikeWithoutCaseAreDuplicatesAndTheFirstStays) {
     EXPECT_EQ(dump(d), before);
 }
 
-// The description of a duplicate says what the fix changes for that key: the game's field keeps its
-// first value, a key looked up by name (the game's spawn code, the compiler) goes from the last value
-// to the first. Each problem is chosen with the keyboard, as a user goes down the list.
+// The description of a duplicate says what the fix changes for that key and class: a field the game
+// acts on by its first value keeps it, a key looked up by name goes from the last value to the first. Each
+// problem is chosen with the keyboard, as a user goes down the list.
 TEST_F(MapCheckWindowTest, TheDuplicateKeyTextSaysWhatTheFixChangesForThatKey) {
     open(mapText(), [](MapWorld* w) {
         addKeys(w, {{"wait", "1"},
@@ -662,12 +663,15 @@ TEST_F(MapCheckWindowTest, TheDuplicateKeyTextSaysWhatTheFixChangesForThatKey) {
                     {"_COLOR", "0 0 1"}});
     });
     const QString texts[] = {
-        "The game sets its field 'wait' from the first value, \"1\", which the fix keeps. A look-up of the "
-        "key by name (the compiler's, or a class's own) takes the last, \"2\", and after the fix the first.",
-        "A look-up of 'notfree' by name, the game's or the compiler's, takes the last value, \"1\". The fix "
-        "keeps the first, \"0\": such a look-up takes \"0\" then.",
-        "A look-up of '_color' by name, the game's or the compiler's, takes the last value, \"0 0 1\". The "
-        "fix keeps the first, \"1 0 0\": such a look-up takes \"1 0 0\" then.",
+        "For a 'info_player_deathmatch' the game acts on the first value of 'wait', \"1\", which the fix "
+        "keeps: what the game acts on stays. The compiler, where it reads the key, takes the last, \"2\", "
+        "and "
+        "after the fix the first.",
+        "For a 'info_player_deathmatch' the game acts on the last value of 'notfree', \"1\". The fix keeps "
+        "the first, \"0\", and so changes what the game acts on from \"1\" to \"0\".",
+        "For a 'info_player_deathmatch' the game acts on the last value of '_color', \"0 0 1\". The fix "
+        "keeps "
+        "the first, \"1 0 0\", and so changes what the game acts on from \"0 0 1\" to \"1 0 0\".",
     };
     ASSERT_TRUE(check([&](cMapCheckDialog* dialog) {
         ASSERT_EQ(rows(dialog).size(), 3u);
@@ -682,6 +686,87 @@ TEST_F(MapCheckWindowTest, TheDuplicateKeyTextSaysWhatTheFixChangesForThatKey) {
                       description + '\n' + texts[i]);
         }
     }));
+}
+
+// The duplicate-key rows of a run, by class and key.
+const MapProblem* duplicateOf(const std::vector<std::unique_ptr<MapProblem>>& problems, const char* classname,
+                              const char* key) {
+    for (const auto& p : problems)
+        if (p->check == 2 && qstrcmp(p->ownerEntity->classname, classname) == 0 &&
+            qstricmp(static_cast<const EPair*>(p->object)->key, key) == 0)
+            return p.get();
+    return nullptr;
+}
+
+// Every measured row, one entity each: the text says which value the game acts on for that class,
+// and what the fix changes of it (a door's damage 2 then 9 goes to 2); a world whose last class is
+// not its own is a map the game refuses, which the fix mends. Without the game's rule (no profile)
+// nothing is claimed.
+TEST_F(MapCheckWindowTest, TheDuplicateKeyTextSaysWhatTheGameActsOnForEachClass) {
+    MapDocument* d = open(
+        mapText(RepeatedKey_WorldPairs() + box(0, 0, 0, 64, 64, 64), kStart + RepeatedKey_Entities()), {});
+    ASSERT_NE(d, nullptr);
+    const MapProfileRecord* profile = MapCheck_Profile(d);
+    ASSERT_NE(profile, nullptr);
+    const auto problems = MapCheck_Run(d->world, profile);
+    const auto neutral = MapCheck_Run(d->world, nullptr);
+    for (const RepeatedKeyRow& r : kRepeatedKeyRows) {
+        SCOPED_TRACE(std::string(r.classname) + " " + r.key);
+        const MapProblem* p = duplicateOf(problems, r.classname, r.key);
+        ASSERT_NE(p, nullptr);
+        const QString cls = QLatin1String(r.classname), key = QLatin1String(r.key);
+        const QString first = QString::fromLatin1(RepeatedKey_First(r));
+        QString words;
+        switch (r.acted) {
+        case ActedOn::First:
+            words =
+                QStringLiteral("For a '%1' the game acts on the first value of '%2', \"%3\", which the fix "
+                               "keeps: what the game acts on stays.")
+                    .arg(cls, key, first);
+            break;
+        case ActedOn::Last:
+            words =
+                QStringLiteral("For a '%1' the game acts on the last value of '%2', \"b\". The fix keeps the "
+                               "first, \"%3\", and so changes what the game acts on from \"b\" to \"%3\".")
+                    .arg(cls, key, first);
+            break;
+        case ActedOn::RefusedMap:
+            words =
+                QStringLiteral("The game refuses this map: for a 'worldspawn' it acts on the last value of "
+                               "'classname', \"b\", which is not \"worldspawn\" (\"The first entity isn't "
+                               "'worldspawn'\"). The fix keeps the first, \"worldspawn\", and the game takes "
+                               "the map then.");
+            break;
+        }
+        EXPECT_TRUE(p->detail.contains(words)) << p->detail.toStdString() << "\n" << words.toStdString();
+        const MapProblem* n = duplicateOf(neutral, r.classname, r.key);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->detail,
+                  QStringLiteral("The fix keeps the first value of '%1', \"%2\", and removes the later "
+                                 "ones; the last is \"b\".")
+                      .arg(key, first));
+    }
+}
+
+// A world whose last class is not "worldspawn": the game refuses the map. The check lists it, the
+// fix takes the later class pair away (the world keeps its class), and undo puts it back.
+TEST_F(MapCheckWindowTest, AWorldWhoseLastClassIsNotItsOwnIsFixed) {
+    MapDocument* d = open(mapText("\"classname\" \"item_armor_body\"\n" + box(0, 0, 0, 64, 64, 64)), {});
+    ASSERT_NE(d, nullptr);
+    EntityRecord* worldEntity = d->world->entities;
+    ASSERT_STREQ(worldEntity->classname, "worldspawn");
+    const std::string before = dump(d);
+    ASSERT_TRUE(check([](cMapCheckDialog* dialog) {
+        ASSERT_NE(dialog, nullptr) << "no problem found";
+        EXPECT_EQ(rows(dialog), Rows{"Entity ('worldspawn') contains duplicate keyvalues"});
+        EXPECT_TRUE(
+            Widget_Find<QTextEdit>(dialog, "txtDesc")->toPlainText().contains("The game refuses this map"));
+        fix(dialog, FixMode::All);
+    }));
+    EXPECT_EQ(worldEntity->handle->findKey("classname"), nullptr);
+    EXPECT_STREQ(worldEntity->classname, "worldspawn");
+    ASSERT_TRUE(Undo_StepUndo(d->undo));
+    EXPECT_EQ(dump(d), before);
 }
 
 // The compiler turns a misc_model by its last angle keys: once the repair took the later pair away,

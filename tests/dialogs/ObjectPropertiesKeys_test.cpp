@@ -2,6 +2,7 @@
 #include "ObjectPropertiesFixture.h"
 #include <string>
 #include <vector>
+#include "RepeatedKeyFindings.h"
 #include "core/System.h"
 
 #include <QHelpEvent>
@@ -56,15 +57,21 @@ QString tipAt(QTableWidget* table, int row, int column) {
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
+// The tooltip's words by which value the game acts on for the class.
+const QString kFirstTip =
+    "Given more than once: the table shows the first value, the one the game acts on for "
+    "this class; the compiler, where it reads the key, takes the last.";
+const QString kLastTip =
+    "Given more than once: the table shows the first value; the game acts on the last for "
+    "this class, as the compiler does where it reads the key.";
+
 // A key given more than once is one row showing its first value: the row stands in italics and its
-// tooltip says so, and which value counts for the game and its compiler, by the key: the first for
-// a field the game parses (the class among them), the last for a key looked up by name. The last
-// value is named as the pairs hold it when asked, after an edit too, and not where entities differ.
+// tooltip says so, and which value the game acts on for the class: the first for a field the game
+// parses (the class among them), the last for a key looked up by name. The last value is named as
+// the pairs hold it when asked, after an edit too, and not where entities differ.
 TEST_F(ObjectPropertiesTest, ARepeatedKeyRowSaysWhichValueItShows) {
-    const QString field = "Given more than once: the table shows the first value, the one the game sets its "
-                          "field from; a look-up by name (the compiler's, or a class's own) takes the last.";
-    const QString lookedUp = "Given more than once: the table shows the first value; a look-up by name, the "
-                             "game's or the compiler's, takes the last.";
+    const QString field = kFirstTip;
+    const QString lookedUp = kLastTip;
     entities[1]->handle->appendKeyValue("TARGET", "z");
     entities[1]->handle->appendKeyValue("notfree", "0");
     entities[1]->handle->appendKeyValue("NotFree", "1");
@@ -113,6 +120,48 @@ TEST_F(ObjectPropertiesTest, ARepeatedKeyRowSaysWhichValueItShows) {
     EXPECT_TRUE(table->item(rowOf("target"), 0)->font().italic());
     EXPECT_EQ(tipAt(table, rowOf("target"), 0), field + " The last is \"z\".");
     EXPECT_FALSE(table->item(rowOf("light"), 0)->font().italic());
+}
+
+// Every measured row, one entity each in a map of their own: the tooltip of the key given twice says
+// which value the game acts on for that class, and names a world whose last class is not its own as
+// a map the game refuses. The origin and spawn flags have fields of their own, not rows.
+TEST_F(ObjectPropertiesTest, ARepeatedKeyTipSaysWhichValueTheGameActsOnForTheClass) {
+    writeFile("base/findings.map", "{\n\"classname\" \"worldspawn\"\n" + RepeatedKey_WorldPairs() +
+                                       kWorldBrush + "}\n" + RepeatedKey_Entities());
+    ASSERT_NE(window->openFile(path("base/findings.map")), nullptr);
+    world = window->activeChildWindow()->document->world;
+    entities.clear();
+    for (EntityRecord* e = world->entities; e; e = e->next)
+        entities.append(e);
+    QTableWidget* table = ctl<QTableWidget>(dialog, "epairTable");
+    int entity = 0;
+    for (const RepeatedKeyRow& r : kRepeatedKeyRows) {
+        SCOPED_TRACE(std::string(r.classname) + " " + r.key);
+        if (RepeatedKey_IsWorld(r)) {
+            Map_SelectNone(world);
+            window->cmdMapProperties();
+            activate();
+            if (dialog->smartMode()) mouseClick(ctl<QPushButton>(dialog, "btnSmart"));
+        } else {
+            open({++entity});
+        }
+        ASSERT_STREQ(dialog->head()->classname, r.classname);
+        if (QByteArray(r.key) == "origin" || QByteArray(r.key) == "spawnflags") {
+            EXPECT_EQ(rowOf(r.key), -1);
+            continue;
+        }
+        const int row = rowOf(r.key);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(cell(r.key), QString::fromLatin1(RepeatedKey_First(r)));
+        const QString last = QStringLiteral(" The last is \"b\".");
+        const QString tip =
+            r.acted == ActedOn::First ? kFirstTip + last
+            : r.acted == ActedOn::Last
+                ? kLastTip + last
+                : kLastTip + " The game refuses the map: the last is not the class \"worldspawn\"." + last;
+        EXPECT_TRUE(table->item(row, 0)->font().italic());
+        EXPECT_EQ(tipAt(table, row, 0), tip);
+    }
 }
 
 // The key field names a key, it does not rename the selected one: a name typed over the selected

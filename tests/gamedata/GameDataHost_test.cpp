@@ -222,6 +222,11 @@ TEST(GameDataHost, APluginLoadsIntoTheInstalledHostsManagers) {
     // A flag named for no profile reaches nobody.
     for (const QString& flag : std::as_const(host.flags))
         EXPECT_FALSE(flag.contains("Nobody")) << flag.toStdString();
+    // Its function table ends before the repeated-key call: the call is not made, whatever lies
+    // beyond the table; no profile gives no rule either.
+    EXPECT_EQ(Profile_RepeatedKeyValue(GameCfg_FindProfile(&host.configs, "kpTest"), "func_door", "dmg"),
+              KP_KEY_VALUE_UNKNOWN);
+    EXPECT_EQ(Profile_RepeatedKeyValue(nullptr, "func_door", "dmg"), KP_KEY_VALUE_UNKNOWN);
 }
 
 } // namespace

@@ -1,86 +1,108 @@
 // What the map reader says of a key given more than once, read through the loaded plugin: which value
-// counts depends on the key. The game parses a fixed set of fields for every entity and ends with the
-// first value of the .map; a key its spawn code looks up by name (notfree, gametype, the world's
-// gravity), and a key only the compiler reads (light, _color), take the last.
+// the game acts on for the entity's class, and the one the editor shows. The game parses a fixed set
+// of fields for every entity and ends with the first value of the .map, unless the class's spawn
+// code looks the key up again by name (a door's dmg, an item's wait); a key looked up by name only
+// (notfree, gametype, the world's gravity), and a key only the compiler reads (light, _color), take
+// the last. A world whose last class is not "worldspawn" is a map the game refuses.
 #include <gtest/gtest.h>
 
 #include "Quake3Fixture.h"
+#include "RepeatedKeyFindings.h"
 
 namespace {
 
-enum class Taken { Field, LookedUp };
-
-struct KeyCase {
-    const char* classname; // "worldspawn": the key is the world's (entity 0, line 3)
-    const char* key;
-    Taken taken;
-};
-
-// The words for a key given twice, "a" then "b".
-QString expectedWords(const KeyCase& c) {
-    const bool world = QByteArray(c.classname) == "worldspawn";
+// The words for the key given twice.
+QString expectedWords(const RepeatedKeyRow& row) {
+    const bool world = RepeatedKey_IsWorld(row);
     const QString where = QStringLiteral("entity %1 (\"%2\"), line %3: key \"%4\" is given 2 times: ")
                               .arg(world ? 0 : 1)
-                              .arg(QLatin1String(c.classname))
-                              .arg(world ? 3 : 6)
-                              .arg(QLatin1String(c.key));
-    if (c.taken == Taken::Field)
-        return where + "the game sets its field from the first value \"a\", a look-up by name (the "
-                       "compiler's, or a class's own) takes the last \"b\"; all are kept";
-    return where + "a look-up by name, the game's or the compiler's, takes the last value \"b\", the editor "
-                   "shows the first \"a\"; all are kept";
+                              .arg(QLatin1String(row.classname))
+                              .arg((world ? 2 : 5) + (RepeatedKey_IsClass(row) ? 0 : 1))
+                              .arg(QLatin1String(row.key));
+    const QString first = QString::fromLatin1(RepeatedKey_First(row));
+    switch (row.acted) {
+    case ActedOn::First:
+        return where + QStringLiteral(
+                           "for this class the game acts on the first value \"%1\", which the editor shows; "
+                           "the compiler, where it reads the key, takes the last \"b\"; all are kept")
+                           .arg(first);
+    case ActedOn::Last:
+        return where + QStringLiteral(
+                           "for this class the game acts on the last value \"b\", as the compiler does where "
+                           "it reads the key; the editor shows the first \"%1\"; all are kept")
+                           .arg(first);
+    case ActedOn::RefusedMap:
+        return where +
+               QStringLiteral("the game acts on the last value \"b\" and refuses the map, as it is not "
+                              "\"%1\" (\"The first entity isn't '%1'\"); the editor shows the first "
+                              "\"%1\"; all are kept")
+                   .arg(QLatin1String(row.classname));
+    }
+    return {};
 }
 
-QByteArray mapWithKeyTwice(const KeyCase& c) {
-    const QByteArray pairs = "\"" + QByteArray(c.key) + "\" \"a\"\n\"" + QByteArray(c.key) + "\" \"b\"\n";
-    if (QByteArray(c.classname) == "worldspawn") return "{\n\"classname\" \"worldspawn\"\n" + pairs + "}\n";
-    return "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"" + QByteArray(c.classname) + "\"\n" +
-           pairs + "}\n";
+QByteArray mapWithKeyTwice(const RepeatedKeyRow& row) {
+    if (RepeatedKey_IsWorld(row)) return "{\n\"classname\" \"worldspawn\"\n" + RepeatedKey_Pairs(row) + "}\n";
+    return "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"" + QByteArray(row.classname) + "\"\n" +
+           RepeatedKey_Pairs(row) + "}\n";
 }
 
 class MapKeyNotesTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Quake3().loaded); }
-    cConsoleCapture console;
-};
-
-TEST_F(MapKeyNotesTest, ARepeatedKeyIsNamedWithTheValueThatCountsForIt) {
-    const KeyCase cases[] = {
-        // The game's fields, in any case: the first value.
-        {"info_notnull", "target", Taken::Field},
-        {"info_notnull", "TARGETNAME", Taken::Field},
-        {"func_door", "spawnflags", Taken::Field},
-        {"func_door", "dmg", Taken::Field},
-        {"item_health", "wait", Taken::Field},
-        {"misc_model", "model", Taken::Field},
-        {"func_static", "model2", Taken::Field},
-        {"target_print", "message", Taken::Field},
-        {"func_door", "team", Taken::Field},
-        {"target_remove_powerups", "targetShaderNewName", Taken::Field},
-        {"worldspawn", "message", Taken::Field},
-        // Looked up by name in the game's spawn code: the last.
-        {"item_armor_shard", "notfree", Taken::LookedUp},
-        {"item_armor_shard", "gametype", Taken::LookedUp},
-        {"item_health", "notsingle", Taken::LookedUp},
-        {"worldspawn", "gravity", Taken::LookedUp},
-        {"target_speaker", "noise", Taken::LookedUp},
-        {"func_door", "lip", Taken::LookedUp},
-        // Read by the compiler alone, by name: the last ("light" is in the game's table to be ignored).
-        {"light", "light", Taken::LookedUp},
-        {"light", "_color", Taken::LookedUp},
-        {"worldspawn", "_ambient", Taken::LookedUp},
-    };
-    for (const KeyCase& c : cases) {
-        SCOPED_TRACE(std::string(c.classname) + " " + c.key);
+    void expectWords(const RepeatedKeyRow& row) {
+        SCOPED_TRACE(std::string(row.classname) + " " + row.key);
         console.clear();
         cQuake3Files files;
         cImportedWorld imported;
-        const QByteArray text = mapWithKeyTwice(c);
-        ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("in.map"), text), &imported.world), 1);
-        const QString words = expectedWords(c);
+        ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("in.map"), mapWithKeyTwice(row)), &imported.world),
+                  1);
+        const QString words = expectedWords(row);
         EXPECT_TRUE(console.contains(words)) << words.toStdString() << "\n"
                                              << console.lines.join('\n').toStdString();
     }
+    cConsoleCapture console;
+};
+
+// Every measured row: the words name the value the game acts on for that class.
+TEST_F(MapKeyNotesTest, ARepeatedKeyIsNamedWithTheValueTheGameActsOnForTheClass) {
+    for (const RepeatedKeyRow& row : kRepeatedKeyRows)
+        expectWords(row);
+}
+
+// Rows beyond the measured ones that follow from the same rules: keys in other cases, the fields on
+// classes that never look them up again, the bots' roaming mark that shares the items' prefix but
+// is no item, and keys only the compiler reads.
+TEST_F(MapKeyNotesTest, TheRulesHoldForKeysInAnyCaseAndClassesBeyondTheMeasuredOnes) {
+    const RepeatedKeyRow rows[] = {
+        {"info_notnull", "TARGETNAME", ActedOn::First},
+        {"func_door", "DMG", ActedOn::Last},
+        {"misc_model", "model", ActedOn::First},
+        {"item_botroam", "wait", ActedOn::First},
+        {"worldspawn", "Message", ActedOn::Last},
+        {"item_armor_shard", "gametype", ActedOn::Last},
+        {"item_health", "notsingle", ActedOn::Last},
+        {"light", "light", ActedOn::Last},
+        {"light", "_color", ActedOn::Last},
+        {"worldspawn", "_ambient", ActedOn::Last},
+    };
+    for (const RepeatedKeyRow& row : rows)
+        expectWords(row);
+}
+
+// A world whose last class is its own again is a map the game takes: nothing is said of a refusal.
+TEST_F(MapKeyNotesTest, AWorldWhoseLastClassIsItsOwnIsNotRefused) {
+    cQuake3Files files;
+    cImportedWorld imported;
+    const QByteArray text = "{\n\"classname\" \"worldspawn\"\n\"classname\" \"light\"\n\"CLASSNAME\" "
+                            "\"WorldSpawn\"\n}\n";
+    ASSERT_EQ(Quake3_Import(files.write(QStringLiteral("in.map"), text), &imported.world), 1);
+    EXPECT_TRUE(console.contains(QStringLiteral(
+        "entity 0 (\"worldspawn\"), line 2: key \"classname\" is given 3 times: for this class the game acts "
+        "on the last value \"WorldSpawn\", as the compiler does where it reads the key; the editor shows the "
+        "first \"worldspawn\"; all are kept")))
+        << console.lines.join('\n').toStdString();
+    EXPECT_FALSE(console.contains(QStringLiteral("refuses")));
 }
 
 } // namespace

@@ -475,9 +475,9 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {0, 0, 0},
          {0, 45, 0},
          {{"angle", "45"}, {"angle", "90"}},
-         {"entity 1 (\"light\"), line 6: key \"angle\" is given 2 times: the game sets its field from the "
-          "first value \"45\", a look-up by name (the compiler's, or a class's own) takes the last \"90\"; "
-          "all are kept"}},
+         {"entity 1 (\"light\"), line 6: key \"angle\" is given 2 times: for this class the game acts on the "
+          "first value \"45\", which the editor shows; the compiler, where it reads the key, takes the last "
+          "\"90\"; all are kept"}},
         {"angles unreadable, then repeated",
          "\"angles\" \"x\"\n\"ANGLES\" \"0 90 0\"\n",
          false,
@@ -487,8 +487,8 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {{"angles", "x"}, {"ANGLES", "0 90 0"}},
          {"entity 1 (\"light\"), line 6: key \"angles\" \"x\" gives 0 number(s) of 3: kept as written; the "
           "editor shows angles 0 0 0",
-          "key \"angles\" is given 2 times: the game sets its field from the first value \"x\", a look-up by "
-          "name (the compiler's, or a class's own) takes the last \"0 90 0\""}},
+          "key \"angles\" is given 2 times: for this class the game acts on the first value \"x\", which the "
+          "editor shows; the compiler, where it reads the key, takes the last \"0 90 0\""}},
         {"angles, then unreadable",
          "\"angles\" \"0 90 0\"\n\"angles\" \"x\"\n",
          false,
@@ -506,8 +506,7 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {0, 90, 0},
          {{"angle", "90"}, {"angles", "x"}},
          {"entity 1 (\"light\"), line 6: keys \"angle\" and \"angles\" are both given: the game spawns it "
-          "turned "
-          "by the first of them, \"angle\" \"90\"; all are kept"}},
+          "turned by the first of them, \"angle\" \"90\"; all are kept"}},
         {"angles, then angle",
          "\"angles\" \"0 45 0\"\n\"angle\" \"90\"\n",
          false,
@@ -532,10 +531,9 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {5, 30, 0},
          {{"angle", "10"}, {"angles", "5"}, {"angle", "30"}},
          {"entity 1 (\"misc_model\"), line 6: keys \"angle\" and \"angles\" are both given: the compiler "
-          "turns "
-          "the model by the numbers of the last \"angles\" \"5\" over what the last \"angle\" \"30\" gives; "
-          "all "
-          "are kept"}},
+          "turns the model by the numbers of the last \"angles\" \"5\" over what the last \"angle\" \"30\" "
+          "gives; "
+          "all are kept"}},
         {"angle, then a partial angles",
          "\"angle\" \"90\"\n\"angles\" \"30\"\n",
          true,
@@ -553,8 +551,8 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {{"origin", "5 5 5"}, {"origin", "1"}},
          {"line 7: key \"origin\" \"1\" gives 1 number(s) of 3: kept as written; the editor shows origin 5 5 "
           "5",
-          "key \"origin\" is given 2 times: the game sets its field from the first value \"5 5 5\", a "
-          "look-up by name (the compiler's, or a class's own) takes the last \"1\"; all are kept"}},
+          "key \"origin\" is given 2 times: for this class the game acts on the first value \"5 5 5\", which "
+          "the editor shows; the compiler, where it reads the key, takes the last \"1\"; all are kept"}},
         {"brush origin partial, then whole",
          "\"origin\" \"1\"\n\"origin\" \"5 5 5\"\n",
          true,
@@ -562,8 +560,7 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {1, 0, 0},
          {0, 0, 0},
          {{"origin", "1"}, {"origin", "5 5 5"}},
-         {"the editor shows origin 1 0 0",
-          "a look-up by name (the compiler's, or a class's own) takes the last \"5 5 5\""}},
+         {"the editor shows origin 1 0 0", "the compiler, where it reads the key, takes the last \"5 5 5\""}},
         {"brush origin whole, then partial",
          "\"origin\" \"5 5 5\"\n\"origin\" \"1\"\n",
          true,
@@ -579,7 +576,7 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {1, 2, 3},
          {0, 0, 0},
          {{"origin", "1 2 3"}, {"ORIGIN", "4 5 6"}},
-         {"key \"origin\" is given 2 times: the game sets its field from the first value \"1 2 3\""}},
+         {"key \"origin\" is given 2 times: for this class the game acts on the first value \"1 2 3\""}},
         {"ORIGIN, then origin",
          "\"ORIGIN\" \"4 5 6\"\n\"origin\" \"1 2 3\"\n",
          true,
@@ -587,7 +584,7 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {4, 5, 6},
          {0, 0, 0},
          {{"ORIGIN", "4 5 6"}, {"origin", "1 2 3"}},
-         {"key \"ORIGIN\" is given 2 times: the game sets its field from the first value \"4 5 6\""}},
+         {"key \"ORIGIN\" is given 2 times: for this class the game acts on the first value \"4 5 6\""}},
         {"class twice",
          "\"classname\" \"item_armor_combat\"\n\"CLASSNAME\" \"item_armor_body\"\n\"origin\" \"1 2 3\"\n",
          false,
@@ -595,8 +592,9 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {1, 2, 3},
          {0, 0, 0},
          {{"CLASSNAME", "item_armor_body"}, {"origin", "1 2 3"}},
-         {"entity 1 (\"item_armor_combat\"), line 5: key \"classname\" is given 2 times: the game spawns the "
-          "first class, \"item_armor_combat\", the compiler looks it up by the last \"item_armor_body\"; all "
+         {"entity 1 (\"item_armor_combat\"), line 5: key \"classname\" is given 2 times: for this class the "
+          "game acts on the first value \"item_armor_combat\", which the editor shows; the compiler, where "
+          "it reads the key, takes the last \"item_armor_body\"; all "
           "are kept"}},
         {"targets twice",
          "\"target\" \"t1\"\n\"Target\" \"t2\"\n",
@@ -605,7 +603,7 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {0, 0, 0},
          {0, 0, 0},
          {{"target", "t1"}, {"Target", "t2"}},
-         {"key \"target\" is given 2 times: the game sets its field from the first value \"t1\""}},
+         {"key \"target\" is given 2 times: for this class the game acts on the first value \"t1\""}},
         {"hexadecimal and exponents as sscanf reads them",
          "\"origin\" \"0x10 0 -96\"\n\"angles\" \"1e 0x1p-2 3\"\n",
          false,
@@ -654,8 +652,7 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {0, 0, 0},
          {{"origin", "nan 0 0"}},
          {"entity 1 (\"light\"), line 6: key \"origin\" \"nan 0 0\" holds a number that is not finite: kept "
-          "as "
-          "written; the editor shows origin 0 0 0"}},
+          "as written; the editor shows origin 0 0 0"}},
         {"brush origin INF after a good one",
          "\"origin\" \"1 2 3\"\n\"origin\" \"1 -INF 3\"\n",
          true,
@@ -664,8 +661,7 @@ TEST_F(MapReaderTest, FieldsAndPairsAgreeOnWhatTheKeysSay) {
          {0, 0, 0},
          {{"origin", "1 2 3"}, {"origin", "1 -INF 3"}},
          {"entity 1 (\"func_door\"), line 7: key \"origin\" \"1 -INF 3\" holds a number that is not finite: "
-          "kept "
-          "as written; the editor shows origin 1 2 3"}},
+          "kept as written; the editor shows origin 1 2 3"}},
         {"angles Infinity",
          "\"angles\" \"0 Infinity 0\"\n",
          false,

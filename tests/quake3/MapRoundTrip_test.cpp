@@ -249,21 +249,21 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
         {"angle-twice.map",
          roundTripFixture("angle-twice.map"),
          true,
-         {"entity 1 (\"info_player_start\"), line 7: key \"angle\" is given 2 times: the game sets its field "
-          "from the first value \"45\", a look-up by name (the compiler's, or a class's own) takes the last "
-          "\"90\"; all are kept"}},
+         {"entity 1 (\"info_player_start\"), line 7: key \"angle\" is given 2 times: for this class the game "
+          "acts on the first value \"45\", which the editor shows; the compiler, where it reads the key, "
+          "takes the last \"90\"; all are kept"}},
         {"angles-unreadable-then-repeated.map",
          roundTripFixture("angles-unreadable-then-repeated.map"),
          true,
          {"key \"angles\" \"x\" gives 0 number(s) of 3: kept as written; the editor shows angles 0 0 0",
-          "key \"angles\" is given 2 times: the game sets its field from the first value \"x\", a look-up by "
-          "name (the compiler's, or a class's own) takes the last \"0 90 0\""}},
+          "key \"angles\" is given 2 times: for this class the game acts on the first value \"x\", which the "
+          "editor shows; the compiler, where it reads the key, takes the last \"0 90 0\""}},
         {"brush-origin-partial-then-repeated.map",
          roundTripFixture("brush-origin-partial-then-repeated.map"),
          true,
          {"key \"origin\" \"1\" gives 1 number(s) of 3: kept as written; the editor shows origin 1 0 0",
-          "key \"origin\" is given 2 times: the game sets its field from the first value \"1\", a look-up by "
-          "name (the compiler's, or a class's own) takes the last \"5 5 5\""}},
+          "key \"origin\" is given 2 times: for this class the game acts on the first value \"1\", which the "
+          "editor shows; the compiler, where it reads the key, takes the last \"5 5 5\""}},
         // "angle" repeated around an "angles" of fewer numbers: the game takes the first of them.
         {"angle-repeated-around-partial-angles.map",
          roundTripFixture("angle-repeated-around-partial-angles.map"),
@@ -297,8 +297,7 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
          roundTripFixture("long-values.map"),
          true,
          {"line 8: key \"message\" holds a value of 1100 bytes: kept whole; the map compiler stops at a "
-          "value "
-          "over 1022 bytes"}},
+          "value over 1022 bytes"}},
         // A class read first in another spelling keeps it.
         {"classname-spelled.map", roundTripFixture("classname-spelled.map"), true, {}},
         // A texture shift below the float range is 0, its brush kept.
@@ -308,52 +307,56 @@ TEST_F(MapRoundTripTest, FilesThatBrokeThePropertyReadBackAsWritten) {
         {"origin-twice.map",
          repeatedKeysFixture("origin-twice.map"),
          true,
-         {"entity 2 (\"item_armor_shard\"), line 58: key \"origin\" is given 2 times: the game sets its "
-          "field from the first value \"0 0 0\", a look-up by name (the compiler's, or a class's own) takes "
-          "the last \"0 0 -96\"; all are kept",
-          "entity 3 (\"item_health\"), line 63: key \"origin\" is given 2 times: the game sets its field "
-          "from the first value \"64 0 -96\", a look-up by name (the compiler's, or a class's own) takes the "
-          "last \"64 0 0\"; all are kept"}},
+         {"entity 2 (\"item_armor_shard\"), line 58: key \"origin\" is given 2 times: for this class the "
+          "game acts on the first value \"0 0 0\", which the editor shows; the compiler, where it reads the "
+          "key, takes the last \"0 0 -96\"; all are kept",
+          "entity 3 (\"item_health\"), line 63: key \"origin\" is given 2 times: for this class the game "
+          "acts on the first value \"64 0 -96\", which the editor shows; the compiler, where it reads the "
+          "key, takes the last \"64 0 0\"; all are kept"}},
         {"classname-twice.map",
          repeatedKeysFixture("classname-twice.map"),
          true,
-         {"entity 2 (\"item_armor_combat\"), line 57: key \"classname\" is given 2 times: the game spawns "
-          "the "
-          "first class, \"item_armor_combat\", the compiler looks it up by the last \"item_armor_body\"; all "
+         {"entity 2 (\"item_armor_combat\"), line 57: key \"classname\" is given 2 times: for this class the "
+          "game acts on the first value \"item_armor_combat\", which the editor shows; the compiler, where "
+          "it reads the key, takes the last \"item_armor_body\"; all "
           "are kept"}},
         {"origin-by-case.map",
          repeatedKeysFixture("origin-by-case.map"),
          true,
-         {"entity 2 (\"item_health_large\"), line 58: key \"origin\" is given 2 times: the game sets its "
-          "field from the first value \"128 0 0\"",
-          "entity 3 (\"item_health_small\"), line 63: key \"ORIGIN\" is given 2 times: the game sets its "
-          "field from the first value \"-128 0 -96\""}},
+         {"entity 2 (\"item_health_large\"), line 58: key \"origin\" is given 2 times: for this class the "
+          "game acts on the first value \"128 0 0\"",
+          "entity 3 (\"item_health_small\"), line 63: key \"ORIGIN\" is given 2 times: for this class the "
+          "game acts on the first value \"-128 0 -96\""}},
         {"origin-hex.map", repeatedKeysFixture("origin-hex.map"), true, {}},
         {"angle-angles-angle.map",
          repeatedKeysFixture("angle-angles-angle.map"),
          true,
-         {"entity 2 (\"target_position\"), line 59: key \"angle\" is given 2 times: the game sets its field "
-          "from the first value \"10\", a look-up by name (the compiler's, or a class's own) takes the last "
-          "\"30\"; all are kept",
+         {"entity 2 (\"target_position\"), line 59: key \"angle\" is given 2 times: for this class the game "
+          "acts on the first value \"10\", which the editor shows; the compiler, where it reads the key, "
+          "takes the last \"30\"; all are kept",
           "entity 2 (\"target_position\"), line 59: keys \"angle\" and \"angles\" are both given: the game "
           "spawns it turned by the first of them, \"angle\" \"10\"; all are kept"}},
         // Keys the game's spawn code looks up by name: the last value counts, and the words say so.
         {"notfree-twice.map",
          repeatedKeysFixture("notfree-twice.map"),
          true,
-         {"entity 2 (\"item_armor_shard\"), line 59: key \"notfree\" is given 2 times: a look-up by name, "
-          "the game's or the compiler's, takes the last value \"1\", the editor shows the first \"0\"; all "
+         {"entity 2 (\"item_armor_shard\"), line 59: key \"notfree\" is given 2 times: for this class the "
+          "game acts on the last value \"1\", as the compiler does where it reads the key; the editor shows "
+          "the first \"0\"; all "
           "are kept",
-          "entity 3 (\"item_health\"), line 65: key \"notfree\" is given 2 times: a look-up by name, the "
-          "game's or the compiler's, takes the last value \"0\", the editor shows the first \"1\"; all are "
+          "entity 3 (\"item_health\"), line 65: key \"notfree\" is given 2 times: for this class the game "
+          "acts on the last value \"0\", as the compiler does where it reads the key; the editor shows the "
+          "first \"1\"; all are "
           "kept"}},
         {"gametype-twice.map",
          repeatedKeysFixture("gametype-twice.map"),
          true,
-         {"entity 2 (\"item_armor_shard\"), line 59: key \"gametype\" is given 2 times: a look-up by name, "
-          "the game's or the compiler's, takes the last value \"ctf\", the editor shows the first \"ffa\"",
-          "entity 3 (\"item_health\"), line 65: key \"gametype\" is given 2 times: a look-up by name, the "
-          "game's or the compiler's, takes the last value \"ffa\", the editor shows the first \"ctf\""}},
+         {"entity 2 (\"item_armor_shard\"), line 59: key \"gametype\" is given 2 times: for this class the "
+          "game acts on the last value \"ctf\", as the compiler does where it reads the key; the editor "
+          "shows the first \"ffa\"",
+          "entity 3 (\"item_health\"), line 65: key \"gametype\" is given 2 times: for this class the game "
+          "acts on the last value \"ffa\", as the compiler does where it reads the key; the editor shows the "
+          "first \"ctf\""}},
         {"empty-map.map",
          roundTripFixture("empty-map.map"),
          false,
@@ -630,6 +633,39 @@ TEST_F(MapRoundTripTest, LongValuesAreKeptWhole) {
                 .arg(c.length);
         EXPECT_EQ(console.contains(atSave), c.named);
         EXPECT_FALSE(console.contains(QStringLiteral("cut to what a map file keeps")));
+    }
+}
+
+// A key is kept whole up to the 80 bytes the reader keeps, through a save and a project file: one
+// longer than the 30 bytes the map compiler takes is named with its line when read and at every save.
+TEST_F(MapRoundTripTest, KeysTheCompilerStopsAtAreNamed) {
+    for (const int length : {30, 31, 80}) {
+        SCOPED_TRACE(length);
+        console.clear();
+        QByteArray key = "k";
+        while (key.size() < length)
+            key += char('a' + key.size() % 26);
+        const QByteArray text =
+            "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"target_print\"\n\"origin\" "
+            "\"0 0 0\"\n\"" +
+            key + "\" \"v\"\n}\n";
+        cQuake3Files files;
+        const MapRoundTripResult result = check(files.dir.path(), text);
+        EXPECT_TRUE(result.read);
+        EXPECT_EQ(result.fault, "");
+        EXPECT_TRUE(files.read(QStringLiteral("a.map")).contains("\"" + key + "\" \"v\"\n"));
+        const bool named = length > 30;
+        const QString atRead = QStringLiteral("line 7: key \"%1\" is %2 bytes long: kept; the map compiler "
+                                              "stops at a key over 30 bytes (\"token too long\")")
+                                   .arg(QString::fromLatin1(key))
+                                   .arg(length);
+        EXPECT_EQ(console.contains(atRead), named) << console.lines.join('\n').toStdString();
+        const QString atSave = QStringLiteral("entity 1 (\"target_print\") key \"%1\": a key of %2 bytes, "
+                                              "which the map compiler stops at (it takes 30)")
+                                   .arg(QString::fromLatin1(key))
+                                   .arg(length);
+        EXPECT_EQ(console.contains(atSave), named) << console.lines.join('\n').toStdString();
+        EXPECT_FALSE(console.contains(QStringLiteral("cut to")));
     }
 }
 

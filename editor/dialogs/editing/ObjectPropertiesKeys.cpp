@@ -12,9 +12,9 @@
 #include "core/System.h"
 #include "document/SelectionBox.h"
 #include "gamedata/EntityClass.h"
+#include "gamedata/MapProfile.h"
 #include "kstdlib/kstring.h"
 #include "map/EPair.h"
-#include "map/GameFieldKeys.h"
 #include "map/MapEntity.h"
 #include "ui_ObjectPropertiesDialog.h"
 
@@ -92,10 +92,13 @@ int cObjectPropertiesDialog::rowOfKey(const QString& key) const {
 }
 
 // A key an edited entity gives more than once: which value its row shows (the first, as every edit
-// sets every pair) and which one counts for the game and its compiler (GameFieldKeys); empty for a
-// key given once. The last value is named when the entities agree on it.
+// sets every pair) and which one the map's game acts on for the entities' class (the profile's
+// rule; none claimed without one, or where the classes differ in it); empty for a key given once.
+// The last value is named when the entities agree on it.
 QString cObjectPropertiesDialog::repeatedKeyTip(const QByteArray& key) const {
-    bool repeated = false, lastsDiffer = false;
+    bool repeated = false, lastsDiffer = false, rulesDiffer = false;
+    const char* refused = nullptr; // the class of an entity whose last value makes the game refuse the map
+    int32_t rule = KP_KEY_VALUE_UNKNOWN;
     QByteArray last;
     for (const EntityRecord* e : edited()) {
         // A later "classname" pair repeats the record's class, unless the class itself is in the list.
@@ -107,16 +110,31 @@ QString cObjectPropertiesDialog::repeatedKeyTip(const QByteArray& key) const {
                 value = p->value;
             }
         if (count < 2) continue;
+        const int32_t own = Profile_RepeatedKeyValue(m_profile, e->classname, key.constData());
+        rulesDiffer = rulesDiffer || (repeated && own != rule);
+        rule = own;
+        if (own == KP_KEY_VALUE_LAST_NAMES_CLASS && qstricmp(value ? value : "", e->classname) != 0)
+            refused = e->classname;
         lastsDiffer = lastsDiffer || (repeated && last != QByteArray(value ? value : ""));
         repeated = true;
         last = value ? value : "";
     }
     if (!repeated) return QString();
-    QString tip = GameFieldKeys::Contains(key.constData())
-                      ? tr("Given more than once: the table shows the first value, the one the game sets its "
-                           "field from; a look-up by name (the compiler's, or a class's own) takes the last.")
-                      : tr("Given more than once: the table shows the first value; a look-up by name, the "
-                           "game's or the compiler's, takes the last.");
+    QString tip;
+    if (rulesDiffer)
+        tip = tr("Given more than once: the table shows the first value; which one the game acts on "
+                 "depends on the class.");
+    else if (rule == KP_KEY_VALUE_FIRST)
+        tip = tr("Given more than once: the table shows the first value, the one the game acts on for this "
+                 "class; the compiler, where it reads the key, takes the last.");
+    else if (rule == KP_KEY_VALUE_LAST || rule == KP_KEY_VALUE_LAST_NAMES_CLASS)
+        tip = tr("Given more than once: the table shows the first value; the game acts on the last for this "
+                 "class, as the compiler does where it reads the key.");
+    else
+        tip = tr("Given more than once: the table shows the first value; all are kept.");
+    if (refused)
+        tip += QLatin1Char(' ') +
+               tr("The game refuses the map: the last is not the class \"%1\".").arg(mapText(refused));
     if (!lastsDiffer) tip += QLatin1Char(' ') + tr("The last is \"%1\".").arg(mapText(last.constData()));
     return tip;
 }

@@ -151,9 +151,19 @@ static int32_t lookupShaderKeyword(const char* word, const char* firstWord, int3
 static int32_t listShaderKeywords(const char* parent, int32_t level, char* out, int32_t size) {
     return 0;
 }
-static const ProfileFuncs profileFuncs = {KP_PROFILE_FUNCS_SIZE, classifyShaderPath, loadShaderFromScript,
-                                          writeShaderScript,     buildSourceCode,    lookupShaderKeyword,
-                                          listShaderKeywords};
+static int32_t repeatedKeyValue(const char* classname, const char* key) {
+    return KP_KEY_VALUE_FIRST;
+}
+/* A table as plugins built before the repeated-key call give it: its size ends before that call,
+ * so the editor must not make it, whatever lies there. */
+static const ProfileFuncs profileFuncs = {offsetof(ProfileFuncs, RepeatedKeyValue),
+                                          classifyShaderPath,
+                                          loadShaderFromScript,
+                                          writeShaderScript,
+                                          buildSourceCode,
+                                          lookupShaderKeyword,
+                                          listShaderKeywords,
+                                          repeatedKeyValue};
 
 KP_EXPORT int32_t kpEnumProfiles(kpProfileCallback callback, void* context) {
     MapProfileRecord profile;

@@ -1,0 +1,20 @@
+// Which value of a key given more than once in one entity Quake III acts on, by the entity's class.
+// The compiler writes an entity's pairs into the BSP in the reverse order of the .map and the game
+// applies them one after another, so a field it parses for every entity ends with the FIRST value
+// of the .map. A key looked up by name (a class's spawn function, the compiler) finds the LAST, and
+// so does a field a class's spawn function looks up again: a door's "dmg", an item's "wait". Keys
+// compare without case, class names exactly, as the game compares them.
+#pragma once
+
+#include <cstdint>
+
+namespace RepeatedKeys {
+
+// KP_KEY_VALUE_FIRST, KP_KEY_VALUE_LAST, or KP_KEY_VALUE_LAST_NAMES_CLASS for the world's class:
+// the game looks it up by name and refuses the map unless the last value is "worldspawn".
+int32_t ValueActedOn(const char* classname, const char* key);
+
+} // namespace RepeatedKeys
+
+// The profile's call (ProfileFuncs::RepeatedKeyValue).
+int32_t RepeatedKeyValue(const char* classname, const char* key);
