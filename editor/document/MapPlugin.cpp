@@ -76,8 +76,9 @@ void* Project_PluginFor(const MapDocument* document, QString* profileName, const
 }
 
 QString Project_AskProjectName(QWidget* parent, const QString& start) {
-    QString path = Prompt_GetSaveFileName(parent, QStringLiteral("Save Project"), start,
-                                          QStringLiteral("Map Projects (*.zmf)"));
+    QString path =
+        Prompt_GetSaveFileName(parent, QCoreApplication::translate("MapDocument", "Save Project"), start,
+                               QCoreApplication::translate("MapDocument", "Map Projects (*.zmf)"));
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".zmf");
     return path;
 }

@@ -12,6 +12,9 @@
 #include "dialogs/editing/EntityHelpDialog.h"
 #include "dialogs/editing/EntityListDialog.h"
 #include "dialogs/editing/ObjectPropertiesDialog.h"
+#include "dialogs/editing/ShaderEditDialog.h"
+#include "dialogs/application/RunMapDialog.h"
+#include "dialogs/application/RunMapOutput.h"
 #include "document/Clipboard.h"
 #include "document/MapDocument.h"
 #include "document/MapWorld.h"
@@ -333,5 +336,8 @@ void cMainWindow::retranslateAll() {
     if (entityListDialog) entityListDialog->retranslate();
     if (entityHelpDialog) entityHelpDialog->retranslate();
     faceDialog.retranslate();
+    if (shaderEditDialog) shaderEditDialog->retranslate();
+    if (runMapDialog) runMapDialog->retranslate();
+    if (runMapOutput) runMapOutput->retranslate();
     updateActions(0x2);
 }

@@ -34,7 +34,7 @@ void showStatus(cMainWindow* window, const QString& text) {
 }
 
 QString projectFilter() {
-    return QStringLiteral("%1 Projects (*.%2)").arg(QStringLiteral("Z.A.R.V."), QStringLiteral("zmf"));
+    return cMainWindow::tr("%1 Projects (*.%2)").arg(QStringLiteral("Z.A.R.V."), QStringLiteral("zmf"));
 }
 
 // The export formats of the plugin of the map's own game, the one that writes it, whose extension is

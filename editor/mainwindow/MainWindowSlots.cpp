@@ -307,8 +307,6 @@ void cMainWindow::cmdHelpAbout() {
     App_FinishSplash(this);
     QApplication::processEvents();
     cAboutDialog dialog(this);
-    dialog.setWindowTitle(
-        QCoreApplication::translate("cAboutDialog", "About %1").arg(QStringLiteral("Z.A.R.V.")));
     dialog.exec();
 }
 

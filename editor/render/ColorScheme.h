@@ -98,7 +98,7 @@ public:
 void Color_SetActiveScheme(const cColorScheme* scheme);
 // The row's QColor through the active scheme object (opaque black when absent).
 const QColor& Color_GetQColor(int32_t key);
-// The row's display name; empty when no row has the key.
+// The row's display name in the current language; empty when no row has the key.
 QString Color_GetName(int32_t key);
 // Red, green, blue, alpha into a shared buffer overwritten by every call; 0, 0, 0, 0 when absent.
 const uint8_t* Color_GetRGBA(int32_t key);

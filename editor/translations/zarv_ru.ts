@@ -3975,4 +3975,1570 @@ Install one (for example evince or okular), or open the manual with any PDF read
         <translation>скос: %1</translation>
     </message>
 </context>
+<context>
+    <name>cPreferencesDialog</name>
+    <message>
+        <source>Configure </source>
+        <translation>Настройка </translation>
+    </message>
+    <message>
+        <source>&amp;General</source>
+        <translation>&amp;Общие</translation>
+    </message>
+    <message>
+        <source>Window Setup</source>
+        <translation>Окна</translation>
+    </message>
+    <message>
+        <source>Use &amp;independent window configurations</source>
+        <translation>&amp;Независимые раскладки окон</translation>
+    </message>
+    <message>
+        <source>&amp;Load default window positions with maps</source>
+        <translation>&amp;Загружать стандартное расположение окон с картами</translation>
+    </message>
+    <message>
+        <source>Maximum &amp;world size (units):</source>
+        <translation>Максимальный размер &amp;мира (единиц):</translation>
+    </message>
+    <message>
+        <source>Cache game data resources on &amp;demand</source>
+        <translation>Кэшировать ресурсы игры по &amp;требованию</translation>
+    </message>
+    <message>
+        <source>Transform &amp;angles of point entities when rotating</source>
+        <translation>Поворачивать &amp;углы точечных сущностей при вращении</translation>
+    </message>
+    <message>
+        <source>Don&apos;t &amp;snap primitive points to integer grid</source>
+        <translation>&amp;Не привязывать точки примитивов к целочисленной сетке</translation>
+    </message>
+    <message>
+        <source>S&amp;tretch arches to fit original bounding rectangle</source>
+        <translation>&amp;Растягивать арки по исходному габаритному прямоугольнику</translation>
+    </message>
+    <message>
+        <source>&amp;Restore cut objects if not pasted</source>
+        <translation>&amp;Восстанавливать вырезанные объекты, если они не вставлены</translation>
+    </message>
+    <message>
+        <source>&amp;Precise selection of models</source>
+        <translation>&amp;Точное выделение моделей</translation>
+    </message>
+    <message>
+        <source>ALT+dra&amp;g to scale models </source>
+        <translation>ALT+&amp;перетаскивание масштабирует модели </translation>
+    </message>
+    <message>
+        <source>&amp;ESC to clear selection</source>
+        <translation>&amp;ESC снимает выделение</translation>
+    </message>
+    <message>
+        <source>Use large map toolbar icons</source>
+        <translation>Крупные значки на панели инструментов карты</translation>
+    </message>
+    <message>
+        <source>Load resources from &amp;archives</source>
+        <translation>Загружать ресурсы из &amp;архивов</translation>
+    </message>
+    <message>
+        <source>Snap selection to grid when dragging</source>
+        <translation>Привязывать выделение к сетке при перетаскивании</translation>
+    </message>
+    <message>
+        <source>Preserve &amp;internal connections in cloned entities</source>
+        <translation>Сохранять &amp;внутренние связи в клонированных сущностях</translation>
+    </message>
+    <message>
+        <source>Memory Usage</source>
+        <translation>Расход памяти</translation>
+    </message>
+    <message>
+        <source>&amp;Undo levels:</source>
+        <translation>&amp;Уровней отмены:</translation>
+    </message>
+    <message>
+        <source>Low Memory Usage</source>
+        <translation>Меньше памяти</translation>
+    </message>
+    <message>
+        <source>High Texture Quality</source>
+        <translation>Выше качество текстур</translation>
+    </message>
+    <message>
+        <source>&amp;2D views</source>
+        <translation>&amp;2D-виды</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>&amp;Crosshair cursor</source>
+        <translation>&amp;Курсор-перекрестие</translation>
+    </message>
+    <message>
+        <source>Default to fixed-&amp;degree rotation</source>
+        <translation>&amp;Поворот с фиксированным шагом по умолчанию</translation>
+    </message>
+    <message>
+        <source>Fixed-degree rotation step:</source>
+        <translation>Шаг поворота:</translation>
+    </message>
+    <message>
+        <source>deg</source>
+        <translation>град.</translation>
+    </message>
+    <message>
+        <source>Display &amp;scrollbars</source>
+        <translation>Показывать полосы &amp;прокрутки</translation>
+    </message>
+    <message>
+        <source>Draw &amp;vertices</source>
+        <translation>Рисовать &amp;вершины</translation>
+    </message>
+    <message>
+        <source>Center on c&amp;amera after movement in &amp;3D</source>
+        <translation>Центрировать на &amp;камере после движения в &amp;3D</translation>
+    </message>
+    <message>
+        <source>Use &amp;Visgroup colors for object lines</source>
+        <translation>Цвета &amp;видимых групп для линий объектов</translation>
+    </message>
+    <message>
+        <source>&amp;Reorient primitives on creation in the active 2D view</source>
+        <translation>&amp;Разворачивать примитивы при создании по активному 2D-виду</translation>
+    </message>
+    <message>
+        <source>&amp;Automatic infinite selection in 2D view (no ENTER)</source>
+        <translation>&amp;Автоматическое бесконечное выделение в 2D-виде (без ENTER)</translation>
+    </message>
+    <message>
+        <source>Selection box selects by &amp;center handles only</source>
+        <translation>Рамка выделяет только по &amp;центральным маркерам</translation>
+    </message>
+    <message>
+        <source>Draw c&amp;amera</source>
+        <translation>Рисовать &amp;камеру</translation>
+    </message>
+    <message>
+        <source>Keep Visgroup when clone-&amp;dragging</source>
+        <translation>Сохранять видимую группу при &amp;клонировании перетаскиванием</translation>
+    </message>
+    <message>
+        <source>Draw si&amp;zing info</source>
+        <translation>Показывать &amp;размеры</translation>
+    </message>
+    <message>
+        <source>Draw &amp;models</source>
+        <translation>Рисовать &amp;модели</translation>
+    </message>
+    <message>
+        <source>Arrow keys &amp;nudge selected object/vertex</source>
+        <translation>&amp;Стрелки сдвигают выделенный объект/вершину</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Сетка</translation>
+    </message>
+    <message>
+        <source>&amp;Size:</source>
+        <translation>&amp;Размер:</translation>
+    </message>
+    <message>
+        <source>Hide &amp;small grid</source>
+        <translation>Скрывать &amp;мелкую сетку</translation>
+    </message>
+    <message>
+        <source>&amp;Highlight every</source>
+        <translation>&amp;Выделять каждую</translation>
+    </message>
+    <message>
+        <source>grid lines</source>
+        <translation>линию сетки</translation>
+    </message>
+    <message>
+        <source>&amp;Dotted grid</source>
+        <translation>&amp;Точечная сетка</translation>
+    </message>
+    <message>
+        <source>&amp;3D views</source>
+        <translation>&amp;3D-виды</translation>
+    </message>
+    <message>
+        <source>Performance</source>
+        <translation>Производительность</translation>
+    </message>
+    <message>
+        <source>&amp;Back clipping plane:</source>
+        <translation>&amp;Дальняя плоскость отсечения:</translation>
+    </message>
+    <message>
+        <source>500</source>
+        <translation>500</translation>
+    </message>
+    <message>
+        <source>&amp;Filter textures</source>
+        <translation>&amp;Фильтровать текстуры</translation>
+    </message>
+    <message>
+        <source>&amp;Multisample antialiasing</source>
+        <translation>&amp;Мультисэмплинговое сглаживание</translation>
+    </message>
+    <message>
+        <source>Alpha &amp;blending</source>
+        <translation>&amp;Альфа-смешивание</translation>
+    </message>
+    <message>
+        <source>Model &amp;render distance:</source>
+        <translation>Дальность &amp;отрисовки моделей:</translation>
+    </message>
+    <message>
+        <source>&amp;Animate models</source>
+        <translation>&amp;Анимировать модели</translation>
+    </message>
+    <message>
+        <source>&amp;Energy saving mode</source>
+        <translation>&amp;Энергосбережение</translation>
+    </message>
+    <message>
+        <source>&amp;Animate textures</source>
+        <translation>Анимировать &amp;текстуры</translation>
+    </message>
+    <message>
+        <source>Cap framerate at 60 fps</source>
+        <translation>Ограничить частоту кадров 60 к/с</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Навигация</translation>
+    </message>
+    <message>
+        <source>&amp;Use mouselook navigation</source>
+        <translation>&amp;Обзор мышью</translation>
+    </message>
+    <message>
+        <source>&amp;Reverse mouse Y axis</source>
+        <translation>&amp;Инвертировать ось Y мыши</translation>
+    </message>
+    <message>
+        <source>Mouse &amp;sensitivity:</source>
+        <translation>&amp;Чувствительность мыши:</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>&amp;Forward speed:</source>
+        <translation>&amp;Скорость движения:</translation>
+    </message>
+    <message>
+        <source>&amp;Time to top speed:</source>
+        <translation>&amp;Время разгона:</translation>
+    </message>
+    <message>
+        <source>0.00</source>
+        <translation>0.00</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>с</translation>
+    </message>
+    <message>
+        <source>Enable &quot;Pen&quot; mode support for &amp;tablets</source>
+        <translation>Режим «пера» для &amp;планшетов</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Камера</translation>
+    </message>
+    <message>
+        <source>Camera &amp;field of view:</source>
+        <translation>&amp;Угол обзора камеры:</translation>
+    </message>
+    <message>
+        <source>90</source>
+        <translation>90</translation>
+    </message>
+    <message>
+        <source>Game &amp;Profiles</source>
+        <translation>&amp;Игровые профили</translation>
+    </message>
+    <message>
+        <source>&amp;Configuration:</source>
+        <translation>&amp;Конфигурация:</translation>
+    </message>
+    <message>
+        <source>&amp;Edit...</source>
+        <translation>&amp;Правка...</translation>
+    </message>
+    <message>
+        <source>Ga&amp;me</source>
+        <translation>&amp;Игра</translation>
+    </message>
+    <message>
+        <source>Game Data &amp;Files:</source>
+        <translation>&amp;Файлы игровых данных:</translation>
+    </message>
+    <message>
+        <source>&amp;Add...</source>
+        <translation>&amp;Добавить...</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Удалить</translation>
+    </message>
+    <message>
+        <source>&amp;Map Type:</source>
+        <translation>&amp;Тип карты:</translation>
+    </message>
+    <message>
+        <source>&amp;Texture Format:</source>
+        <translation>&amp;Формат текстур:</translation>
+    </message>
+    <message>
+        <source>Default &amp;PointEntity class:</source>
+        <translation>Класс &amp;точечной сущности по умолчанию:</translation>
+    </message>
+    <message>
+        <source>Default &amp;SolidEntity class:</source>
+        <translation>Класс &amp;твёрдой сущности по умолчанию:</translation>
+    </message>
+    <message>
+        <source>&amp;Enable the game configuration</source>
+        <translation>&amp;Включить игровую конфигурацию</translation>
+    </message>
+    <message>
+        <source>&amp;Directories</source>
+        <translation>&amp;Папки</translation>
+    </message>
+    <message>
+        <source>Game E&amp;xecutable:</source>
+        <translation>&amp;Программа игры:</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Base Game &amp;Directory:</source>
+        <translation>&amp;Основная папка игры:</translation>
+    </message>
+    <message>
+        <source>M&amp;od Directory:</source>
+        <translation>Папка &amp;мода:</translation>
+    </message>
+    <message>
+        <source>&amp;Source Maps Directory:</source>
+        <translation>Папка &amp;исходных карт:</translation>
+    </message>
+    <message>
+        <source>Model &amp;Viewer:</source>
+        <translation>&amp;Просмотрщик моделей:</translation>
+    </message>
+    <message>
+        <source>&amp;Textures</source>
+        <translation>&amp;Текстуры</translation>
+    </message>
+    <message>
+        <source>&amp;Textures used:</source>
+        <translation>&amp;Используемые текстуры:</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Путь</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Количество</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Размер</translation>
+    </message>
+    <message>
+        <source>Add Files...</source>
+        <translation>Добавить файлы...</translation>
+    </message>
+    <message>
+        <source>Add &amp;Directory...</source>
+        <translation>Добавить &amp;папку...</translation>
+    </message>
+    <message>
+        <source>&amp;Palette File:</source>
+        <translation>Файл &amp;палитры:</translation>
+    </message>
+    <message>
+        <source>Texture &amp;Brightness:</source>
+        <translation>&amp;Яркость текстур:</translation>
+    </message>
+    <message>
+        <source>Darker</source>
+        <translation>Темнее</translation>
+    </message>
+    <message>
+        <source>Brighter</source>
+        <translation>Ярче</translation>
+    </message>
+    <message>
+        <source>Default Texture &amp;Scale:</source>
+        <translation>&amp;Масштаб текстур по умолчанию:</translation>
+    </message>
+    <message>
+        <source>B&amp;uild Programs</source>
+        <translation>&amp;Компиляторы</translation>
+    </message>
+    <message>
+        <source>C&amp;SG Executable:</source>
+        <translation>Программа &amp;CSG:</translation>
+    </message>
+    <message>
+        <source>&amp;BSP Executable:</source>
+        <translation>Программа &amp;BSP:</translation>
+    </message>
+    <message>
+        <source>&amp;VIS Executable:</source>
+        <translation>Программа &amp;VIS:</translation>
+    </message>
+    <message>
+        <source>&amp;LIGHT Executable:</source>
+        <translation>Программа &amp;LIGHT:</translation>
+    </message>
+    <message>
+        <source>&amp;Misc</source>
+        <translation>&amp;Разное</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Резервные копии</translation>
+    </message>
+    <message>
+        <source>&amp;Backup existing files on save</source>
+        <translation>&amp;Резервная копия файла при сохранении</translation>
+    </message>
+    <message>
+        <source>Enable &amp;autosave</source>
+        <translation>Включить &amp;автосохранение</translation>
+    </message>
+    <message>
+        <source>Autosave &amp;modified files only</source>
+        <translation>Автосохранять только &amp;изменённые файлы</translation>
+    </message>
+    <message>
+        <source>Use directory of the &amp;current file</source>
+        <translation>В папку &amp;текущего файла</translation>
+    </message>
+    <message>
+        <source>Autosave &amp;directory:</source>
+        <translation>&amp;Папка автосохранения:</translation>
+    </message>
+    <message>
+        <source>Autosave &amp;every</source>
+        <translation>Автосохранение &amp;каждые</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>мин</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the last</source>
+        <translation>&amp;Хранить последние</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>файлов</translation>
+    </message>
+    <message>
+        <source>0 = unlimited</source>
+        <translation>0 = без ограничения</translation>
+    </message>
+    <message>
+        <source>&amp;Beep on successful autosave</source>
+        <translation>&amp;Звуковой сигнал после автосохранения</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Обновления</translation>
+    </message>
+    <message>
+        <source>Automatically check for &amp;updates on startup</source>
+        <translation>Проверять &amp;обновления при запуске</translation>
+    </message>
+    <message>
+        <source>Packages</source>
+        <translation>Пакеты</translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation>Внешние</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Some changes you made will take effect upon restarting %1.</source>
+        <translation>Некоторые изменения вступят в силу после перезапуска %1.</translation>
+    </message>
+    <message>
+        <source>Game Data Files (*.fgd)</source>
+        <translation>Файлы игровых данных (*.fgd)</translation>
+    </message>
+    <message>
+        <source>Cannot edit FGD that might be in use by some loaded projects.
+Please first close all projects that use the profile &quot;%1&quot;.</source>
+        <translation>Нельзя править FGD, который может использоваться загруженными проектами.
+Сначала закройте все проекты с профилем «%1».</translation>
+    </message>
+    <message>
+        <source>Edit &quot;%1&quot;, save it and press OK to reload it.</source>
+        <translation>Отредактируйте «%1», сохраните его и нажмите OK, чтобы загрузить заново.</translation>
+    </message>
+    <message>
+        <source>Cannot remove FGD that might be in use by some loaded projects.
+Please first close all projects that use the profile &quot;%1&quot;.</source>
+        <translation>Нельзя удалить FGD, который может использоваться загруженными проектами.
+Сначала закройте все проекты с профилем «%1».</translation>
+    </message>
+    <message>
+        <source>Cannot change texture format while some textures are loaded!
+Please clear the texture list before modifying the texture format.</source>
+        <translation>Нельзя сменить формат текстур, пока загружены текстуры!
+Очистите список текстур, прежде чем менять формат.</translation>
+    </message>
+    <message>
+        <source>Cannot change map type while some textures are loaded!
+Please clear the texture list before modifying the map type.</source>
+        <translation>Нельзя сменить тип карты, пока загружены текстуры!
+Очистите список текстур, прежде чем менять тип карты.</translation>
+    </message>
+    <message>
+        <source>Executables (*)</source>
+        <translation>Программы (*)</translation>
+    </message>
+    <message>
+        <source>Palette file for the game configuration &quot;%1&quot; was not specified.
+This may lead to incorrect loading of textures and other game resources.
+It is recommended to browse for a palette file before applying the settings.</source>
+        <translation>Для игровой конфигурации «%1» не указан файл палитры.
+Текстуры и другие ресурсы игры могут загрузиться неправильно.
+Рекомендуется выбрать файл палитры, прежде чем применять настройки.</translation>
+    </message>
+    <message>
+        <source>Palette file for the game configuration &quot;%1&quot; doesn&apos;t exist.
+This may lead to incorrect loading of textures and other game resources.
+It is recommended to specify an existing palette file before applying the settings.</source>
+        <translation>Файл палитры игровой конфигурации «%1» не существует.
+Текстуры и другие ресурсы игры могут загрузиться неправильно.
+Рекомендуется указать существующий файл палитры, прежде чем применять настройки.</translation>
+    </message>
+    <message>
+        <source>Please set up base directory before adding textures.</source>
+        <translation>Укажите основную папку игры, прежде чем добавлять текстуры.</translation>
+    </message>
+    <message>
+        <source>Packages (%1)</source>
+        <translation>Пакеты (%1)</translation>
+    </message>
+    <message>
+        <source>Textures (%1)</source>
+        <translation>Текстуры (%1)</translation>
+    </message>
+    <message>
+        <source>No texture formats supported!</source>
+        <translation>Нет поддерживаемых форматов текстур!</translation>
+    </message>
+    <message>
+        <source>One or more texture files were already added:
+
+%1</source>
+        <translation>Некоторые файлы текстур уже добавлены:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Texture directory was already added:
+
+%1</source>
+        <translation>Папка текстур уже добавлена:
+
+%1</translation>
+    </message>
+    <message>
+        <source>One or more texture files contain used textures and cannot be removed:
+
+%1</source>
+        <translation>Некоторые файлы текстур содержат используемые текстуры и не могут быть удалены:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Palette Files (*.pal)</source>
+        <translation>Файлы палитр (*.pal)</translation>
+    </message>
+</context>
+<context>
+    <name>cEditGameCfgDialog</name>
+    <message>
+        <source>Edit Configurations</source>
+        <translation>Правка конфигураций</translation>
+    </message>
+    <message>
+        <source>&amp;Configurations:</source>
+        <translation>&amp;Конфигурации:</translation>
+    </message>
+    <message>
+        <source>&amp;Add...</source>
+        <translation>&amp;Добавить...</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Удалить</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>Re&amp;name...</source>
+        <translation>&amp;Переименовать...</translation>
+    </message>
+    <message>
+        <source>Add a game</source>
+        <translation>Добавить игру</translation>
+    </message>
+    <message>
+        <source>Enter the game&apos;s name:</source>
+        <translation>Введите название игры:</translation>
+    </message>
+    <message>
+        <source>New Game</source>
+        <translation>Новая игра</translation>
+    </message>
+    <message>
+        <source>Game configuration &quot;%1&quot; is currently in use.
+Please close %2 projects using the configuration before you can remove it.</source>
+        <translation>Игровая конфигурация «%1» используется.
+Закройте проекты с этой конфигурацией (%2), чтобы её удалить.</translation>
+    </message>
+    <message>
+        <source>Are you sure to remove game configuration &quot;%1&quot;?</source>
+        <translation>Удалить игровую конфигурацию «%1»?</translation>
+    </message>
+    <message>
+        <source>Rename the game</source>
+        <translation>Переименовать игру</translation>
+    </message>
+    <message>
+        <source>Enter new game&apos;s name:</source>
+        <translation>Введите новое название игры:</translation>
+    </message>
+    <message>
+        <source>%1 Copy</source>
+        <translation>%1 (копия)</translation>
+    </message>
+</context>
+<context>
+    <name>cEditRunCfgDialog</name>
+    <message>
+        <source>New Configuration</source>
+        <translation>Новая конфигурация</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Имя:</translation>
+    </message>
+    <message>
+        <source>Are you sure to remove configuration &quot;%1&quot;?</source>
+        <translation>Удалить конфигурацию «%1»?</translation>
+    </message>
+    <message>
+        <source>Rename Configuration</source>
+        <translation>Переименовать конфигурацию</translation>
+    </message>
+    <message>
+        <source>Enter new configuration&apos;s name:</source>
+        <translation>Введите новое имя конфигурации:</translation>
+    </message>
+    <message>
+        <source>%1 Copy</source>
+        <translation>%1 (копия)</translation>
+    </message>
+</context>
+<context>
+    <name>cCustomColorsDialog</name>
+    <message>
+        <source>Custom Colors</source>
+        <translation>Свои цвета</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Choose Color</source>
+        <translation>Выбор цвета</translation>
+    </message>
+</context>
+<context>
+    <name>ColorScheme</name>
+    <message>
+        <source>Application Global</source>
+        <translation>Общий цвет программы</translation>
+    </message>
+    <message>
+        <source>2D Background</source>
+        <translation>Фон 2D</translation>
+    </message>
+    <message>
+        <source>2D Major Grid Line</source>
+        <translation>Основные линии сетки 2D</translation>
+    </message>
+    <message>
+        <source>2D Minor Grid Line</source>
+        <translation>Мелкие линии сетки 2D</translation>
+    </message>
+    <message>
+        <source>2D Axial Line</source>
+        <translation>Осевые линии 2D</translation>
+    </message>
+    <message>
+        <source>2D Selection Line</source>
+        <translation>Линии выделения 2D</translation>
+    </message>
+    <message>
+        <source>2D Vertex</source>
+        <translation>Вершины 2D</translation>
+    </message>
+    <message>
+        <source>2D Camera</source>
+        <translation>Камера 2D</translation>
+    </message>
+    <message>
+        <source>3D Background</source>
+        <translation>Фон 3D</translation>
+    </message>
+    <message>
+        <source>3D Major Grid Line</source>
+        <translation>Основные линии сетки 3D</translation>
+    </message>
+    <message>
+        <source>3D Minor Grid Line</source>
+        <translation>Мелкие линии сетки 3D</translation>
+    </message>
+    <message>
+        <source>3D Axial Line</source>
+        <translation>Осевые линии 3D</translation>
+    </message>
+    <message>
+        <source>3D Selection Line</source>
+        <translation>Линии выделения 3D</translation>
+    </message>
+    <message>
+        <source>Active Selection Line</source>
+        <translation>Линии активного выделения</translation>
+    </message>
+    <message>
+        <source>Entity Creation Tool</source>
+        <translation>Создание сущностей</translation>
+    </message>
+    <message>
+        <source>Path Creation Tool</source>
+        <translation>Создание путей</translation>
+    </message>
+    <message>
+        <source>Brush Creation Tool</source>
+        <translation>Создание брашей</translation>
+    </message>
+    <message>
+        <source>Brush Handle</source>
+        <translation>Маркеры браша</translation>
+    </message>
+    <message>
+        <source>Selected Object Fill Color</source>
+        <translation>Заливка выделенного объекта</translation>
+    </message>
+    <message>
+        <source>Selected Object Line Color</source>
+        <translation>Линии выделенного объекта</translation>
+    </message>
+    <message>
+        <source>Caption</source>
+        <translation>Заголовок</translation>
+    </message>
+    <message>
+        <source>Normal Text</source>
+        <translation>Обычный текст</translation>
+    </message>
+    <message>
+        <source>Active Text</source>
+        <translation>Активный текст</translation>
+    </message>
+    <message>
+        <source>Texture Browser Background</source>
+        <translation>Фон обозревателя текстур</translation>
+    </message>
+    <message>
+        <source>Texture Browser Line Color</source>
+        <translation>Линии обозревателя текстур</translation>
+    </message>
+    <message>
+        <source>Texture Browser Text Background</source>
+        <translation>Фон текста обозревателя текстур</translation>
+    </message>
+    <message>
+        <source>Texture Browser Normal Text</source>
+        <translation>Обычный текст обозревателя текстур</translation>
+    </message>
+    <message>
+        <source>Texture Browser Active Text</source>
+        <translation>Активный текст обозревателя текстур</translation>
+    </message>
+    <message>
+        <source>Shader Editor Background</source>
+        <translation>Фон редактора эффектов</translation>
+    </message>
+    <message>
+        <source>Shader Editor Normal Text</source>
+        <translation>Обычный текст редактора эффектов</translation>
+    </message>
+    <message>
+        <source>Shader Editor Error Text</source>
+        <translation>Текст ошибок редактора эффектов</translation>
+    </message>
+    <message>
+        <source>Shader Editor Command Identifier</source>
+        <translation>Команды в редакторе эффектов</translation>
+    </message>
+    <message>
+        <source>Shader Editor Parameter Identifier</source>
+        <translation>Параметры в редакторе эффектов</translation>
+    </message>
+    <message>
+        <source>Shader Editor String Constant</source>
+        <translation>Строковые константы в редакторе эффектов</translation>
+    </message>
+    <message>
+        <source>Shader Editor Comment</source>
+        <translation>Комментарии в редакторе эффектов</translation>
+    </message>
+    <message>
+        <source>Vertex Bullet</source>
+        <translation>Маркер вершины</translation>
+    </message>
+    <message>
+        <source>Edge Bullet</source>
+        <translation>Маркер ребра</translation>
+    </message>
+    <message>
+        <source>Patch Exterior Bullet</source>
+        <translation>Внешний маркер патча</translation>
+    </message>
+    <message>
+        <source>Patch Interior Bullet</source>
+        <translation>Внутренний маркер патча</translation>
+    </message>
+    <message>
+        <source>Selected Bullet</source>
+        <translation>Выделенный маркер</translation>
+    </message>
+    <message>
+        <source>Bullet Border</source>
+        <translation>Контур маркера</translation>
+    </message>
+    <message>
+        <source>Selected Camera Direction</source>
+        <translation>Направление выделенной камеры</translation>
+    </message>
+    <message>
+        <source>Clip Tool Point</source>
+        <translation>Точка разрезания</translation>
+    </message>
+    <message>
+        <source>Clip Tool Line</source>
+        <translation>Линия разрезания</translation>
+    </message>
+    <message>
+        <source>Clip Tool Line (Invalid)</source>
+        <translation>Линия разрезания (неверная)</translation>
+    </message>
+    <message>
+        <source>Clip Tool Result</source>
+        <translation>Результат разрезания</translation>
+    </message>
+    <message>
+        <source>Cordon Bounds Bullet</source>
+        <translation>Маркер границ кордона</translation>
+    </message>
+    <message>
+        <source>Cordon Bounds Line</source>
+        <translation>Линия границ кордона</translation>
+    </message>
+    <message>
+        <source>Default Brush Color</source>
+        <translation>Цвет браша по умолчанию</translation>
+    </message>
+    <message>
+        <source>Random Brush Color (Min)</source>
+        <translation>Случайный цвет браша (мин.)</translation>
+    </message>
+    <message>
+        <source>Random Brush Color (Max)</source>
+        <translation>Случайный цвет браша (макс.)</translation>
+    </message>
+    <message>
+        <source>Random Group Color (Min)</source>
+        <translation>Случайный цвет группы (мин.)</translation>
+    </message>
+    <message>
+        <source>Random Group Color (Max)</source>
+        <translation>Случайный цвет группы (макс.)</translation>
+    </message>
+    <message>
+        <source>Random Camera Color (Min)</source>
+        <translation>Случайный цвет камеры (мин.)</translation>
+    </message>
+    <message>
+        <source>Random Camera Color (Max)</source>
+        <translation>Случайный цвет камеры (макс.)</translation>
+    </message>
+</context>
+<context>
+    <name>cAboutDialog</name>
+    <message>
+        <source>Zarvock 1.1</source>
+        <translation>Zarvock 1.1</translation>
+    </message>
+    <message>
+        <source>Part of the Kelvane Development Kit</source>
+        <translation>Часть Kelvane Development Kit</translation>
+    </message>
+    <message>
+        <source>Developers &amp;&amp; Contributors</source>
+        <translation>Разработчики и участники</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;p&gt;&lt;b&gt;Z.A.R.V.&lt;/b&gt; is written by the Z.A.R.V. developers.&lt;/p&gt;&lt;p&gt;Thanks to the level designers who tried the early builds and told us what got in their way.&lt;/p&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;p&gt;&lt;b&gt;Z.A.R.V.&lt;/b&gt; написан разработчиками Z.A.R.V.&lt;/p&gt;&lt;p&gt;Спасибо дизайнерам уровней, которые пробовали ранние сборки и рассказывали, что им мешало.&lt;/p&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>License</source>
+        <translation>Лицензия</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;p&gt;When Z.A.R.V. comes with the Kelvane Development Kit, the kit&apos;s licence applies. The stand-alone editor is provided as is, without any warranty.&lt;/p&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;p&gt;Когда Z.A.R.V. поставляется с Kelvane Development Kit, действует лицензия этого набора. Отдельный редактор предоставляется как есть, без каких-либо гарантий.&lt;/p&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;p&gt;Z.A.R.V. is free. If it helps you build your maps, please consider a &lt;a href=&quot;DONATION_URL&quot;&gt;donation&lt;/a&gt; to its development.&lt;/p&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;p&gt;Z.A.R.V. бесплатен. Если он помогает вам строить карты, поддержите его разработку &lt;a href=&quot;DONATION_URL&quot;&gt;пожертвованием&lt;/a&gt;.&lt;/p&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>BETA VERSION   -   BETA VERSION   -   BETA VERSION   -   BETA VERSION   -   BETA VERSION</source>
+        <translation>БЕТА-ВЕРСИЯ   -   БЕТА-ВЕРСИЯ   -   БЕТА-ВЕРСИЯ   -   БЕТА-ВЕРСИЯ   -   БЕТА-ВЕРСИЯ</translation>
+    </message>
+    <message>
+        <source>Z.A.R.V. 1.1.%1 (64-bit)</source>
+        <translation>Z.A.R.V. 1.1.%1 (64 бита)</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>О программе %1</translation>
+    </message>
+</context>
+<context>
+    <name>cRunMapDialog</name>
+    <message>
+        <source>Run Map</source>
+        <translation>Запуск карты</translation>
+    </message>
+    <message>
+        <source>&amp;Additional game parameters:</source>
+        <translation>&amp;Дополнительные параметры игры:</translation>
+    </message>
+    <message>
+        <source>Run CSG</source>
+        <translation>Запуск CSG</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Обычно</translation>
+    </message>
+    <message>
+        <source>Entities only</source>
+        <translation>Только сущности</translation>
+    </message>
+    <message>
+        <source>Run BSP</source>
+        <translation>Запуск BSP</translation>
+    </message>
+    <message>
+        <source>Run VIS</source>
+        <translation>Запуск VIS</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Быстро</translation>
+    </message>
+    <message>
+        <source>Run LIGHT</source>
+        <translation>Запуск LIGHT</translation>
+    </message>
+    <message>
+        <source>Extra</source>
+        <translation>Тщательно</translation>
+    </message>
+    <message>
+        <source>&amp;Don&apos;t run the game</source>
+        <translation>&amp;Не запускать игру</translation>
+    </message>
+    <message>
+        <source>&amp;Configurations:</source>
+        <translation>&amp;Конфигурации:</translation>
+    </message>
+    <message>
+        <source>&amp;Edit...</source>
+        <translation>&amp;Правка...</translation>
+    </message>
+    <message>
+        <source>Command Properties</source>
+        <translation>Свойства команды</translation>
+    </message>
+    <message>
+        <source>Co&amp;mmand:</source>
+        <translation>&amp;Команда:</translation>
+    </message>
+    <message>
+        <source>Cmd&amp;s</source>
+        <translation>Ко&amp;манды</translation>
+    </message>
+    <message>
+        <source>&amp;Parameters:</source>
+        <translation>&amp;Параметры:</translation>
+    </message>
+    <message>
+        <source>P&amp;arms</source>
+        <translation>П&amp;арам.</translation>
+    </message>
+    <message>
+        <source>&amp;Ensure File Post-exists:</source>
+        <translation>&amp;Проверить файл после:</translation>
+    </message>
+    <message>
+        <source>&amp;Files</source>
+        <translation>&amp;Файлы</translation>
+    </message>
+    <message>
+        <source>Use &amp;Process Window</source>
+        <translation>Окно &amp;компиляции</translation>
+    </message>
+    <message>
+        <source>&amp;Wait for Termination</source>
+        <translation>&amp;Ждать завершения</translation>
+    </message>
+    <message>
+        <source>Compile/Run Commands</source>
+        <translation>Команды компиляции и запуска</translation>
+    </message>
+    <message>
+        <source>Ne&amp;w</source>
+        <translation>&amp;Новая</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Удалить</translation>
+    </message>
+    <message>
+        <source>&amp;Up</source>
+        <translation>&amp;Выше</translation>
+    </message>
+    <message>
+        <source>&amp;Down</source>
+        <translation>Н&amp;иже</translation>
+    </message>
+    <message>
+        <source>Save &amp;visible objects only</source>
+        <translation>Сохранять только &amp;видимые объекты</translation>
+    </message>
+    <message>
+        <source>&amp;Expert</source>
+        <translation>&amp;Эксперт</translation>
+    </message>
+    <message>
+        <source>Executable...</source>
+        <translation>Программа...</translation>
+    </message>
+    <message>
+        <source>Change Directory</source>
+        <translation>Сменить папку</translation>
+    </message>
+    <message>
+        <source>Copy File</source>
+        <translation>Копировать файл</translation>
+    </message>
+    <message>
+        <source>Delete File</source>
+        <translation>Удалить файл</translation>
+    </message>
+    <message>
+        <source>Rename File</source>
+        <translation>Переименовать файл</translation>
+    </message>
+    <message>
+        <source>CSG Program</source>
+        <translation>Программа CSG</translation>
+    </message>
+    <message>
+        <source>BSP Program</source>
+        <translation>Программа BSP</translation>
+    </message>
+    <message>
+        <source>VIS Program</source>
+        <translation>Программа VIS</translation>
+    </message>
+    <message>
+        <source>LIGHT Program</source>
+        <translation>Программа LIGHT</translation>
+    </message>
+    <message>
+        <source>Game Program</source>
+        <translation>Программа игры</translation>
+    </message>
+    <message>
+        <source>Map Filename (no extension)</source>
+        <translation>Имя файла карты (без расширения)</translation>
+    </message>
+    <message>
+        <source>Map Filename (with extension)</source>
+        <translation>Имя файла карты (с расширением)</translation>
+    </message>
+    <message>
+        <source>Map Path (no filename)</source>
+        <translation>Путь к карте (без имени файла)</translation>
+    </message>
+    <message>
+        <source>Game Executable Directory</source>
+        <translation>Папка программы игры</translation>
+    </message>
+    <message>
+        <source>Compiled Maps Directory</source>
+        <translation>Папка скомпилированных карт</translation>
+    </message>
+    <message>
+        <source>Game Directory</source>
+        <translation>Папка игры</translation>
+    </message>
+    <message>
+        <source>Mod Directory</source>
+        <translation>Папка мода</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Обзор...</translation>
+    </message>
+    <message>
+        <source>Compiled Map</source>
+        <translation>Скомпилированная карта</translation>
+    </message>
+    <message>
+        <source>Portal File</source>
+        <translation>Файл порталов</translation>
+    </message>
+    <message>
+        <source>Compiled Map Filename</source>
+        <translation>Имя файла скомпилированной карты</translation>
+    </message>
+    <message>
+        <source>Compiled Map Path (no filename)</source>
+        <translation>Путь к скомпилированной карте (без имени файла)</translation>
+    </message>
+    <message>
+        <source>Run Map [Advanced]</source>
+        <translation>Запуск карты [расширенный]</translation>
+    </message>
+    <message>
+        <source>&amp;Normal</source>
+        <translation>&amp;Обычный</translation>
+    </message>
+    <message>
+        <source>Executables (*)</source>
+        <translation>Программы (*)</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Are you sure to remove the command #%1?
+
+%2 %3</source>
+        <translation>Удалить команду №%1?
+
+%2 %3</translation>
+    </message>
+</context>
+<context>
+    <name>RunCommand</name>
+    <message>
+        <source>Change Directory</source>
+        <translation>Сменить папку</translation>
+    </message>
+    <message>
+        <source>Copy File</source>
+        <translation>Копировать файл</translation>
+    </message>
+    <message>
+        <source>Rename File</source>
+        <translation>Переименовать файл</translation>
+    </message>
+    <message>
+        <source>Delete File</source>
+        <translation>Удалить файл</translation>
+    </message>
+</context>
+<context>
+    <name>cRunMapOutput</name>
+    <message>
+        <source>Compile Process Window</source>
+        <translation>Окно компиляции</translation>
+    </message>
+    <message>
+        <source>&amp;Copy to Clipboard</source>
+        <translation>&amp;Копировать в буфер обмена</translation>
+    </message>
+    <message>
+        <source>* The game was not started: the game configuration &quot;%1&quot; names no game program.
+  Set it in Tools &gt; Options... &gt; Game Profiles &gt; Directories &gt; Game Executable.
+</source>
+        <translation>* Игра не запущена: в игровой конфигурации «%1» не указана программа игры.
+  Укажите её в Инструменты &gt; Настройки... &gt; Игровые профили &gt; Папки &gt; Программа игры.
+</translation>
+    </message>
+    <message>
+        <source>* No compile stage ran: the game configuration &quot;%1&quot; names no CSG, BSP, VIS or LIGHT program.
+  Set them in Tools &gt; Options... &gt; Game Profiles &gt; Build Programs.
+</source>
+        <translation>* Ни один этап компиляции не запущен: в игровой конфигурации «%1» не указаны программы CSG, BSP, VIS или LIGHT.
+  Укажите их в Инструменты &gt; Настройки... &gt; Игровые профили &gt; Компиляторы.
+</translation>
+    </message>
+    <message>
+        <source>* The run stopped: %1 %2.
+</source>
+        <translation>* Запуск остановлен: %1 %2.
+</translation>
+    </message>
+    <message>
+        <source>* The run stopped at the %1 stage: %2 %3.
+</source>
+        <translation>* Запуск остановлен на этапе %1: %2 %3.
+</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was not built.
+Do you want to continue?</source>
+        <translation>Файл «%1» не собран.
+Продолжить?</translation>
+    </message>
+    <message>
+        <source>Compile process is still running.
+Would you like to interrupt it?</source>
+        <translation>Компиляция ещё идёт.
+Прервать её?</translation>
+    </message>
+    <message>
+        <source>Do you want to execute the same compile commands?</source>
+        <translation>Выполнить те же команды компиляции ещё раз?</translation>
+    </message>
+</context>
+<context>
+    <name>cShaderEditDialog</name>
+    <message>
+        <source>Edit Effects</source>
+        <translation>Редактор эффектов</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Эффекты</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Просмотр</translation>
+    </message>
+    <message>
+        <source>Script</source>
+        <translation>Скрипт</translation>
+    </message>
+    <message>
+        <source>&amp;New effect...</source>
+        <translation>&amp;Новый эффект...</translation>
+    </message>
+    <message>
+        <source>&amp;Delete effect</source>
+        <translation>&amp;Удалить эффект</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>(Enter filter string)</source>
+        <translation>(Введите строку фильтра)</translation>
+    </message>
+    <message>
+        <source>Script was not modified since the previous build.
+Do you want to rebuild it anyway?</source>
+        <translation>Скрипт не менялся с прошлой сборки.
+Собрать его заново?</translation>
+    </message>
+    <message>
+        <source>BUILD FAILED: %1 error(s)</source>
+        <translation>СБОРКА НЕ УДАЛАСЬ: ошибок: %1</translation>
+    </message>
+    <message>
+        <source>Effect &quot;%1&quot; is defined elsewhere.
+Only custom effects that were not saved can be deleted.</source>
+        <translation>Эффект «%1» определён в другом месте.
+Удалять можно только свои несохранённые эффекты.</translation>
+    </message>
+    <message>
+        <source>Effect &quot;%1&quot; is in use and cannot be deleted!</source>
+        <translation>Эффект «%1» используется и не может быть удалён!</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete effect &quot;%1&quot;?</source>
+        <translation>Удалить эффект «%1»?</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t write effect package:
+
+%1</source>
+        <translation>Не удалось записать пакет эффектов:
+
+%1</translation>
+    </message>
+    <message>
+        <source>If you select &apos;Discard&apos;, changes will take effect until restarting %1, and all newly created effects will be lost.</source>
+        <translation>Если выбрать «Отклонить», изменения будут действовать до перезапуска %1, а все новые эффекты будут потеряны.</translation>
+    </message>
+    <message>
+        <source>There are %1 effects modified.
+Do you want to save changes?</source>
+        <translation>Изменено эффектов: %1.
+Сохранить изменения?</translation>
+    </message>
+    <message>
+        <source>Do you want to add it to the package list?</source>
+        <translation>Добавить его в список пакетов?</translation>
+    </message>
+    <message>
+        <source>Effect file is not referenced in the game configuration &quot;%1&quot;.</source>
+        <translation>Файл эффектов не указан в игровой конфигурации «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>cShaderEditScript</name>
+    <message>
+        <source>&lt;b&gt;Error:&lt;/b&gt; %1</source>
+        <translation>&lt;b&gt;Ошибка:&lt;/b&gt; %1</translation>
+    </message>
+</context>
+<context>
+    <name>QCustomAction</name>
+    <message>
+        <source>Plane</source>
+        <translation>Плоскость</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>Куб</translation>
+    </message>
+    <message>
+        <source>Cylinder</source>
+        <translation>Цилиндр</translation>
+    </message>
+    <message>
+        <source>Sphere</source>
+        <translation>Сфера</translation>
+    </message>
+    <message>
+        <source>Teapot</source>
+        <translation>Чайник</translation>
+    </message>
+    <message>
+        <source>Show wireframe</source>
+        <translation>Показать каркас</translation>
+    </message>
+    <message>
+        <source>Show normals</source>
+        <translation>Показать нормали</translation>
+    </message>
+    <message>
+        <source>Auto-rotation</source>
+        <translation>Автоповорот</translation>
+    </message>
+    <message>
+        <source>Create default script for image</source>
+        <translation>Создать стандартный скрипт для изображения</translation>
+    </message>
+    <message>
+        <source>Load script from a effect file</source>
+        <translation>Загрузить скрипт из файла эффектов</translation>
+    </message>
+    <message>
+        <source>Save script to the current effect file</source>
+        <translation>Сохранить скрипт в текущий файл эффектов</translation>
+    </message>
+    <message>
+        <source>Save script to a new effect file</source>
+        <translation>Сохранить скрипт в новый файл эффектов</translation>
+    </message>
+    <message>
+        <source>Check script for errors</source>
+        <translation>Проверить скрипт на ошибки</translation>
+    </message>
+    <message>
+        <source>Build script</source>
+        <translation>Собрать скрипт</translation>
+    </message>
+    <message>
+        <source>Toggle auto-indentation</source>
+        <translation>Автоотступ вкл/выкл</translation>
+    </message>
+    <message>
+        <source>Toggle auto-completion</source>
+        <translation>Автодополнение вкл/выкл</translation>
+    </message>
+    <message>
+        <source>Re-format script text</source>
+        <translation>Переформатировать текст скрипта</translation>
+    </message>
+</context>
+<context>
+    <name>cMainWindow</name>
+    <message>
+        <source>Split face (Vertex Manipulation)</source>
+        <translation>Разрезать грань (правка вершин)</translation>
+    </message>
+    <message>
+        <source>Scale vertices (Vertex Manipulation)</source>
+        <translation>Масштабировать вершины (правка вершин)</translation>
+    </message>
+    <message>
+        <source>Triangulate faces (Vertex Manipulation)</source>
+        <translation>Разбить грани на треугольники (правка вершин)</translation>
+    </message>
+    <message>
+        <source>Weld vertices (Vertex Manipulation)</source>
+        <translation>Слить вершины (правка вершин)</translation>
+    </message>
+    <message>
+        <source>Increment 2D layout / 3D rendermode</source>
+        <translation>Следующая раскладка 2D / режим отрисовки 3D</translation>
+    </message>
+    <message>
+        <source>Decrement 2D layout / 3D rendermode</source>
+        <translation>Предыдущая раскладка 2D / режим отрисовки 3D</translation>
+    </message>
+    <message>
+        <source>Toggle texture filtering</source>
+        <translation>Фильтрация текстур вкл/выкл</translation>
+    </message>
+    <message>
+        <source>Toggle clipping sizes (Clipping Tool)</source>
+        <translation>Показ размеров при разрезании вкл/выкл (разрезание)</translation>
+    </message>
+    <message>
+        <source>Toggle 3D auto-selection by mouse dragging</source>
+        <translation>Автовыделение в 3D перетаскиванием мыши вкл/выкл</translation>
+    </message>
+    <message>
+        <source>Toggle depth test for selection overlay</source>
+        <translation>Проверка глубины для подсветки выделения вкл/выкл</translation>
+    </message>
+    <message>
+        <source>Toggle free-look mode</source>
+        <translation>Свободный обзор вкл/выкл</translation>
+    </message>
+    <message>
+        <source>Maximize current view</source>
+        <translation>Развернуть текущий вид</translation>
+    </message>
+    <message>
+        <source>Set mode &quot;Lift + Select&quot; (Texture Tool)</source>
+        <translation>Режим «Взять + выделить» (текстуры)</translation>
+    </message>
+    <message>
+        <source>Set mode &quot;Lift&quot; (Texture Tool)</source>
+        <translation>Режим «Взять» (текстуры)</translation>
+    </message>
+    <message>
+        <source>Set mode &quot;Select&quot; (Texture Tool)</source>
+        <translation>Режим «Выделить» (текстуры)</translation>
+    </message>
+    <message>
+        <source>Set mode &quot;Apply (texture only)&quot; (Texture Tool)</source>
+        <translation>Режим «Применить (только текстуру)» (текстуры)</translation>
+    </message>
+    <message>
+        <source>Set mode &quot;Apply (texture + values)&quot; (Texture Tool)</source>
+        <translation>Режим «Применить (текстуру + значения)» (текстуры)</translation>
+    </message>
+    <message>
+        <source>Set mode &quot;Apply (texture + axes + values)&quot; (Texture Tool)</source>
+        <translation>Режим «Применить (текстуру + оси + значения)» (текстуры)</translation>
+    </message>
+    <message>
+        <source>Set mode &quot;NULL to Selected&quot; (Texture Tool)</source>
+        <translation>Режим «NULL на выделенные» (текстуры)</translation>
+    </message>
+    <message>
+        <source>Set mode &quot;NULL to Unselected&quot; (Texture Tool)</source>
+        <translation>Режим «NULL на невыделенные» (текстуры)</translation>
+    </message>
+    <message>
+        <source>Set mode &quot;Align to View&quot; (Texture Tool)</source>
+        <translation>Режим «Выровнять по виду» (текстуры)</translation>
+    </message>
+    <message>
+        <source>Interrupt compile process (Compile Process Window)</source>
+        <translation>Прервать компиляцию (окно компиляции)</translation>
+    </message>
+    <message>
+        <source>Previous camera (Camera Tool)</source>
+        <translation>Предыдущая камера (камера)</translation>
+    </message>
+    <message>
+        <source>Next camera (Camera Tool)</source>
+        <translation>Следующая камера (камера)</translation>
+    </message>
+    <message>
+        <source>Z.A.R.V.</source>
+        <translation>Z.A.R.V.</translation>
+    </message>
+    <message>
+        <source>%1 initialized (PE %2 build %3 %4)</source>
+        <translation>%1 запущен (PE %2, сборка %3 %4)</translation>
+    </message>
+    <message>
+        <source>%1 Projects (*.%2)</source>
+        <translation>Проекты %1 (*.%2)</translation>
+    </message>
+</context>
+<context>
+    <name>MapDocument</name>
+    <message>
+        <source>Save Project</source>
+        <translation>Сохранить проект</translation>
+    </message>
+    <message>
+        <source>Map Projects (*.zmf)</source>
+        <translation>Проекты карт (*.zmf)</translation>
+    </message>
+</context>
 </TS>

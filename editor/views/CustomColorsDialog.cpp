@@ -11,7 +11,7 @@
 void Color_FillListWidget(QListWidget* list) {
     list->clear();
     for (int32_t i = 0; i < kColorTableRows; ++i) {
-        auto* item = new QListWidgetItem(QString::fromLatin1(Color_Table()[i].displayName), list);
+        auto* item = new QListWidgetItem(Color_GetName(Color_Table()[i].key), list);
         item->setData(Qt::UserRole, i);
     }
 }
@@ -44,6 +44,18 @@ cCustomColorsDialog::cCustomColorsDialog(QWidget* parent)
 }
 
 cCustomColorsDialog::~cCustomColorsDialog() = default;
+
+void cCustomColorsDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        for (int i = 0; i < ui->colorList->count(); ++i) {
+            QListWidgetItem* item = ui->colorList->item(i);
+            item->setText(Color_GetName(rowOf(item)));
+        }
+        showRow(rowOf(ui->colorList->currentItem()));
+    }
+    QDialog::changeEvent(event);
+}
 
 QString cCustomColorsDialog::chooseColorTitle() {
     return tr("Choose Color");

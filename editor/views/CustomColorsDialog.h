@@ -34,6 +34,9 @@ public slots:
     void exec_on_colorChangeButton_click();
     void exec_on_buttonClick(QAbstractButton* button);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     static int rowOf(const QListWidgetItem* item);
     void showRow(int row);

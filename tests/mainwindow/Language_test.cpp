@@ -3,8 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QHash>
 #include <QMdiSubWindow>
@@ -15,6 +18,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
@@ -24,6 +29,15 @@
 #include "ConsoleCapture.h"
 #include "WindowFixture.h"
 #include "core/Prompt.h"
+#include "dialogs/application/AboutDialog.h"
+#include "dialogs/application/EditGameCfgDialog.h"
+#include "dialogs/application/EditRunCfgDialog.h"
+#include "dialogs/application/PreferencesDialog.h"
+#include "dialogs/application/RunMapDialog.h"
+#include "dialogs/application/RunMapOutput.h"
+#include "dialogs/editing/ShaderEditDialog.h"
+#include "gamedata/GameConfig.h"
+#include "views/CustomColorsDialog.h"
 #include "dialogs/application/QCustomAction.h"
 #include "document/MapDocument.h"
 #include "document/MapWorld.h"
@@ -584,4 +598,191 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesTheDocksViewsAndStatusTexts) {
     for (MapDocument* open : window.documents)
         open->modified = false;
     window.close();
+}
+
+namespace {
+
+// What a user reads in a window, by where it is shown: its title, the labels, buttons, group
+// boxes, tabs, tips and placeholders, the entries of its boxes and lists, its table headers and
+// the entries of its menus and tool bars. The standard buttons of a button box are the toolkit's
+// and left out, as are texts without a word.
+QMap<QString, QString> windowTexts(const QWidget* window) {
+    QMap<QString, QString> texts;
+    const QRegularExpression word(QStringLiteral("\\p{L}{2}"));
+    const auto add = [&](const QObject* where, const QString& what, const QString& text) {
+        if (text.contains(word))
+            texts.insert(where->objectName() + QLatin1Char('/') + QString::number(quintptr(where), 16) +
+                             QLatin1Char('/') + what,
+                         text);
+    };
+    add(window, QStringLiteral("title"), window->windowTitle());
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (qobject_cast<const QDialogButtonBox*>(widget->parentWidget())) continue;
+        add(widget, QStringLiteral("tip"), widget->toolTip());
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            add(widget, QStringLiteral("text"), label->text());
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            add(widget, QStringLiteral("text"), button->text());
+        if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+            add(widget, QStringLiteral("title"), box->title());
+        if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+            add(widget, QStringLiteral("placeholder"), edit->placeholderText());
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                add(widget, QStringLiteral("tab%1").arg(i), tabs->tabText(i));
+        if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+            for (int i = 0; i < combo->count(); ++i)
+                add(widget, QStringLiteral("entry%1").arg(i), combo->itemText(i));
+        if (const auto* list = qobject_cast<const QListWidget*>(widget))
+            for (int i = 0; i < list->count(); ++i)
+                add(widget, QStringLiteral("row%1").arg(i), list->item(i)->text());
+        if (const auto* table = qobject_cast<const QTableWidget*>(widget))
+            for (int i = 0; i < table->columnCount(); ++i)
+                if (const QTableWidgetItem* header = table->horizontalHeaderItem(i))
+                    add(widget, QStringLiteral("column%1").arg(i), header->text());
+        for (const QAction* action : widget->actions()) {
+            add(action, QStringLiteral("text"), action->text());
+            add(action, QStringLiteral("tip"), action->toolTip());
+        }
+    }
+    return texts;
+}
+
+// A window of the table: opened over the main window (owned: deleted after the case), and one
+// text of it in Russian: its title, or the text of its child of that name.
+struct LanguageWindowCase {
+    const char* name;
+    QWidget* (*open)(cMainWindow& window);
+    bool owned;
+    const char* probe;
+    const char* russian;
+};
+
+const LanguageWindowCase kLanguageWindows[] = {
+    {"Preferences", [](cMainWindow& w) -> QWidget* { return new cPreferencesDialog(0, &w); }, true, nullptr,
+     "Настройка Z.A.R.V."},
+    {"game configurations",
+     [](cMainWindow& w) -> QWidget* {
+         return GameCfg_Manager() ? new cEditGameCfgDialog(GameCfg_Manager(), &w) : nullptr;
+     },
+     true, "btnRename", "&Переименовать..."},
+    {"run configurations",
+     [](cMainWindow& w) -> QWidget* {
+         return w.runMapDialog ? new cEditRunCfgDialog(0, w.runMapDialog->configurations(), &w) : nullptr;
+     },
+     true, nullptr, "Правка конфигураций"},
+    {"Custom Colors", [](cMainWindow& w) -> QWidget* { return new cCustomColorsDialog(&w); }, true,
+     "lblColorName", "<b>Общий цвет программы</b>"},
+    {"About", [](cMainWindow& w) -> QWidget* { return new cAboutDialog(&w); }, true, nullptr,
+     "О программе Z.A.R.V."},
+    {"Run Map", [](cMainWindow& w) -> QWidget* { return w.runMapDialog; }, false, nullptr, "Запуск карты"},
+    {"Run Map expert",
+     [](cMainWindow& w) -> QWidget* {
+         if (w.runMapDialog) w.runMapDialog->setExpertMode(true);
+         return w.runMapDialog;
+     },
+     false, "txtCmds", "Сменить папку"},
+    {"compile window", [](cMainWindow& w) -> QWidget* { return w.runMapOutput; }, false, nullptr,
+     "Окно компиляции"},
+    {"effect editor", [](cMainWindow& w) -> QWidget* { return w.shaderEditDialog; }, false, "btnNew",
+     "&Новый эффект..."},
+};
+
+// The user's and the game's own names: configuration titles, map types, entity classes, game data
+// files and the commands' programs and folders (variables such as "$csg_exe").
+bool isDataText(const QString& key, const QString& text) {
+    static const QRegularExpression data(
+        QStringLiteral("^(cbConfigs?|cbMapType|cbDefaultPoint|cbDefaultSolid|lstFgd|lstGameCfg)/"));
+    return data.match(key).hasMatch() || text.startsWith(QLatin1Char('$'));
+}
+
+} // namespace
+
+// View > Language > RU with the shipped translation reaches the windows outside the main window,
+// open while the language changes: every text of each reads differently from its English but for
+// names that are the same in both languages, and EN gives every English text back. The windows
+// the main window keeps (run map, compile window, effect editor) are retranslated by it; the others
+// follow the toolkit's language change.
+TEST_F(LanguageTest, TheShippedRussianTranslatesTheOtherWindowsWhileOpen) {
+    QDir().mkpath(path("base/local"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm"), path("base/local/zarv_ru.qm")));
+    QFile config(QStringLiteral(ZARV_BIN_DIR "/KDKGameCfg.ini"));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    writeFile("base/KDKGameCfg.ini", config.readAll());
+    cMainWindow window(WindowMode::Interactive);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The product's name reads the same in both languages.
+    const QStringList same = {QStringLiteral("Zarvock 1.1")};
+    const auto switchTo = [&](const char* code) {
+        window.installLanguage(nullptr, QLatin1String(code));
+        QApplication::processEvents();
+    };
+
+    for (const LanguageWindowCase& row : kLanguageWindows) {
+        SCOPED_TRACE(row.name);
+        QWidget* shown = row.open(window);
+        ASSERT_NE(shown, nullptr);
+        shown->show();
+        const QMap<QString, QString> english = windowTexts(shown);
+        ASSERT_GT(english.size(), 1);
+
+        switchTo("ru");
+        const QMap<QString, QString> russian = windowTexts(shown);
+        EXPECT_EQ(russian.keys(), english.keys());
+        QStringList untranslated;
+        for (auto it = english.begin(); it != english.end(); ++it)
+            if (russian.value(it.key()) == it.value() && !same.contains(it.value()) &&
+                !isDataText(it.key(), it.value()))
+                untranslated.append(it.key() + QStringLiteral(": ") + it.value());
+        EXPECT_TRUE(untranslated.isEmpty()) << untranslated.size() << " untranslated:\n"
+                                            << untranslated.join(QLatin1Char('\n')).toStdString();
+        const QObject* probe = row.probe ? shown->findChild<QObject*>(QLatin1String(row.probe)) : shown;
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(
+            (row.probe ? probe->property("text") : probe->property("windowTitle")).toString().toStdString(),
+            row.russian);
+
+        switchTo("en");
+        QStringList changed;
+        const QMap<QString, QString> again = windowTexts(shown);
+        for (auto it = english.begin(); it != english.end(); ++it)
+            if (again.value(it.key()) != it.value())
+                changed.append(it.value() + QStringLiteral(" -> ") + again.value(it.key()));
+        EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
+        shown->hide();
+        if (row.owned) delete shown;
+    }
+    if (window.runMapDialog) window.runMapDialog->setExpertMode(false);
+    window.close();
+}
+
+// The keys no command carries (the vertex tool's, the compile window's) are listed in the
+// language of the menus, and the open dialog offers the project files under a Russian name.
+TEST_F(LanguageTest, TheShippedRussianTranslatesTheCommandListAndTheProjectFilter) {
+    QDir().mkpath(path("base/local"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm"), path("base/local/zarv_ru.qm")));
+    cMainWindow window(WindowMode::Interactive);
+    window.installLanguage(nullptr, QStringLiteral("ru"));
+    const QStringList lines = window.commandListLines();
+    for (const char* line :
+         {"Ctrl+F: Разрезать грань (правка вершин)", "Alt+E: Масштабировать вершины (правка вершин)",
+          "Ctrl+Alt+T: Разбить грани на треугольники (правка вершин)",
+          "Ctrl+Alt+W: Слить вершины (правка вершин)", "Break: Прервать компиляцию (окно компиляции)"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains(QLatin1String("(Vertex Manipulation)")) ||
+                     line.contains(QLatin1String("(Compile Process Window)")))
+            << line.toStdString();
+
+    cPromptScript prompts;
+    window.cmdFileOpen();
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked[0].filter.contains(QStringLiteral("Проекты Z.A.R.V. (*.zmf)")))
+        << prompts.asked[0].filter.toStdString();
+    window.installLanguage(nullptr, QStringLiteral("en"));
+    window.cmdFileOpen();
+    ASSERT_EQ(prompts.asked.size(), 2);
+    EXPECT_TRUE(prompts.asked[1].filter.contains(QStringLiteral("Z.A.R.V. Projects (*.zmf)")))
+        << prompts.asked[1].filter.toStdString();
 }

@@ -21,16 +21,12 @@ cAboutDialog::cAboutDialog(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     banner.setColor(QPalette::Disabled, QPalette::WindowText, QColor(112, 111, 113));
     ui->label_6->setPalette(banner);
 
-    ui->label_2->setText(tr("Z.A.R.V. 1.1.%1 (64-bit)").arg(App_GetBuildNumber()));
     size_t size = 0;
     if (char* decoded = About_DecodeBase64(AppAddress::kDonationPage64, &size)) {
         donationUrl = QString::fromLatin1(decoded);
         delete[] decoded;
     }
-    QString text = ui->lblDonateText->text();
-    text.replace(QStringLiteral("href=\"DONATION_URL\""), QStringLiteral("href=\"%1\"").arg(donationUrl),
-                 Qt::CaseSensitive);
-    ui->lblDonateText->setText(text);
+    retranslate();
     connect(ui->lblDonateText, &QLabel::linkActivated, this, &cAboutDialog::gotoDonationUrl);
     connect(ui->buttonBox, &QDialogButtonBox::clicked, this, &QDialog::reject);
     ui->lblDonate->installEventFilter(this);
@@ -38,6 +34,21 @@ cAboutDialog::cAboutDialog(QWidget* parent) : QDialog(parent), ui(std::make_uniq
 }
 
 cAboutDialog::~cAboutDialog() = default;
+
+void cAboutDialog::retranslate() {
+    ui->retranslateUi(this);
+    setWindowTitle(tr("About %1").arg(QStringLiteral("Z.A.R.V.")));
+    ui->label_2->setText(tr("Z.A.R.V. 1.1.%1 (64-bit)").arg(App_GetBuildNumber()));
+    QString text = ui->lblDonateText->text();
+    text.replace(QStringLiteral("href=\"DONATION_URL\""), QStringLiteral("href=\"%1\"").arg(donationUrl),
+                 Qt::CaseSensitive);
+    ui->lblDonateText->setText(text);
+}
+
+void cAboutDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
+}
 
 void cAboutDialog::gotoDonationUrl(const QString& link) {
     QDesktopServices::openUrl(QUrl::fromUserInput(link));

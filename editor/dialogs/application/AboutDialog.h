@@ -23,7 +23,11 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The form's texts, the title, the version and the donation link in the current language.
+    void retranslate();
+
     std::unique_ptr<Ui::cAboutDialog> ui;
 };

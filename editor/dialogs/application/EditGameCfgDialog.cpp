@@ -24,6 +24,11 @@ cEditGameCfgDialog::cEditGameCfgDialog(GameConfigManager* manager, QWidget* pare
 
 cEditGameCfgDialog::~cEditGameCfgDialog() = default;
 
+void cEditGameCfgDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) ui->retranslateUi(this);
+    QDialog::changeEvent(event);
+}
+
 void cEditGameCfgDialog::updateButtons(Ui_cEditGameCfgDialog* form) {
     const bool any = form->lstGameCfg->count() > 0;
     form->btnAdd->setEnabled(true);

@@ -29,6 +29,9 @@ public slots:
     void exec_on_configRename();
     void exec_on_configCopy();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     GameConfigManager* m_manager;
 };

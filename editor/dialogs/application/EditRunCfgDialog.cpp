@@ -21,6 +21,11 @@ cEditRunCfgDialog::cEditRunCfgDialog(int current, RunConfigList& configs, QWidge
 
 cEditRunCfgDialog::~cEditRunCfgDialog() = default;
 
+void cEditRunCfgDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) ui->retranslateUi(this);
+    QDialog::changeEvent(event);
+}
+
 int cEditRunCfgDialog::currentRow() const {
     return ui->lstGameCfg->currentRow();
 }

@@ -30,6 +30,9 @@ public slots:
     void exec_on_configRename();
     void exec_on_configCopy();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     RunConfigList& m_configs;
     // The new last entry's item, made current.

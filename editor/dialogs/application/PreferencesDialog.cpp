@@ -117,6 +117,11 @@ constexpr TextureQualityLevel kTextureQuality[] = {
 
 const QString kAppName = QStringLiteral("Z.A.R.V.");
 
+// The texture format box's entries by their value 1..3.
+const char* const kTextureFormatNames[] = {QT_TRANSLATE_NOOP("cPreferencesDialog", "Packages"),
+                                           QT_TRANSLATE_NOOP("cPreferencesDialog", "External"),
+                                           QT_TRANSLATE_NOOP("cPreferencesDialog", "All")};
+
 bool isAbsolutePath(const QString& path) {
     return path.startsWith(QLatin1Char('/')) || (path.size() > 1 && path[1] == QLatin1Char(':'));
 }
@@ -125,13 +130,35 @@ bool isAbsolutePath(const QString& path) {
 
 QCustomTableWidgetItem::~QCustomTableWidgetItem() = default;
 
+QList<std::pair<QSlider*, QLabel*>> cPreferencesDialog::valueLabels() const {
+    return {{slBackClip, label_6},
+            {slModelRenderDistance, label_31},
+            {slSensitivity, label_8},
+            {slForwardSpeed, label_9},
+            {slCameraFOV, label_44}};
+}
+
+void cPreferencesDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        // The form's texts put back its placeholders in the value labels and the ramp time.
+        retranslateUi(this);
+        setWindowTitle(windowTitle() + kAppName);
+        for (auto [slider, label] : valueLabels())
+            label->setNum(slider->value());
+        exec_on_timeToTopSpeedChange(slTimeToTopSpeed->value());
+        for (int i = 0; i < cbTexFmt->count(); ++i) {
+            const int format = cbTexFmt->itemData(i).toInt();
+            if (format >= 1 && format <= 3) cbTexFmt->setItemText(i, tr(kTextureFormatNames[format - 1]));
+        }
+    }
+    QDialog::changeEvent(event);
+}
+
 cPreferencesDialog::cPreferencesDialog(int page, QWidget* parent) : QDialog(parent) {
     initPreferencesResources();
     setupUi(this);
     // The value labels follow their sliders (QLabel::setNum is overloaded, so not in the form).
-    for (auto [slider, label] : {std::pair{slBackClip, label_6}, std::pair{slModelRenderDistance, label_31},
-                                 std::pair{slSensitivity, label_8}, std::pair{slForwardSpeed, label_9},
-                                 std::pair{slCameraFOV, label_44}})
+    for (auto [slider, label] : valueLabels())
         connect(slider, &QSlider::valueChanged, label, qOverload<int>(&QLabel::setNum));
     setFixedSize(size());
     setWindowTitle(windowTitle() + kAppName);
@@ -150,9 +177,8 @@ cPreferencesDialog::cPreferencesDialog(int page, QWidget* parent) : QDialog(pare
     btnTexDown->setIcon(QIcon(QStringLiteral(":/qrc/down0.png")));
     btnTexUp->setIcon(QIcon(QStringLiteral(":/qrc/up0.png")));
     cbTexFmt->clear();
-    cbTexFmt->addItem(tr("Packages"), 1);
-    cbTexFmt->addItem(tr("External"), 2);
-    cbTexFmt->addItem(tr("All"), 3);
+    for (int format = 1; format <= 3; ++format)
+        cbTexFmt->addItem(tr(kTextureFormatNames[format - 1]), format);
     cbTexFmt->model()->sort(0);
     for (QComboBox* box : {cbDefaultPoint, cbDefaultSolid}) {
         auto* proxy = new QSortFilterProxyModel(box);

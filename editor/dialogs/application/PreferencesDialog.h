@@ -104,7 +104,12 @@ public slots:
     void exec_on_textureDefaultScaleChanged(double value);
     void exec_on_browseForAutosaveDir();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Each slider with the label that shows its value.
+    QList<std::pair<QSlider*, QLabel*>> valueLabels() const;
     // The title each working configuration had in the main window's manager, so that renames in
     // the list editor reach the maps bound to the old title.
     QHash<GameConfig*, QString> m_liveTitles;

@@ -39,39 +39,43 @@ struct MenuEntry {
 };
 
 const MenuEntry kCmdsMenu[] = {
-    {"Executable...", "", RUNMENU_REPLACE | RUNMENU_BROWSE_PROGRAM, 0},
-    {"Change Directory", "", RUNMENU_REPLACE, RUNCMD_CHANGE_DIR},
-    {"Copy File", "", RUNMENU_REPLACE, RUNCMD_COPY},
-    {"Delete File", "", RUNMENU_REPLACE, RUNCMD_DELETE},
-    {"Rename File", "", RUNMENU_REPLACE, RUNCMD_RENAME},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Executable..."), "", RUNMENU_REPLACE | RUNMENU_BROWSE_PROGRAM, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Change Directory"), "", RUNMENU_REPLACE, RUNCMD_CHANGE_DIR},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Copy File"), "", RUNMENU_REPLACE, RUNCMD_COPY},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Delete File"), "", RUNMENU_REPLACE, RUNCMD_DELETE},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Rename File"), "", RUNMENU_REPLACE, RUNCMD_RENAME},
     {nullptr, nullptr, 0, 0},
-    {"CSG Program", "$csg_exe", RUNMENU_REPLACE, 0},
-    {"BSP Program", "$bsp_exe", RUNMENU_REPLACE, 0},
-    {"VIS Program", "$vis_exe", RUNMENU_REPLACE, 0},
-    {"LIGHT Program", "$light_exe", RUNMENU_REPLACE, 0},
-    {"Game Program", "$game_exe", RUNMENU_REPLACE, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "CSG Program"), "$csg_exe", RUNMENU_REPLACE, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "BSP Program"), "$bsp_exe", RUNMENU_REPLACE, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "VIS Program"), "$vis_exe", RUNMENU_REPLACE, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "LIGHT Program"), "$light_exe", RUNMENU_REPLACE, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Game Program"), "$game_exe", RUNMENU_REPLACE, 0},
 };
 const MenuEntry kParmsMenu[] = {
-    {"Map Filename (no extension)", "$file", 0, 0}, {"Map Filename (with extension)", "$file.$ext", 0, 0},
-    {"Map Path (no filename)", "$path", 0, 0},      {nullptr, nullptr, 0, 0},
-    {"Game Executable Directory", "$exedir", 0, 0}, {"Compiled Maps Directory", "$bspdir", 0, 0},
-    {"Game Directory", "$gamedir", 0, 0},           {"Mod Directory", "$moddir", 0, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Map Filename (no extension)"), "$file", 0, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Map Filename (with extension)"), "$file.$ext", 0, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Map Path (no filename)"), "$path", 0, 0},
+    {nullptr, nullptr, 0, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Game Executable Directory"), "$exedir", 0, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Compiled Maps Directory"), "$bspdir", 0, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Game Directory"), "$gamedir", 0, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Mod Directory"), "$moddir", 0, 0},
 };
 const MenuEntry kFilesMenu[] = {
-    {"Browse...", "", RUNMENU_REPLACE | RUNMENU_BROWSE_FILE, 0},
-    {"Compiled Map", "$bspdir/$file.$bspext", RUNMENU_REPLACE, 0},
-    {"Portal File", "$bspdir/$file.prt", RUNMENU_REPLACE, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Browse..."), "", RUNMENU_REPLACE | RUNMENU_BROWSE_FILE, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Compiled Map"), "$bspdir/$file.$bspext", RUNMENU_REPLACE, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Portal File"), "$bspdir/$file.prt", RUNMENU_REPLACE, 0},
     {nullptr, nullptr, 0, 0},
-    {"Map Filename (no extension)", "$file", 0, 0},
-    {"Map Filename (with extension)", "$file.$ext", 0, 0},
-    {"Map Path (no filename)", "$path", 0, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Map Filename (no extension)"), "$file", 0, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Map Filename (with extension)"), "$file.$ext", 0, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Map Path (no filename)"), "$path", 0, 0},
     {nullptr, nullptr, 0, 0},
-    {"Compiled Map Filename", "$file.$bspext", 0, 0},
-    {"Compiled Map Path (no filename)", "$bspdir", 0, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Compiled Map Filename"), "$file.$bspext", 0, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Compiled Map Path (no filename)"), "$bspdir", 0, 0},
     {nullptr, nullptr, 0, 0},
-    {"Game Executable Directory", "$exedir", 0, 0},
-    {"Game Directory", "$gamedir", 0, 0},
-    {"Mod Directory", "$moddir", 0, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Game Executable Directory"), "$exedir", 0, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Game Directory"), "$gamedir", 0, 0},
+    {QT_TRANSLATE_NOOP("cRunMapDialog", "Mod Directory"), "$moddir", 0, 0},
 };
 
 bool hasSwitch(const char* text) {
@@ -188,9 +192,19 @@ void cRunMapDialog::retranslate() {
     m_specialNames.retranslate();
     for (QRunMapContextMenuAction* action : m_specialActions)
         action->insertText = m_specialNames.of(action->data().toInt());
+    for (QMenu* menu : m_menus)
+        for (QAction* entry : menu->actions())
+            if (auto* action = qobject_cast<QRunMapContextMenuAction*>(entry))
+                action->setText(tr(action->source));
     ui->retranslateUi(this);
     setWindowTitle(m_expert ? tr("Run Map [Advanced]") : tr("Run Map"));
     ui->btnExpert->setText(m_expert ? tr("&Normal") : tr("&Expert"));
+    // The rows and the Command field show the special names of the language before.
+    const int row = ui->lstCmd->currentRow();
+    if (const RunConfig* config = currentConfig())
+        for (int i = 0; i < ui->lstCmd->count() && i < config->Commands.size(); ++i)
+            ui->lstCmd->item(i)->setText(rowText(*config->Commands[i]));
+    exec_on_selectCommand(row);
 }
 
 void cRunMapDialog::setGameConfig(GameConfig* config) {
@@ -293,7 +307,8 @@ void cRunMapDialog::buildContextMenus() {
                 menu->addSeparator();
                 continue;
             }
-            auto* action = new QRunMapContextMenuAction(QString::fromLatin1(entry.text), menu);
+            auto* action = new QRunMapContextMenuAction(tr(entry.text), menu);
+            action->source = entry.text;
             action->mode = entry.mode;
             action->target = menus[m].target;
             action->insertText = QString::fromLatin1(entry.insert);

@@ -32,6 +32,7 @@ class QRunMapContextMenuAction : public QAction {
 public:
     QRunMapContextMenuAction(const QString& text, QObject* parent) : QAction(text, parent) {}
 
+    const char* source = nullptr; // the untranslated text
     int32_t mode = 0;
     QString insertText;
     QLineEdit* target = nullptr; // not owned

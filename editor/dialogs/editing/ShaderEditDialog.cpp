@@ -46,31 +46,39 @@
 using namespace ShaderEdit;
 
 const ShaderEditAction ShaderEditActionTable[kShaderEditActionCount] = {
-    {"Plane", "sp_plane", SLOT(exec_on_changeGeom0()), 1, 0x7},
-    {"Box", "sp_cube", SLOT(exec_on_changeGeom1()), 1, 0x3},
-    {"Cylinder", "sp_cyl", SLOT(exec_on_changeGeom2()), 1, 0x3},
-    {"Sphere", "sp_sph", SLOT(exec_on_changeGeom3()), 1, 0x3},
-    {"Teapot", "sp_teap", SLOT(exec_on_changeGeom4()), 1, 0x3},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Plane"), "sp_plane", SLOT(exec_on_changeGeom0()), 1, 0x7},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Box"), "sp_cube", SLOT(exec_on_changeGeom1()), 1, 0x3},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Cylinder"), "sp_cyl", SLOT(exec_on_changeGeom2()), 1, 0x3},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Sphere"), "sp_sph", SLOT(exec_on_changeGeom3()), 1, 0x3},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Teapot"), "sp_teap", SLOT(exec_on_changeGeom4()), 1, 0x3},
     {nullptr, nullptr, nullptr, 1, 0},
-    {"Show wireframe", "sp_tris", SLOT(exec_on_toggleDrawTris()), 1, 0x2},
-    {"Show normals", "sp_n", SLOT(exec_on_toggleDrawNormals()), 1, 0x2},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Show wireframe"), "sp_tris", SLOT(exec_on_toggleDrawTris()), 1, 0x2},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Show normals"), "sp_n", SLOT(exec_on_toggleDrawNormals()), 1, 0x2},
     {nullptr, nullptr, nullptr, 1, 0},
-    {"Auto-rotation", "sp_ar", SLOT(exec_on_toggleAutoRotation()), 1, 0x6},
-    {"Create default script for image", "openi", SLOT(exec_on_load_image()), 2, 0x400},
-    {"Load script from a effect file", "open", SLOT(exec_on_load_scriptfile()), 2, 0x400},
-    {"Save script to the current effect file", "save", SLOT(exec_on_save_scriptfile()), 2, 0xC00},
-    {"Save script to a new effect file", "save_new", SLOT(exec_on_saveas_scriptfile()), 2, 0x400},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Auto-rotation"), "sp_ar", SLOT(exec_on_toggleAutoRotation()), 1,
+     0x6},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Create default script for image"), "openi",
+     SLOT(exec_on_load_image()), 2, 0x400},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Load script from a effect file"), "open",
+     SLOT(exec_on_load_scriptfile()), 2, 0x400},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Save script to the current effect file"), "save",
+     SLOT(exec_on_save_scriptfile()), 2, 0xC00},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Save script to a new effect file"), "save_new",
+     SLOT(exec_on_saveas_scriptfile()), 2, 0x400},
     {nullptr, nullptr, nullptr, 2, 0},
-    {"Check script for errors", "compile", SLOT(exec_on_compileScript()), 2, 0x400},
-    {"Build script", "build", SLOT(exec_on_buildScript()), 2, 0x400},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Check script for errors"), "compile", SLOT(exec_on_compileScript()),
+     2, 0x400},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Build script"), "build", SLOT(exec_on_buildScript()), 2, 0x400},
     {nullptr, nullptr, nullptr, 2, 0},
-    {"Undo", "undo", SLOT(exec_on_undo()), 2, 0x100},
-    {"Redo", "redo", SLOT(exec_on_redo()), 2, 0x200},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Undo"), "undo", SLOT(exec_on_undo()), 2, 0x100},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Redo"), "redo", SLOT(exec_on_redo()), 2, 0x200},
     {nullptr, nullptr, nullptr, 2, 0},
-    {"Toggle auto-indentation", "indent", SLOT(exec_on_toggleAutoIndent()), 2, 0x406},
-    {"Toggle auto-completion", "autocomp", SLOT(exec_on_toggleAutoComplete()), 2, 0x406},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Toggle auto-indentation"), "indent",
+     SLOT(exec_on_toggleAutoIndent()), 2, 0x406},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Toggle auto-completion"), "autocomp",
+     SLOT(exec_on_toggleAutoComplete()), 2, 0x406},
     {nullptr, nullptr, nullptr, 2, 0},
-    {"Re-format script text", "fmt", SLOT(exec_on_reformat()), 2, 0x400},
+    {QT_TRANSLATE_NOOP("QCustomAction", "Re-format script text"), "fmt", SLOT(exec_on_reformat()), 2, 0x400},
 };
 
 namespace {
@@ -233,8 +241,8 @@ void cShaderEditDialog::retranslate() {
     btnNew->setText(tr("&New effect..."));
     btnDel->setText(tr("&Delete effect"));
     btnClose->setText(tr("&Close"));
-    for (QCustomAction* action : contextActions)
-        action->retranslate();
+    for (QCustomAction* action : actions)
+        if (action) action->retranslate();
     cbFilter->lineEdit()->setPlaceholderText(tr("(Enter filter string)"));
     TexList_RetranslateGroupCombo(shaderGroup);
 }
