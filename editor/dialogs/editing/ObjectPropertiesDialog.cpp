@@ -366,8 +366,11 @@ bool cObjectPropertiesDialog::takeClassKey(const QByteArray& key, const QByteArr
 // with them, is written as what it is not.
 bool cObjectPropertiesDialog::classRefused(const QByteArray& key, const QByteArray& value) const {
     if (!m_head) return true;
+    // The game data keep the world's class with the brush classes.
+    const EntityClass* brush =
+        m_config ? Fgd_FindClassInConfig(m_config, value.constData(), ClassSelector::Solid) : nullptr;
     if (value.compare("worldspawn", Qt::CaseInsensitive) == 0 ||
-        (m_config && Fgd_FindClassInConfig(m_config, value.constData(), ClassSelector::World))) {
+        (brush && brush->kind == EntityClassKind::World)) {
         Sys_Warning("the key %s names the world's class \"%s\": a map has one world, the class stays",
                     key.constData(), value.constData());
         return true;
