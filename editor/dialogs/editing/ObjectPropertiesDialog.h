@@ -142,8 +142,15 @@ private:
     // After the key changed: the entity's fields follow its first pairs (cMapEntity::readKeyFields).
     void refreshPlacement(EntityRecord* e, const QByteArray& key);
     // A "classname" key (any case) sets the class as the class box does, or is refused where the
-    // box cannot; true when the key was one.
-    bool takeClassKey(const QByteArray& key, const QByteArray& value);
+    // box cannot or the class is no class for the entities (classRefused); true when the key was
+    // one. In an open level (a paste) the change is part of it, else a level of its own.
+    bool takeClassKey(const QByteArray& key, const QByteArray& value, bool inLevel = false);
+    // The world's class (a map has one world) and a class of the other kind (a point class on a
+    // brush entity, a brush class on a point entity) are named and refused.
+    bool classRefused(const QByteArray& key, const QByteArray& value) const;
+    // Binds the edited entities to the class (the class box's change), in a level of its own or
+    // in the open one.
+    void applyClass(const QString& typed, bool ownLevel);
     // The origin and the flags have editors of their own and no row: a value given them here (typed,
     // added, renamed into) is set in every pair of the key, one added where there is none, and the
     // entity is placed or flagged by it as one level. True when the key was one of them.

@@ -698,6 +698,10 @@ void cObjectPropertiesDialog::exec_on_commitClass() {
     const QString typed = ui->cbClassList->currentText();
     if (!ui->cbClassList->isEnabled() || typed.isEmpty() || !m_head || typed == m_committedClass) return;
     if (typed == tr(kNoChange)) return;
+    applyClass(typed, true);
+}
+
+void cObjectPropertiesDialog::applyClass(const QString& typed, bool ownLevel) {
     m_committedClass = typed;
     m_classTyped = false;
     const QByteArray name = Text_ToWindows1251(typed);
@@ -706,8 +710,9 @@ void cObjectPropertiesDialog::exec_on_commitClass() {
     EntityClass* eclass = m_config ? Fgd_FindClassInConfig(m_config, name.constData(), selector) : nullptr;
     ui->btnHelp->setEnabled(eclass != nullptr);
     if (!m_smartForcedOff) setSmart(m_smartPreference == 1 && eclass);
-    UndoHistory* h = history();
-    endEdit();
+    // In the open level the entities are saved already.
+    UndoHistory* h = ownLevel ? history() : nullptr;
+    if (ownLevel) endEdit();
     if (h) Undo_BeginLevel(h, "Change Class");
     for (EntityRecord* e : edited()) {
         if (e->flags & EntityFlag::World) continue;
