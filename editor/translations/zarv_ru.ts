@@ -4243,7 +4243,7 @@ Install one (for example evince or okular), or open the manual with any PDF read
     </message>
     <message>
         <source>sec</source>
-        <translation>с</translation>
+        <translation>сек</translation>
     </message>
     <message>
         <source>Enable &quot;Pen&quot; mode support for &amp;tablets</source>

@@ -716,7 +716,9 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesTheOtherWindowsWhileOpen) {
     const QStringList same = {QStringLiteral("Zarvock 1.1")};
     const auto switchTo = [&](const char* code) {
         window.installLanguage(nullptr, QLatin1String(code));
-        QApplication::processEvents();
+        // The translators post the change to the application, which posts it on to each window.
+        for (int pass = 0; pass < 2; ++pass)
+            QApplication::processEvents();
     };
 
     for (const LanguageWindowCase& row : kLanguageWindows) {
@@ -729,7 +731,12 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesTheOtherWindowsWhileOpen) {
 
         switchTo("ru");
         const QMap<QString, QString> russian = windowTexts(shown);
-        EXPECT_EQ(russian.keys(), english.keys());
+        QStringList lost;
+        for (auto it = english.begin(); it != english.end(); ++it)
+            if (!russian.contains(it.key())) lost.append(it.key() + QStringLiteral(": ") + it.value());
+        for (auto it = russian.begin(); it != russian.end(); ++it)
+            if (!english.contains(it.key())) lost.append(it.key() + QStringLiteral(" new: ") + it.value());
+        EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
         QStringList untranslated;
         for (auto it = english.begin(); it != english.end(); ++it)
             if (russian.value(it.key()) == it.value() && !same.contains(it.value()) &&
