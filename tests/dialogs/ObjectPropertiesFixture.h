@@ -181,11 +181,13 @@ protected:
         cWindowFixture::SetUp();
         writeFile("base/fixture.fgd", kFgd);
         writeFile("base/fixture.map", kMap);
-        writeFile("base/KDKGameCfg.ini",
-                  QStringLiteral("[Config0]\nTitle=Test\nEnabled=true\nMapProfile=kpQuake3\nGameData0=%1\n"
-                                 "GameBasedir=%2\nGameModdir=%3\n")
-                      .arg(path("base/fixture.fgd"), path("game/base"), path("game/mod"))
-                      .toUtf8());
+        QString config = QStringLiteral("[Config0]\nTitle=Test\nEnabled=true\nMapProfile=kpQuake3\n"
+                                        "GameBasedir=%1\nGameModdir=%2\n")
+                             .arg(path("game/base"), path("game/mod"));
+        const QStringList files = definitions();
+        for (int i = 0; i < files.size(); ++i)
+            config += QStringLiteral("GameData%1=%2\n").arg(i).arg(files[i]);
+        writeFile("base/KDKGameCfg.ini", config.toUtf8());
         window = std::make_unique<cMainWindow>(WindowMode::Interactive);
         window->show();
         ASSERT_NE(window->openFile(path("base/fixture.map")), nullptr);
@@ -204,6 +206,9 @@ protected:
         window.reset();
         cWindowFixture::TearDown();
     }
+    // The game's definitions files, as the configuration lists them (a class of a later file
+    // outranks one of the same name before it).
+    virtual QStringList definitions() { return {path("base/fixture.fgd")}; }
 
     // Selects the entities (by index) and opens the dialog by its command, in raw or smart mode.
     void open(std::initializer_list<int> which, bool smart = false) {
