@@ -24,6 +24,7 @@
 #include "ToolDriver.h"
 #include "core/Prompt.h"
 #include "core/Script.h"
+#include "core/SysHost.h"
 #include "document/MapTransform.h"
 #include "gamedata/GameData.h"
 #include "kstdlib/kstring.h"
@@ -419,11 +420,13 @@ protected:
     // A class typed in the class box: every value the pairs held stays (see classChangeFaults).
     void classThroughBox(EntityRecord* e, const char* name, const std::string& what) {
         const std::vector<Pair> before = pairsOf(e);
+        EntityClass* from = classOf(e);
         typeClass(name);
         dialog->endEdit();
         EXPECT_STREQ(e->classname, name) << what;
         expectEveryPair(e, "classname", name);
-        for (const std::string& fault : classChangeFaults(before, pairsOf(e), classOf(e)))
+        for (const std::string& fault :
+             classChangeFaults(before, pairsOf(e), from, classOf(e), Sys_Settings().KeepDefaultEpairs))
             ADD_FAILURE() << what << ": " << fault << "\n  now " << describe(e);
     }
     std::string changeClass() {
@@ -496,7 +499,7 @@ protected:
             QTest::keyClick(field, Qt::Key(chord.key), chord.modifiers);
             EXPECT_EQ(pairsOf(e).size(), before.size()) << what << ": a pair was added";
             EXPECT_EQ(levels(), levelsBefore) << what << ": a level was opened";
-            EXPECT_EQ(Map_DumpWorld(world, kCompared).toStdString(), dumpBefore.toStdString()) << what;
+            EXPECT_TRUE(Map_DumpWorld(world, kCompared) == dumpBefore) << what << ": the map changed";
             keyClicks(field, text.mid(cut));
         };
         typeWithChord(keyField, key, "key");
@@ -531,11 +534,13 @@ protected:
     std::string toggleFlag() {
         EntityRecord* e = anyEntity();
         openOn({e});
-        static const int bits[] = {0, 1, 5};
+        static const int bits[] = {0, 1, 2, 5};
+        // The boxes are on the Flags page.
+        ctl<QTabWidget>(dialog, "tabWidget")->setCurrentIndex(1);
         QCheckBox* box = dialog->flagBox(oneOf(bits));
         if (!box || !box->isEnabled() || !box->isVisible()) return "";
         const std::string what = "flag " + box->text().toStdString() + " of " + describe(e);
-        mouseClick(box);
+        mouseClick(box, QPoint(5, 10));
         expectFlagBoxes(e, what);
         return what;
     }

@@ -156,18 +156,25 @@ inline std::vector<float> compilerScale(const std::vector<Pair>& pairs) {
 // ---- Class changes ----------------------------------------------------------------------------------
 
 // What a class change broke of the pairs, empty when it kept them. It may move pairs, drop empty
-// ones and give a key the entity lacks the class's default; every non-empty value of a key the
-// entity held stays, in its order, and no default joins a key that outranks or is outranked by
-// one held ("angles" beside "angle", "modelscale_vec" over "modelscale"): the compiler turns and
-// scales the model as before.
+// ones and give a key the entity lacks the new class's default; leaving a class, a key whose first
+// pair holds that class's default may go (unless the settings keep defaults). Every other
+// non-empty value of a key the entity held stays, in its order, and no default joins a key that
+// outranks or is outranked by one held ("angles" beside "angle", "modelscale_vec" over
+// "modelscale"): the compiler turns and scales a misc_model as before.
 inline std::vector<std::string> classChangeFaults(const std::vector<Pair>& before,
-                                                  const std::vector<Pair>& after, const EntityClass* eclass) {
+                                                  const std::vector<Pair>& after, const EntityClass* from,
+                                                  const EntityClass* to, bool keepDefaults) {
     std::vector<std::string> faults;
-    std::map<std::string, std::string> defaults;
-    if (eclass)
-        for (const EntityProperty& p : eclass->properties)
-            if (!p.defaultValue.isEmpty())
-                defaults.emplace(lower(p.name.toStdString()), p.defaultValue.toStdString());
+    auto defaultsOf = [](const EntityClass* eclass) {
+        std::map<std::string, std::string> defaults;
+        if (eclass)
+            for (const EntityProperty& p : eclass->properties)
+                if (!p.defaultValue.isEmpty())
+                    defaults.emplace(lower(p.name.toStdString()), p.defaultValue.toStdString());
+        return defaults;
+    };
+    const std::map<std::string, std::string> olds = defaultsOf(from), news = defaultsOf(to);
+    const bool dropsOld = !keepDefaults && from && to && from != to;
     std::map<std::string, bool> seen;
     for (const std::vector<Pair>* list : {&before, &after})
         for (const Pair& p : *list)
@@ -178,23 +185,29 @@ inline std::vector<std::string> classChangeFaults(const std::vector<Pair>& befor
         (void)unused;
         if (key == "classname") continue;
         const std::vector<std::string> was = valuesOf(before, key, true), is = valuesOf(after, key, true);
+        const auto fresh = news.find(key);
+        const bool isDefault =
+            fresh != news.end() &&
+            std::all_of(is.begin(), is.end(), [&](const std::string& v) { return v == fresh->second; });
+        const auto old = olds.find(key);
+        const bool dropped = dropsOld && old != olds.end() && !valuesOf(before, key).empty() &&
+                             valuesOf(before, key).front() == old->second && (is.empty() || isDefault);
         if (!was.empty()) {
-            if (is != was) faults.push_back("the values of " + key + " were not kept");
+            if (is != was && !dropped) faults.push_back("the values of " + key + " were not kept");
             continue;
         }
         if (is.empty()) continue;
-        const auto d = defaults.find(key);
-        if (d == defaults.end() ||
-            std::any_of(is.begin(), is.end(), [&](const std::string& v) { return v != d->second; }))
-            faults.push_back(key + " was added with no default of the class");
+        if (!isDefault) faults.push_back(key + " was added with no default of the class");
         for (const auto& rival : rivals)
             if (key == rival[0] && holds(before, rival[1]))
                 faults.push_back("a default " + key + " was added beside the " + rival[1] + " held");
     }
-    if (compilerTurn(before) != compilerTurn(after))
-        faults.push_back("the compiler turns the model otherwise");
-    if (compilerScale(before) != compilerScale(after))
-        faults.push_back("the compiler scales the model otherwise");
+    if (to && lower(to->name.toStdString()) == "misc_model") {
+        if (compilerTurn(before) != compilerTurn(after))
+            faults.push_back("the compiler turns the model otherwise");
+        if (compilerScale(before) != compilerScale(after))
+            faults.push_back("the compiler scales the model otherwise");
+    }
     return faults;
 }
 
