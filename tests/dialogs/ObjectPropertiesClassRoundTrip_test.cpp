@@ -114,10 +114,10 @@ std::vector<std::string> valuesOf(const EntityRecord* e, const char* key) {
 
 class ClassRoundTripTest : public ObjectPropertiesTest {
 protected:
-    ClassRoundTripTest() {
-        definitions =
-            QDir::cleanPath(QStringLiteral(ZARV_TEST_DATA_DIR "/../../../samples/quake3/q3entities.fgd"));
-        mapText = roundTripMap();
+    ClassRoundTripTest() { mapText = roundTripMap(); }
+    QStringList definitions() override {
+        return {
+            QDir::cleanPath(QStringLiteral(ZARV_TEST_DATA_DIR "/../../../samples/quake3/q3entities.fgd"))};
     }
     EntityRecord* door() const { return entities.back(); }
     void openOn(EntityRecord* e) {

@@ -1,12 +1,15 @@
-// Generated editing through the key editor: point entities with keys given again in any order and
-// case, edited by sequences of the editor's own operations. After each operation the entity's
-// fields are what its first pairs give and every pair of an edited key holds the new value; at the
-// end every level is undone, each giving the written map text and the world it had before, then
-// redone, each giving those after. A few seeds run here; more by hand:
+// Generated editing through the key editor: a world with keys, a brush entity and point entities
+// of the Quake III classes with keys given again in any order and case, edited by sequences of the
+// editor's own operations (typed keys with Ctrl chords in the middle, class changes and back, key
+// copy and paste between the world, brush and point entities, flags typed as keys). After each
+// operation the entity's fields are what its first pairs give and the operation kept what it
+// promises; at the end every level is undone, each giving the written map text and the world it
+// had before, then redone, each giving those after. A few seeds run here; more by hand:
 //   ZARV_EDIT_SEEDS=1-2000 ZARV_EDIT_STEPS=12 dialogs_tests --gtest_filter='ObjectPropertiesEditing*'
 // (under xvfb-run -a; seeds as in ZARV_PROPERTY_SEEDS). A failure names the seed and the operations.
 #include "ObjectPropertiesFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -15,9 +18,13 @@
 #include <random>
 #include <string>
 
+#include "EntityMapGenerator.h"
 #include "PairFieldModel.h"
 #include "PropertySeeds.h"
 #include "ToolDriver.h"
+#include "core/Prompt.h"
+#include "core/Script.h"
+#include "core/SysHost.h"
 #include "document/MapTransform.h"
 #include "gamedata/GameData.h"
 #include "kstdlib/kstring.h"
@@ -30,14 +37,6 @@ using namespace pairmodel;
 namespace {
 
 constexpr uint32_t kCompared = WorldDumpFlag::Serials | WorldDumpFlag::NoSelection;
-
-// The world of every generated map.
-const QByteArray kWorld = QByteArray("{\n\"classname\" \"worldspawn\"\n") + kWorldBrush + "}\n";
-
-// Classes of the fixture's definitions with flag, colour, target, model and texture keys, and two
-// the game data lacks.
-const char* const kClasses[] = {"light",      "info_target", "info_notnull", "misc_model",
-                                "misc_decal", "zz_unknown",  "item_lost"};
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -62,101 +61,25 @@ protected:
         ObjectPropertiesTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(scratch.isValid());
+        ASSERT_NE(
+            Fgd_FindClassInConfig(child->document->gameConfig, "misc_teleporter_dest", ClassSelector::Point),
+            nullptr)
+            << "the shipped Quake III definitions are not loaded";
+    }
+    // The fixture's classes, the one of another flags key, and the shipped Quake III definitions
+    // last, so that theirs outrank a fixture class of the same name.
+    QStringList definitions() override {
+        writeFile("base/extra.fgd", kExtraFgd);
+        return {
+            path("base/fixture.fgd"), path("base/extra.fgd"),
+            QDir::cleanPath(QStringLiteral(ZARV_TEST_DATA_DIR "/../../../samples/quake3/q3entities.fgd"))};
     }
 
     // ---- Generated maps ----------------------------------------------------------------------------
-    int pick(int n) { return n <= 0 ? 0 : int(rng() % uint32_t(n)); }
-    bool chance(int percent) { return pick(100) < percent; }
-    template <class T, size_t N> const T& oneOf(const T (&list)[N]) { return list[pick(int(N))]; }
-
-    // The key in a case of its own now and then.
-    std::string anyCase(const std::string& key) {
-        std::string out = key;
-        switch (pick(5)) {
-        case 0:
-            for (char& c : out)
-                c = char(std::toupper(static_cast<unsigned char>(c)));
-            break;
-        case 1:
-            out[0] = char(std::toupper(static_cast<unsigned char>(out[0])));
-            break;
-        default:
-            break;
-        }
-        return out;
-    }
-    // A value fit for the key.
-    std::string valueFor(const std::string& key) {
-        const std::string k = QByteArray::fromStdString(key).toLower().toStdString();
-        char text[64];
-        if (k == "origin") {
-            std::snprintf(text, sizeof text, "%d %d %d", 16 * (pick(32) - 8), 16 * (pick(32) - 8),
-                          16 * pick(8));
-            return text;
-        }
-        if (k == "angle") {
-            static const char* const yaws[] = {"0", "45", "90", "-1", "-2", "270", "12.5"};
-            return oneOf(yaws);
-        }
-        if (k == "angles") {
-            static const char* const angles[] = {"0 90 0", "10 0 0", "0 45 30", "-20 180 0", "5"};
-            return oneOf(angles);
-        }
-        if (k == "spawnflags") {
-            static const char* const flags[] = {"0", "1", "3", "32", "33"};
-            return oneOf(flags);
-        }
-        if (k == "target" || k == "targetname") {
-            static const char* const names[] = {"a", "b", "c", ""};
-            return oneOf(names);
-        }
-        if (k == "_color") {
-            static const char* const colours[] = {"1 0 0", "0 0.5 1", "255 128 0", "0 0 0", ""};
-            return oneOf(colours);
-        }
-        if (k == "model") {
-            static const char* const models[] = {"models/a.md3", "models/b.md3", ""};
-            return oneOf(models);
-        }
-        if (k == "texture") {
-            static const char* const textures[] = {"decals/x", "decals/y", ""};
-            return oneOf(textures);
-        }
-        if (k == "classname") return oneOf(kClasses);
-        static const char* const words[] = {"200", "5", "hello", "", "1 2 3"};
-        return oneOf(words);
-    }
-    std::vector<Pair> generateEntity() {
-        static const char* const keys[] = {"origin",     "angle",   "angles",   "spawnflags", "target",
-                                           "targetname", "_color",  "model",    "texture",    "light",
-                                           "speed",      "message", "classname"};
-        std::vector<Pair> pairs;
-        const int count = 2 + pick(6);
-        for (int i = 0; i < count; ++i) {
-            const std::string key = oneOf(keys);
-            const int repeats = chance(60) ? 1 : chance(75) ? 2 : 3;
-            for (int r = 0; r < repeats; ++r)
-                pairs.push_back({anyCase(key), valueFor(key)});
-        }
-        if (chance(70)) pairs.push_back({"origin", valueFor("origin")});
-        std::shuffle(pairs.begin(), pairs.end(), rng);
-        // The class opens the entity mostly; now and then it comes after other keys.
-        const Pair klass{chance(85) ? "classname" : anyCase("classname"), oneOf(kClasses)};
-        pairs.insert(chance(80) ? pairs.begin() : pairs.begin() + pick(int(pairs.size()) + 1), klass);
-        return pairs;
-    }
-    QByteArray generateMap() {
-        QByteArray text = kWorld;
-        const int count = 2 + pick(2);
-        for (int i = 0; i < count; ++i) {
-            text += "{\n";
-            for (const Pair& p : generateEntity())
-                text += "\"" + QByteArray::fromStdString(p.key) + "\" \"" +
-                        QByteArray::fromStdString(p.value) + "\"\n";
-            text += "}\n";
-        }
-        return text;
-    }
+    int pick(int n) { return maps.pick(n); }
+    bool chance(int percent) { return maps.chance(percent); }
+    template <class T, size_t N> const T& oneOf(const T (&list)[N]) { return maps.oneOf(list); }
+    std::string valueFor(const std::string& key) { return maps.valueFor(key); }
     // The generated map is opened as File > Open opens it, in place of the map open before.
     void loadGenerated(const QByteArray& text) {
         Map_SelectNone(world);
@@ -187,8 +110,16 @@ protected:
         refresh();
         std::vector<EntityRecord*> list;
         for (EntityRecord* e : entities)
-            if (!(e->flags & EntityFlag::World)) list.push_back(e);
+            if (e->flags & EntityFlag::Point) list.push_back(e);
         return list;
+    }
+    // The world, the brush entities and the point entities.
+    std::vector<EntityRecord*> everyEntity() {
+        refresh();
+        return std::vector<EntityRecord*>(entities.begin(), entities.end());
+    }
+    EntityClass* classOf(const EntityRecord* e, int32_t selector = ClassSelector::Point) const {
+        return Fgd_FindClassInConfig(child->document->gameConfig, e->classname, selector);
     }
     EntityRecord* anyEntity() {
         const std::vector<EntityRecord*> list = pointEntities();
@@ -223,8 +154,8 @@ protected:
                           std::vector<float>(angles, angles + 3))
                     << "angles";
             }
-            // The flags: the first spawnflags pair, 0 without one.
-            const EPair* flags = firstPair(e, "spawnflags");
+            // The flags: the first pair of the class's flags key, 0 without one.
+            const EPair* flags = firstPair(e, flagsKeyOf(known).c_str());
             EXPECT_EQ(e->spawnflags, flags ? Key_ToInt(flags->value) : 0) << "spawnflags";
             // The targets: the first targetname and the first target pair.
             const EPair* name = firstPair(e, "targetname");
@@ -257,6 +188,15 @@ protected:
                 << "colour";
         }
     }
+    // The flag boxes of the dialog over the entity show its flags.
+    void expectFlagBoxes(const EntityRecord* e, const std::string& what) {
+        if (dialog->head() != e) return;
+        for (int i = 0; i < 24; ++i) {
+            EXPECT_EQ(dialog->flagBox(i)->checkState(),
+                      (uint32_t(e->spawnflags) >> i) & 1 ? Qt::Checked : Qt::Unchecked)
+                << what << ": flag box " << i;
+        }
+    }
     // Every pair of the key (any case) holds the value.
     static void expectEveryPair(const EntityRecord* e, const QByteArray& key, const QByteArray& value) {
         for (const EPair* p = e->epairs; p; p = p->next)
@@ -266,13 +206,13 @@ protected:
     }
 
     // ---- Operations ---------------------------------------------------------------------------------
-    // The dialog over one entity, its raw keys shown.
+    // The dialog over one entity, its raw keys shown, waited for as the active window.
     void openOn(const std::vector<EntityRecord*>& which) {
         Map_SelectNone(world);
         for (EntityRecord* e : which)
             Map_SelectObject(world, e);
         window->cmdEditProperties();
-        QApplication::processEvents();
+        activate();
         if (dialog->smartMode()) mouseClick(ctl<QPushButton>(dialog, "btnSmart"));
         ASSERT_FALSE(dialog->smartMode());
     }
@@ -397,6 +337,7 @@ protected:
             if (!sameKey(before[i].key.c_str(), from.toLatin1().constData())) {
                 EXPECT_FALSE(sameKey(after[i].key.c_str(), renamedTo.constData())) << what;
             }
+        expectFlagBoxes(e, what);
         return what;
     }
     std::string deleteKey() {
@@ -420,7 +361,8 @@ protected:
     std::string addKey() {
         EntityRecord* e = anyEntity();
         openOn({e});
-        static const char* const names[] = {"delay", "wait", "Target", "origin", "angle", "_COLOR", "model"};
+        static const char* const names[] = {"delay",  "wait",  "Target",     "origin",    "angle",
+                                            "_COLOR", "model", "spawnflags", "SpawnFlags"};
         const QString key = QString::fromLatin1(oneOf(names));
         const bool noNumber = chance(15);
         const QByteArray value = noNumber ? "abc" : QByteArray::fromStdString(valueFor(key.toStdString()));
@@ -454,10 +396,11 @@ protected:
                         QByteArray::fromStdString(after.back().key).startsWith(key.toLatin1() + '#'))
                 << what;
             EXPECT_EQ(after.back().value, value.toStdString()) << what;
-        } else if (sameKey(key.toLatin1().constData(), "origin") &&
+        } else if ((sameKey(key.toLatin1().constData(), "origin") ||
+                    sameKey(key.toLatin1().constData(), flagsKeyOf(classOf(e)).c_str())) &&
                    Map_DumpWorld(world, kCompared) != dumpBefore) {
-            // The origin has no row: typed, it may set the pairs the entity holds.
-            expectEveryPair(e, "origin", value);
+            // The origin and the flags have no row: typed, they set the pairs the entity holds.
+            expectEveryPair(e, key.toLatin1(), value);
         } else if (const EPair* held = firstPair(e, key.toLatin1().constData());
                    held && value == held->value && Map_DumpWorld(world, kCompared) == dumpBefore) {
             // The value the key holds already: nothing to take.
@@ -471,7 +414,20 @@ protected:
         if (noNumber && !after.empty() && sameKey(after.back().key.c_str(), "angle")) {
             EXPECT_TRUE(console.contains(QStringLiteral("abc"))) << what << ": taken without a word";
         }
+        expectFlagBoxes(e, what);
         return what;
+    }
+    // A class typed in the class box: every value the pairs held stays (see classChangeFaults).
+    void classThroughBox(EntityRecord* e, const char* name, const std::string& what) {
+        const std::vector<Pair> before = pairsOf(e);
+        EntityClass* from = classOf(e);
+        typeClass(name);
+        dialog->endEdit();
+        EXPECT_STREQ(e->classname, name) << what;
+        expectEveryPair(e, "classname", name);
+        for (const std::string& fault :
+             classChangeFaults(before, pairsOf(e), from, classOf(e), Sys_Settings().KeepDefaultEpairs))
+            ADD_FAILURE() << what << ": " << fault << "\n  now " << describe(e);
     }
     std::string changeClass() {
         EntityRecord* e = anyEntity();
@@ -479,20 +435,113 @@ protected:
         const char* name = oneOf(kClasses);
         if (qstrcmp(e->classname, name) == 0) return "";
         const std::string what = std::string("class ") + name + " for " + describe(e);
-        typeClass(name);
+        classThroughBox(e, name, what);
+        return what;
+    }
+    // To another class and back: two levels, each keeping the pairs.
+    std::string classAndBack() {
+        EntityRecord* e = anyEntity();
+        openOn({e});
+        const QByteArray home = e->classname;
+        const char* name = oneOf(kClasses);
+        if (home == name) return "";
+        const std::string what = std::string("class ") + name + " and back for " + describe(e);
+        classThroughBox(e, name, what);
+        classThroughBox(e, home.constData(), what + ", back");
+        return what;
+    }
+    // A new key and its value typed with Ctrl chords in the middle: a chord the field uses itself or
+    // that runs no command adds nothing and opens no level; Return, or Ctrl+S saving the map, adds
+    // what the fields hold then.
+    std::string chordKey() {
+        EntityRecord* e = anyEntity();
+        openOn({e});
+        static const char* const names[] = {"delay", "wait", "goal", "dmg"};
+        const QString key = QString::fromLatin1(oneOf(names));
+        if (rowKeys().contains(key, Qt::CaseInsensitive) || holds(pairsOf(e), key.toStdString())) return "";
+        static const char* const values[] = {"5", "abc def", "12"};
+        const QString value = QString::fromLatin1(oneOf(values));
+        struct Chord {
+            const char* name;
+            int key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        static const Chord chords[] = {
+            {"Ctrl", Qt::Key_Control, Qt::ControlModifier},
+            {"Shift", Qt::Key_Shift, Qt::ShiftModifier},
+            {"Ctrl+Shift+Left", Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier},
+            {"Ctrl+Shift+Right", Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier},
+            {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier},
+            {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier},
+            {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier},
+            {"Ctrl+Delete", Qt::Key_Delete, Qt::ControlModifier},
+            {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
+            {"Ctrl+C", Qt::Key_C, Qt::ControlModifier},
+            {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+            {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
+            {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
+        };
+        // What Ctrl+V puts in is no key the entity has.
+        QApplication::clipboard()->setText(QStringLiteral("zq"));
+        auto* keyField = ctl<QLineEdit>(dialog, "txtKey");
+        auto* valueField = ctl<QLineEdit>(dialog, "txtValue");
+        std::string what = "type " + key.toStdString() + " = " + value.toStdString();
+        const std::vector<Pair> before = pairsOf(e);
+        const QByteArray dumpBefore = Map_DumpWorld(world, kCompared);
+        const int levelsBefore = levels();
+        // Part of the text, a chord (the shortcut machinery sees it as it sees a user's), the rest.
+        auto typeWithChord = [&](QLineEdit* field, const QString& text, const char* fieldName) {
+            const int cut = 1 + pick(int(text.size()) - 1);
+            typeInto(field, text.left(cut));
+            const Chord& chord = oneOf(chords);
+            what += std::string(", ") + chord.name + " in the " + fieldName + " after \"" +
+                    text.left(cut).toStdString() + "\"";
+            QTest::keyClick(field, Qt::Key(chord.key), chord.modifiers);
+            EXPECT_EQ(pairsOf(e).size(), before.size()) << what << ": a pair was added";
+            EXPECT_EQ(levels(), levelsBefore) << what << ": a level was opened";
+            EXPECT_TRUE(Map_DumpWorld(world, kCompared) == dumpBefore) << what << ": the map changed";
+            keyClicks(field, text.mid(cut));
+        };
+        typeWithChord(keyField, key, "key");
+        typeWithChord(valueField, value, "value");
+        const QString typedKey = keyField->text().trimmed(), typedValue = valueField->text();
+        const bool save = chance(20);
+        if (save) {
+            what += ", Ctrl+S";
+            cPromptScript prompts;
+            prompts.answerText(scratch.filePath(QStringLiteral("saved.zmf")));
+            QTest::keyClick(valueField, Qt::Key_S, Qt::ControlModifier);
+            activate();
+        } else {
+            what += ", Return";
+            keyClick(valueField, Qt::Key_Return);
+        }
         dialog->endEdit();
-        EXPECT_STREQ(e->classname, name) << what;
-        expectEveryPair(e, "classname", name);
+        what += " on " + describe(e);
+        // The fields as they were then: a new key is added with its value, as one level.
+        const std::vector<Pair> after = pairsOf(e);
+        // A chord may have emptied the key field (Ctrl+X, Ctrl+Z): nothing to add then.
+        if (typedKey.isEmpty() || !valuesOf(before, typedKey.toStdString()).empty()) return what;
+        EXPECT_EQ(after.size(), before.size() + 1) << what;
+        EXPECT_EQ(levels(), levelsBefore + 1) << what;
+        if (after.size() == before.size() + 1) {
+            EXPECT_EQ(after.back().key + " " + after.back().value,
+                      typedKey.toStdString() + " " + typedValue.toStdString())
+                << what;
+        }
         return what;
     }
     std::string toggleFlag() {
         EntityRecord* e = anyEntity();
         openOn({e});
-        static const int bits[] = {0, 1, 5};
+        static const int bits[] = {0, 1, 2, 5};
+        // The boxes are on the Flags page.
+        ctl<QTabWidget>(dialog, "tabWidget")->setCurrentIndex(1);
         QCheckBox* box = dialog->flagBox(oneOf(bits));
         if (!box || !box->isEnabled() || !box->isVisible()) return "";
         const std::string what = "flag " + box->text().toStdString() + " of " + describe(e);
-        mouseClick(box);
+        mouseClick(box, QPoint(5, 10));
+        expectFlagBoxes(e, what);
         return what;
     }
     std::string move() {
@@ -541,6 +590,8 @@ protected:
             if (other != e && std::fabs(other->origin[0] - e->origin[0]) < 24 &&
                 std::fabs(other->origin[1] - e->origin[1]) < 24)
                 return "";
+        // Nor one over the brush entity's brush (256..288 across).
+        if (e->origin[0] > 232 && e->origin[0] < 312 && e->origin[1] > 232 && e->origin[1] < 312) return "";
         Map_SelectNone(world);
         Map_SelectObject(world, e);
         window->notifySelectionChanged();
@@ -579,28 +630,119 @@ protected:
             }
         return what;
     }
+    // The keys of one entity copied and pasted on another: the world, a brush or a point entity.
     std::string copyPaste() {
-        const std::vector<EntityRecord*> list = pointEntities();
-        if (list.size() < 2) return "";
+        const std::vector<EntityRecord*> list = everyEntity();
         EntityRecord* from = list[size_t(pick(int(list.size())))];
         EntityRecord* to = list[size_t(pick(int(list.size())))];
         if (from == to) return "";
         openOn({from});
         mouseClick(ctl<QPushButton>(dialog, "btnCopy"));
-        const QByteArray text = dialog->copyText();
+        return pasteOn(to, Text_ToWindows1251(QApplication::clipboard()->text()), "copy " + describe(from));
+    }
+    // A text of its own: a key given twice in two cases, now and then the longest value a token
+    // holds, a class line of any kind.
+    std::string pasteText() {
+        const std::vector<EntityRecord*> list = everyEntity();
+        EntityRecord* to = list[size_t(pick(int(list.size())))];
+        static const char* const keys[] = {"target", "message", "wait", "angle", "_color", "speed", "model"};
+        QByteArray text = "!!EPAIRS\n";
+        static const char* const classes[] = {"worldspawn", "func_door", "light", "misc_model", "zz_unknown"};
+        if (chance(40)) text += "\"classname\" \"" + QByteArray(oneOf(classes)) + "\"\n";
+        std::vector<std::string> used;
+        for (int i = pick(3); i >= 0; --i) {
+            const std::string key = oneOf(keys);
+            if (std::find(used.begin(), used.end(), key) != used.end()) continue;
+            used.push_back(key);
+            text += "\"" + QByteArray::fromStdString(key) + "\" \"" +
+                    QByteArray::fromStdString(valueFor(key)) + "\"\n";
+            // The same key again in another case, with a value of its own.
+            if (chance(35))
+                text += "\"" + QByteArray::fromStdString(key).toUpper() + "\" \"" +
+                        QByteArray::fromStdString(key == "angle" ? "33" : "again") + "\"\n";
+        }
+        if (chance(10)) text += "\"longtext\" \"" + QByteArray(SCRIPT_MAX_TOKEN - 1, 'm') + "\"\n";
+        QApplication::clipboard()->setText(QString::fromLatin1(text));
+        return pasteOn(to, text, "text " + text.left(200).toStdString());
+    }
+    // Pastes the clipboard's text on the entity and checks it against what the text gives.
+    std::string pasteOn(EntityRecord* to, const QByteArray& text, const std::string& source) {
         openOn({to});
-        const std::string what = "copy " + describe(from) + " paste on " + describe(to);
-        mouseClick(ctl<QPushButton>(dialog, "btnPaste"));
-        dialog->endEdit();
-        // Every pasted key holds the pasted value in every pair.
+        const std::vector<Pair> before = pairsOf(to);
+        const QByteArray classBefore = to->classname;
+        const std::string what = source + " paste on " + describe(to);
+        // The text's pairs, its class line apart (the last one counts); a placing value the
+        // entity cannot take is refused.
+        std::vector<Pair> given;
+        QByteArray classLine;
         for (const QByteArray& line : text.split('\n')) {
             const QList<QByteArray> parts = line.split('"');
-            if (parts.size() < 5 || parts[1].compare("classname", Qt::CaseInsensitive) == 0) continue;
-            SCOPED_TRACE(what);
-            expectEveryPair(to, parts[1], parts[3]);
+            if (parts.size() < 5) continue;
+            if (lower(parts[1].toStdString()) == "classname") {
+                classLine = parts[3];
+                continue;
+            }
+            const std::string key = lower(parts[1].toStdString());
+            float n[3];
+            if ((key == "origin" || key == "angle" || key == "angles") &&
+                K_ScanFiniteFloats(parts[3].constData(), n, key == "angle" ? 1 : 3) < 0)
+                continue;
+            given.push_back({parts[1].toStdString(), parts[3].toStdString()});
         }
-        if (from->classname) {
-            EXPECT_STREQ(to->classname, from->classname) << what;
+        console.clear();
+        mouseClick(ctl<QPushButton>(dialog, "btnPaste"));
+        dialog->endEdit();
+        refresh();
+        // One world, whatever the text named.
+        int worlds = 0;
+        for (EntityRecord* e : entities)
+            worlds += (e->flags & EntityFlag::World) || sameKey(e->classname, "worldspawn");
+        EXPECT_EQ(worlds, 1) << what;
+        // The class: a point entity takes a point class, never the world's or a brush class's,
+        // which is left out with a word; the world and brush entities take no world class.
+        const bool toPoint = to->flags & EntityFlag::Point, toWorld = to->flags & EntityFlag::World;
+        if (!classLine.isEmpty()) {
+            const bool brushClass = sameKey(classLine.constData(), "worldspawn") ||
+                                    (Fgd_FindClassInConfig(child->document->gameConfig, classLine.constData(),
+                                                           ClassSelector::Solid) &&
+                                     !Fgd_FindClassInConfig(child->document->gameConfig,
+                                                            classLine.constData(), ClassSelector::Point));
+            const bool leftOut =
+                toWorld || (toPoint && brushClass) || sameKey(classLine.constData(), "worldspawn");
+            if (leftOut) {
+                EXPECT_EQ(QByteArray(to->classname), classBefore) << what;
+                if (!toWorld && classLine != classBefore) {
+                    EXPECT_TRUE(console.contains(QString::fromLatin1(classLine)))
+                        << what << ": the class line was left out without a word";
+                }
+            } else if (toPoint) {
+                EXPECT_EQ(QByteArray(to->classname), classLine) << what;
+            }
+        }
+        const std::vector<Pair> after = pairsOf(to);
+        std::map<std::string, int> times;
+        for (const Pair& p : given)
+            ++times[lower(p.key)];
+        if (classBefore == to->classname) {
+            bool exact = true;
+            const std::vector<Pair> expected = pastedPairs(before, given, &exact);
+            if (exact) {
+                EXPECT_EQ(describe(to), describe(to->classname, expected)) << what;
+                return what;
+            }
+        }
+        // Past a class change (its rules may move and drop pairs) or for a key given twice that the
+        // entity held: every key's pairs hold what the text gives.
+        for (const auto& [key, count] : times) {
+            if (count > 1) {
+                EXPECT_TRUE(repeatedPasteFollows(after, given, key))
+                    << what << ": key " << key << ", now " << describe(to);
+            } else {
+                const std::vector<std::string> value = valuesOf(given, key);
+                if (!value.front().empty() || classBefore == to->classname)
+                    expectEveryPair(to, QByteArray::fromStdString(key),
+                                    QByteArray::fromStdString(value.front()));
+            }
         }
         return what;
     }
@@ -632,10 +774,20 @@ protected:
     static const std::vector<Operation>& operations() {
         using T = ObjectPropertiesEditingTest;
         static const std::vector<Operation> list = {
-            {"set", 6, &T::setValue},    {"rename", 6, &T::renameKey},  {"delete", 3, &T::deleteKey},
-            {"add", 4, &T::addKey},      {"class", 3, &T::changeClass}, {"flag", 2, &T::toggleFlag},
-            {"move", 2, &T::move},       {"rotate", 2, &T::rotate},     {"clone", 1, &T::clone},
-            {"paste", 2, &T::copyPaste}, {"refuse", 1, &T::refuse},
+            {"set", 5, &T::setValue},
+            {"rename", 5, &T::renameKey},
+            {"delete", 3, &T::deleteKey},
+            {"add", 4, &T::addKey},
+            {"chord", 3, &T::chordKey},
+            {"class", 4, &T::changeClass},
+            {"classback", 3, &T::classAndBack},
+            {"flag", 2, &T::toggleFlag},
+            {"move", 2, &T::move},
+            {"rotate", 2, &T::rotate},
+            {"clone", 1, &T::clone},
+            {"paste", 3, &T::copyPaste},
+            {"pastetext", 2, &T::pasteText},
+            {"refuse", 1, &T::refuse},
         };
         return list;
     }
@@ -661,8 +813,8 @@ protected:
     bool seedFailed() const { return failureCount() != failuresBefore; }
     void runSeed(uint32_t seed, int steps) {
         failuresBefore = failureCount();
-        rng.seed(seed);
-        const QByteArray map = generateMap();
+        maps.rng.seed(seed);
+        const QByteArray map = maps.map();
         loadGenerated(map);
         if (seedFailed()) return;
         std::string trail = "seed " + std::to_string(seed) + "\n" + map.toStdString();
@@ -717,7 +869,7 @@ protected:
 
     QTemporaryDir scratch;
     int failuresBefore = 0;
-    std::mt19937 rng;
+    cEntityMapGenerator maps;
     std::map<std::string, int> counts; // operations done, for runs by hand
 };
 

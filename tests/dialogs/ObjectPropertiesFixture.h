@@ -180,17 +180,15 @@ class ObjectPropertiesTest : public cWindowFixture {
 protected:
     void SetUp() override {
         cWindowFixture::SetUp();
-        const bool own = definitions.isEmpty();
-        if (own) {
-            writeFile("base/fixture.fgd", kFgd);
-            definitions = path("base/fixture.fgd");
-        }
+        writeFile("base/fixture.fgd", kFgd);
         writeFile("base/fixture.map", mapText);
-        writeFile("base/KDKGameCfg.ini",
-                  QStringLiteral("[Config0]\nTitle=Test\nEnabled=true\nMapProfile=kpQuake3\nGameData0=%1\n"
-                                 "GameBasedir=%2\nGameModdir=%3\n")
-                      .arg(definitions, path("game/base"), path("game/mod"))
-                      .toUtf8());
+        QString config = QStringLiteral("[Config0]\nTitle=Test\nEnabled=true\nMapProfile=kpQuake3\n"
+                                        "GameBasedir=%1\nGameModdir=%2\n")
+                             .arg(path("game/base"), path("game/mod"));
+        const QStringList files = definitions();
+        for (int i = 0; i < files.size(); ++i)
+            config += QStringLiteral("GameData%1=%2\n").arg(i).arg(files[i]);
+        writeFile("base/KDKGameCfg.ini", config.toUtf8());
         window = std::make_unique<cMainWindow>(WindowMode::Interactive);
         window->show();
         ASSERT_NE(window->openFile(path("base/fixture.map")), nullptr);
@@ -202,9 +200,7 @@ protected:
         for (EntityRecord* e = world->entities; e; e = e->next)
             entities.append(e);
         ASSERT_GE(entities.size(), 2);
-        if (own) {
-            ASSERT_EQ(entities.size(), 5);
-        }
+        if (mapText == kMap) ASSERT_EQ(entities.size(), 5);
         ASSERT_NE(entities[1]->handle->entityClass, nullptr) << "the definitions are not loaded";
         QApplication::processEvents();
     }
@@ -212,6 +208,9 @@ protected:
         window.reset();
         cWindowFixture::TearDown();
     }
+    // The game's definitions files, as the configuration lists them (a class of a later file
+    // outranks one of the same name before it).
+    virtual QStringList definitions() { return {path("base/fixture.fgd")}; }
 
     // Selects the entities (by index) and opens the dialog by its command, in raw or smart mode.
     void open(std::initializer_list<int> which, bool smart = false) {
@@ -308,9 +307,7 @@ protected:
             entities.append(e);
     }
 
-    // What SetUp opens: a test of other definitions (a file's path) or of another map sets them in
-    // its constructor; empty definitions are the fixture's own classes.
-    QString definitions;
+    // The map SetUp opens: a test of another map sets it in its constructor.
     QByteArray mapText = kMap;
 
     cConsoleCapture console;
