@@ -345,6 +345,9 @@ void UndoApply_SwapEntities(MapWorld* w, EntitySnapshot* list, const cUndoPriorS
         // Binding a class resets the colour and the spawnflags: keep the live values first.
         const int32_t spawnflags = e->spawnflags;
         const ObjectColor color = handle->displayColor;
+        // Binding by name may change the kind bits (a point entity named by a brush class loses its
+        // point flag): the flags are exchanged whole below, as they were before the binding.
+        const uint32_t liveFlags = e->flags;
         const bool sameClass = (!e->classname && !s->classname) ||
                                (e->classname && s->classname && std::strcmp(e->classname, s->classname) == 0);
         if (!sameClass) {
@@ -356,6 +359,7 @@ void UndoApply_SwapEntities(MapWorld* w, EntitySnapshot* list, const cUndoPriorS
             handle->setClass(eclass);
             handle->refreshKeyNames(false);
             handle->rebuildModel(false);
+            e->flags = liveFlags;
         }
         const bool wantSelected =
             UndoApply_ExchangeFlags(e->flags, s->flags, EntityFlag::NeedsUpdate, prior.has(e));

@@ -180,10 +180,14 @@ void cMapEntity::setClass(EntityClass* eclass) {
     if (!Sys_Settings().KeepDefaultEpairs && entityClass && eclass && eclass != entityClass) {
         for (const EntityProperty& property : entityClass->properties) {
             if (property.defaultValue.isEmpty()) continue;
-            // The game takes the first pair: the key goes with every pair of it.
-            EPair* pair = findKey(property.name.constData());
-            if (pair && pair->value && property.defaultValue == pair->value)
-                removeKey(property.name.constData());
+            // Only a key all of whose pairs hold the default goes: a repeated key with another value
+            // in a later pair gives the game or the compiler that value, which must stay.
+            const char* key = property.name.constData();
+            bool allDefault = findKey(key) != nullptr;
+            for (const EPair* p = record->epairs; p && allDefault; p = p->next)
+                if (p->key && strcasecmp(p->key, key) == 0)
+                    allDefault = p->value && property.defaultValue == p->value;
+            if (allDefault) removeKey(key);
         }
     }
     entityClass = eclass;

@@ -104,6 +104,27 @@ TEST_F(ObjectPropertiesPasteTest, APasteThatChangesTheClassIsOneLevelUndoneAndRe
     }
 }
 
+// A class typed in the class box that names a brush class for a point entity binds no class; undone
+// and redone, the entity is each time what it was, its point flag too, and a later undo finds it so.
+TEST_F(ObjectPropertiesPasteTest, AClassOfTheOtherKindIsUndoneAndRedoneWithItsFlags) {
+    refresh();
+    open({1});
+    const QByteArray before = dump();
+    const int n = levels();
+    typeClass("func_group");
+    ASSERT_STREQ(entities[1]->classname, "func_group");
+    EXPECT_TRUE(entities[1]->flags & EntityFlag::Point);
+    expectOneLevel(before, n, "Change Class");
+    EXPECT_TRUE(entities[1]->flags & EntityFlag::Point);
+    const QByteArray after = dump();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Undo_StepUndo(child->document->undo));
+        EXPECT_EQ(dump().toStdString(), before.toStdString());
+        ASSERT_TRUE(Undo_StepRedo(child->document->undo));
+        EXPECT_EQ(dump().toStdString(), after.toStdString());
+    }
+}
+
 // The map holds a value of 2,047 bytes: the paste takes it. A longer one is refused by name, and the
 // pairs after it go in, a line broken inside it counted as the tokenizer counts.
 TEST_F(ObjectPropertiesPasteTest, APasteTakesTheLongestValueAndGoesOnAfterALongerOne) {

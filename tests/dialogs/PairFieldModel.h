@@ -156,8 +156,8 @@ inline std::vector<float> compilerScale(const std::vector<Pair>& pairs) {
 // ---- Class changes ----------------------------------------------------------------------------------
 
 // What a class change broke of the pairs, empty when it kept them. It may move pairs, drop empty
-// ones and give a key the entity lacks the new class's default; leaving a class, a key whose first
-// pair holds that class's default may go (unless the settings keep defaults). Every other
+// ones and give a key the entity lacks the new class's default; leaving a class, a key every pair of
+// which holds that class's default may go (unless the settings keep defaults). Every other
 // non-empty value of a key the entity held stays, in its order, and no default joins a key that
 // outranks or is outranked by one held ("angles" beside "angle", "modelscale_vec" over
 // "modelscale"): the compiler turns and scales a misc_model as before.
@@ -190,8 +190,11 @@ inline std::vector<std::string> classChangeFaults(const std::vector<Pair>& befor
             fresh != news.end() &&
             std::all_of(is.begin(), is.end(), [&](const std::string& v) { return v == fresh->second; });
         const auto old = olds.find(key);
-        const bool dropped = dropsOld && old != olds.end() && !valuesOf(before, key).empty() &&
-                             valuesOf(before, key).front() == old->second && (is.empty() || isDefault);
+        const std::vector<std::string> held = valuesOf(before, key);
+        const bool dropped =
+            dropsOld && old != olds.end() && !held.empty() &&
+            std::all_of(held.begin(), held.end(), [&](const std::string& v) { return v == old->second; }) &&
+            (is.empty() || isDefault);
         if (!was.empty()) {
             if (is != was && !dropped) faults.push_back("the values of " + key + " were not kept");
             continue;

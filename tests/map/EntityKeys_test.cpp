@@ -52,21 +52,27 @@ TEST_P(EntityKeysTest, ClassChangeDropsPairsEqualToOldDefaults) {
                     "@PointClass = lamp []");
     EntityClass* light = pointClass("light");
     EntityClass* lamp = pointClass("lamp");
+    // A key given again with another value keeps every pair: the later value is what a look-up by
+    // name finds, and dropping the first would hand the field the later one.
     struct Case {
         bool keepDefaults;
         const char* value;
-        bool kept;
-    } cases[] = {{false, "512", false}, {true, "512", true}, {false, "1", true}, {true, "1", true}};
+        const char* again;
+        int kept;
+    } cases[] = {{false, "512", nullptr, 0}, {true, "512", nullptr, 1}, {false, "1", nullptr, 1},
+                 {true, "1", nullptr, 1},    {false, "512", "512", 0},  {false, "512", "3", 2}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.value) + (c.keepDefaults ? " keep" : " drop"));
+        SCOPED_TRACE(std::string(c.value) + (c.again ? std::string(" ") + c.again : "") +
+                     (c.keepDefaults ? " keep" : " drop"));
         settings().KeepDefaultEpairs = c.keepDefaults;
         EntityRecord* e = create("light");
         ASSERT_EQ(E(e)->entityClass, light);
         E(e)->appendKeyValue("spawnflags", c.value);
+        if (c.again) E(e)->appendKeyValue("SpawnFlags", c.again);
         E(e)->setClass(lamp);
-        EXPECT_EQ(E(e)->findKey("spawnflags") != nullptr, c.kept);
+        EXPECT_EQ(pairCount(e), c.kept);
         E(e)->setClass(nullptr); // to none: nothing removed
-        EXPECT_EQ(E(e)->findKey("spawnflags") != nullptr, c.kept);
+        EXPECT_EQ(pairCount(e), c.kept);
     }
 }
 
