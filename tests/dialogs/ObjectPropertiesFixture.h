@@ -200,7 +200,9 @@ protected:
         for (EntityRecord* e = world->entities; e; e = e->next)
             entities.append(e);
         ASSERT_GE(entities.size(), 2);
-        if (mapText == kMap) ASSERT_EQ(entities.size(), 5);
+        if (mapText == kMap) {
+            ASSERT_EQ(entities.size(), 5);
+        }
         ASSERT_NE(entities[1]->handle->entityClass, nullptr) << "the definitions are not loaded";
         QApplication::processEvents();
     }
@@ -256,8 +258,13 @@ protected:
         QTableWidget* table = ctl<QTableWidget>(dialog, "epairTable");
         clickRow(key);
         keyClick(table, Qt::Key_F2);
-        auto* editor = table->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
+        // The newest editor: one of an earlier rename may not be deleted yet (no event loop ran).
+        const QList<QLineEdit*> editors = table->viewport()->findChildren<QLineEdit*>();
+        ASSERT_FALSE(editors.isEmpty());
+        QLineEdit* editor = editors.last();
+        fprintf(stderr, "EDITORS %d focus %s %p last %p\n", int(editors.size()),
+                QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-",
+                (void*)QApplication::focusWidget(), (void*)editor);
         typeInto(editor, name);
         keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();

@@ -555,9 +555,9 @@ TEST_F(ObjectPropertiesTest, TheOriginAndTheFlagsGivenAsKeysAreTaken) {
         {"typed in another case, no pair yet", Way::Typed, 4, "Origin", "8 -8 24", "Add Keyvalue"},
         {"added in the box", Way::Box, 1, "origin", "-32 0 72", "Add Keyvalue"},
         {"renamed onto it", Way::Renamed, 1, "origin", "16 32 48", "Rename Key"},
+        {"renamed onto the flags", Way::Renamed, 1, "spawnflags", "5", "Rename Key"},
         {"flags typed", Way::Typed, 1, "spawnflags", "5", "Add Keyvalue"},
         {"flags added in the box", Way::Box, 4, "spawnflags", "32", "Add Keyvalue"},
-        {"renamed onto the flags", Way::Renamed, 1, "spawnflags", "5", "Rename Key"},
         {"renamed onto the flags in another case", Way::Renamed, 1, "SpawnFlags", "32", "Rename Key"},
     };
     for (const auto& c : cases) {
@@ -569,6 +569,7 @@ TEST_F(ObjectPropertiesTest, TheOriginAndTheFlagsGivenAsKeysAreTaken) {
         entities[1]->handle->appendKeyValue("ORIGIN", "0 0 64");
         entities[4]->handle->removeKey("origin");
         // The key renamed onto the origin or the flags holds the value the case gives.
+        entities[1]->handle->removeKey("delay");
         entities[1]->handle->appendKeyValue("delay", c.value);
         open({c.entity});
         const QByteArray before = dump();
