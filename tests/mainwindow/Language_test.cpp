@@ -60,6 +60,17 @@ protected:
         cWindowFixture::TearDown();
     }
 
+    // The shipped Russian beside the program, and with the game, the shipped game configuration.
+    void installShippedRussian(bool withGame) {
+        QDir().mkpath(path("base/local"));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm"), path("base/local/zarv_ru.qm")));
+        if (!withGame) return;
+        QFile config(QStringLiteral(ZARV_BIN_DIR "/KDKGameCfg.ini"));
+        ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+        writeFile("base/KDKGameCfg.ini", config.readAll());
+    }
+
     // A language "xx" translating every table text to "X" + text, compiled by the release tool.
     void makePseudoLanguage() {
         std::map<QString, std::set<QString>> sources;
@@ -168,8 +179,7 @@ TEST_F(LanguageTest, PseudoLanguageTranslatesEveryTextAtStartAndEnglishRestoresT
 }
 
 TEST_F(LanguageTest, UpperCaseCodeLoadsTheShippedRussianFiles) {
-    QDir().mkpath(path("base/local"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm"), path("base/local/zarv_ru.qm")));
+    ASSERT_NO_FATAL_FAILURE(installShippedRussian(false));
     writeFile("config/zarv/KDKLanguage.ini", "[General]\nLanguage=RU\n");
     cMainWindow window(WindowMode::Interactive);
     EXPECT_EQ(window.languageCode, QLatin1String("ru"));
@@ -353,8 +363,7 @@ QString shownText(QAction* action) {
 // English but for the few texts that are the same in both languages; EN gives every English
 // text back.
 TEST_F(LanguageTest, TheShippedRussianTranslatesEveryMenuEntry) {
-    QDir().mkpath(path("base/local"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm"), path("base/local/zarv_ru.qm")));
+    ASSERT_NO_FATAL_FAILURE(installShippedRussian(false));
     // The toolkit's own texts come with Debian's Qt translations, when installed.
     const QString framework = QStringLiteral(ZARV_BIN_DIR "/local/framework_ru.qm");
     const bool toolkit = QFile::copy(framework, path("base/local/framework_ru.qm"));
@@ -489,11 +498,7 @@ QMap<QString, QString> shownTexts(const cMainWindow& window) {
 // the status message of a map opened and the question of a map closed unsaved; the texture groups
 // keep working under their translated names; EN gives every English text back.
 TEST_F(LanguageTest, TheShippedRussianTranslatesTheDocksViewsAndStatusTexts) {
-    QDir().mkpath(path("base/local"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm"), path("base/local/zarv_ru.qm")));
-    QFile config(QStringLiteral(ZARV_BIN_DIR "/KDKGameCfg.ini"));
-    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
-    writeFile("base/KDKGameCfg.ini", config.readAll());
+    ASSERT_NO_FATAL_FAILURE(installShippedRussian(true));
     QDir().mkpath(path("maps"));
     ASSERT_TRUE(QFile::copy(kSampleMap, path("maps/sample.map")));
     ASSERT_TRUE(QFile::copy(kSampleMap, path("maps/second.map")));
@@ -704,11 +709,7 @@ bool isDataText(const QString& key, const QString& text) {
 // the main window keeps (run map, compile window, effect editor) are retranslated by it; the others
 // follow the toolkit's language change.
 TEST_F(LanguageTest, TheShippedRussianTranslatesTheOtherWindowsWhileOpen) {
-    QDir().mkpath(path("base/local"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm"), path("base/local/zarv_ru.qm")));
-    QFile config(QStringLiteral(ZARV_BIN_DIR "/KDKGameCfg.ini"));
-    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
-    writeFile("base/KDKGameCfg.ini", config.readAll());
+    ASSERT_NO_FATAL_FAILURE(installShippedRussian(true));
     cMainWindow window(WindowMode::Interactive);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -767,8 +768,7 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesTheOtherWindowsWhileOpen) {
 // The keys no command carries (the vertex tool's, the compile window's) are listed in the
 // language of the menus, and the open dialog offers the project files under a Russian name.
 TEST_F(LanguageTest, TheShippedRussianTranslatesTheCommandListAndTheProjectFilter) {
-    QDir().mkpath(path("base/local"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm"), path("base/local/zarv_ru.qm")));
+    ASSERT_NO_FATAL_FAILURE(installShippedRussian(false));
     cMainWindow window(WindowMode::Interactive);
     window.installLanguage(nullptr, QStringLiteral("ru"));
     const QStringList lines = window.commandListLines();
