@@ -288,7 +288,10 @@ protected:
         bool renamedGone = true;
         for (const Pair& p : after)
             renamedGone = renamedGone && !sameKey(p.key.c_str(), from.toLatin1().constData());
-        if (to.compare("origin", Qt::CaseInsensitive) == 0 && renamedGone) {
+        const QByteArray field = to.toLatin1();
+        if ((sameKey(field.constData(), "origin") ||
+             sameKey(field.constData(), e->handle->keyName(KEY_SPAWNFLAGS))) &&
+            renamedGone) {
             QByteArray first;
             std::vector<Pair> kept;
             for (const Pair& p : before)
@@ -298,9 +301,9 @@ protected:
                     first = QByteArray::fromStdString(p.value);
             size_t k = 0;
             for (const Pair& p : after) {
-                if (sameKey(p.key.c_str(), "origin")) {
+                if (sameKey(p.key.c_str(), field.constData())) {
                     EXPECT_EQ(p.value, first.toStdString()) << what;
-                    if (k < kept.size() && sameKey(kept[k].key.c_str(), "origin")) ++k;
+                    if (k < kept.size() && sameKey(kept[k].key.c_str(), field.constData())) ++k;
                     continue;
                 }
                 EXPECT_TRUE(k < kept.size() && p.key == kept[k].key && p.value == kept[k].value)
