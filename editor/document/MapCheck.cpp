@@ -94,10 +94,13 @@ bool classBeforePairs(const EntityRecord* e, const char* key) {
 }
 
 // Keys compared without case, as the game and its compiler compare them; every pair after the
-// first of its key is one problem.
+// first of its key is one problem. A first class pair that repeats the record's class byte for byte
+// changes nothing anyone takes: it is left alone.
 bool testDuplicateKey(const MapCheckRun&, void* object, EntityRecord* entity, QString*) {
     const auto* pair = static_cast<const EPair*>(object);
-    return pair->key && (classBeforePairs(entity, pair->key) || !spawnedPair(entity, pair));
+    if (!pair->key) return false;
+    if (!spawnedPair(entity, pair)) return true;
+    return classBeforePairs(entity, pair->key) && qstrcmp(pair->value, entity->classname) != 0;
 }
 
 bool testQuotes(const MapCheckRun&, void* object, EntityRecord*, QString*) {
