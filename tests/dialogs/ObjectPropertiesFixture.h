@@ -262,12 +262,12 @@ protected:
         const QList<QLineEdit*> editors = table->viewport()->findChildren<QLineEdit*>();
         ASSERT_FALSE(editors.isEmpty());
         QLineEdit* editor = editors.last();
-        fprintf(stderr, "EDITORS %d focus %s %p last %p\n", int(editors.size()),
-                QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-",
-                (void*)QApplication::focusWidget(), (void*)editor);
         typeInto(editor, name);
         keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
+        // The editor commits on a queued call, and a rename onto the origin or the flags fills the
+        // table again on another: both have run before the next step.
+        for (int pass = 0; pass < 2; ++pass)
+            QApplication::processEvents();
     }
     void clickRow(const QString& key) {
         QTableWidget* t = ctl<QTableWidget>(dialog, "epairTable");
