@@ -1,0 +1,172 @@
+// The map check's duplicate keys in the program's window: keys alike without case, what the
+// description says the fix changes for each key and class, a world whose last class is not its own,
+// and a compiler model turned by the pairs the fix leaves.
+#include "MapCheckWindowFixture.h"
+
+using namespace mapcheck;
+
+namespace {
+
+// Keys alike without case are one key to the game: "ORIGIN" after "origin" is a duplicate, and
+// its repair keeps the first pair, the one the game spawns the entity with.
+TEST_F(MapCheckWindowTest, KeysAlikeWithoutCaseAreDuplicatesAndTheFirstStays) {
+    MapDocument* d = open(mapText(), [](MapWorld* w) {
+        entityOf(w, "info_player_deathmatch")->handle->removeKey("origin"); // whatever the reader kept
+        addKeys(w, {{"origin", "128 0 32"}, {"ORIGIN", "0 0 -96"}});
+    });
+    const std::string before = dump(d);
+    ASSERT_TRUE(check([](cMapCheckDialog* dialog) {
+        ASSERT_NE(dialog, nullptr) << "no problem found";
+        EXPECT_EQ(rows(dialog), Rows{"Entity ('info_player_deathmatch') contains duplicate keyvalues"});
+        fix(dialog, FixMode::All);
+    }));
+    std::vector<std::string> origins;
+    for (const EPair* p = entityOf(d->world, "info_player_deathmatch")->epairs; p; p = p->next)
+        if (qstricmp(p->key, "origin") == 0) origins.push_back(std::string(p->key) + ' ' + p->value);
+    EXPECT_EQ(origins, std::vector<std::string>{"origin 128 0 32"});
+    ASSERT_TRUE(Undo_StepUndo(d->undo));
+    EXPECT_EQ(dump(d), before);
+}
+
+// The description of a duplicate says what the fix changes for that key and class: a field the game
+// acts on by its first value keeps it, a key looked up by name goes from the last value to the first. Each
+// problem is chosen with the keyboard, as a user goes down the list.
+TEST_F(MapCheckWindowTest, TheDuplicateKeyTextSaysWhatTheFixChangesForThatKey) {
+    open(mapText(), [](MapWorld* w) {
+        addKeys(w, {{"wait", "1"},
+                    {"notfree", "0"},
+                    {"WAIT", "2"},
+                    {"notfree", "1"},
+                    {"_color", "1 0 0"},
+                    {"_COLOR", "0 0 1"}});
+    });
+    const QString texts[] = {
+        "For a 'info_player_deathmatch' the game acts on the first value of 'wait', \"1\", which the fix "
+        "keeps: what the game acts on stays. The compiler, where it reads the key, takes the last, \"2\", "
+        "and "
+        "after the fix the first.",
+        "For a 'info_player_deathmatch' the game acts on the last value of 'notfree', \"1\". The fix keeps "
+        "the first, \"0\", and so changes what the game acts on from \"1\" to \"0\".",
+        "For a 'info_player_deathmatch' the game acts on the last value of '_color', \"0 0 1\". The fix "
+        "keeps "
+        "the first, \"1 0 0\", and so changes what the game acts on from \"0 0 1\" to \"1 0 0\".",
+    };
+    ASSERT_TRUE(check([&](cMapCheckDialog* dialog) {
+        ASSERT_EQ(rows(dialog).size(), 3u);
+        const QString description = QString::fromUtf8(kMapCheckTable[2].description);
+        for (int i = 0; i < 3; ++i) {
+            if (i) {
+                listOf(dialog)->setFocus();
+                QTest::keyClick(listOf(dialog), Qt::Key_Down);
+            }
+            ASSERT_EQ(listOf(dialog)->currentRow(), i);
+            EXPECT_EQ(Widget_Find<QTextEdit>(dialog, "txtDesc")->toPlainText(),
+                      description + '\n' + texts[i]);
+        }
+    }));
+}
+
+// The duplicate-key rows of a run, by class and key.
+const MapProblem* duplicateOf(const std::vector<std::unique_ptr<MapProblem>>& problems, const char* classname,
+                              const char* key) {
+    for (const auto& p : problems)
+        if (p->check == 2 && qstrcmp(p->ownerEntity->classname, classname) == 0 &&
+            qstricmp(static_cast<const EPair*>(p->object)->key, key) == 0)
+            return p.get();
+    return nullptr;
+}
+
+// Every measured row, one entity each: the text says which value the game acts on for that class,
+// and what the fix changes of it (a door's damage 2 then 9 goes to 2); a world whose last class is
+// not its own is a map the game refuses, which the fix mends. Without the game's rule (no profile)
+// nothing is claimed.
+TEST_F(MapCheckWindowTest, TheDuplicateKeyTextSaysWhatTheGameActsOnForEachClass) {
+    MapDocument* d = open(
+        mapText(RepeatedKey_WorldPairs() + box(0, 0, 0, 64, 64, 64), kStart + RepeatedKey_Entities()), {});
+    ASSERT_NE(d, nullptr);
+    const MapProfileRecord* profile = MapCheck_Profile(d);
+    ASSERT_NE(profile, nullptr);
+    const auto problems = MapCheck_Run(d->world, profile);
+    const auto neutral = MapCheck_Run(d->world, nullptr);
+    for (const RepeatedKeyRow& r : kRepeatedKeyRows) {
+        SCOPED_TRACE(std::string(r.classname) + " " + r.key);
+        const MapProblem* p = duplicateOf(problems, r.classname, r.key);
+        ASSERT_NE(p, nullptr);
+        const QString cls = QLatin1String(r.classname), key = QLatin1String(r.key);
+        const QString first = QString::fromLatin1(RepeatedKey_First(r));
+        QString words;
+        switch (r.acted) {
+        case ActedOn::First:
+            words =
+                QStringLiteral("For a '%1' the game acts on the first value of '%2', \"%3\", which the fix "
+                               "keeps: what the game acts on stays.")
+                    .arg(cls, key, first);
+            break;
+        case ActedOn::Last:
+            words =
+                QStringLiteral("For a '%1' the game acts on the last value of '%2', \"b\". The fix keeps the "
+                               "first, \"%3\", and so changes what the game acts on from \"b\" to \"%3\".")
+                    .arg(cls, key, first);
+            break;
+        case ActedOn::RefusedMap:
+            words =
+                QStringLiteral("The game refuses this map: for a 'worldspawn' it acts on the last value of "
+                               "'classname', \"b\", which is not \"worldspawn\" (\"The first entity isn't "
+                               "'worldspawn'\"). The fix keeps the first, \"worldspawn\", and the game takes "
+                               "the map then.");
+            break;
+        }
+        EXPECT_TRUE(p->detail.contains(words)) << p->detail.toStdString() << "\n" << words.toStdString();
+        const MapProblem* n = duplicateOf(neutral, r.classname, r.key);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->detail,
+                  QStringLiteral("The fix keeps the first value of '%1', \"%2\", and removes the later "
+                                 "ones; the last is \"b\".")
+                      .arg(key, first));
+    }
+}
+
+// A world whose last class is not "worldspawn": the game refuses the map. The check lists it, the
+// fix takes the later class pair away (the world keeps its class), and undo puts it back.
+TEST_F(MapCheckWindowTest, AWorldWhoseLastClassIsNotItsOwnIsFixed) {
+    MapDocument* d = open(mapText("\"classname\" \"item_armor_body\"\n" + box(0, 0, 0, 64, 64, 64)), {});
+    ASSERT_NE(d, nullptr);
+    EntityRecord* worldEntity = d->world->entities;
+    ASSERT_STREQ(worldEntity->classname, "worldspawn");
+    const std::string before = dump(d);
+    ASSERT_TRUE(check([](cMapCheckDialog* dialog) {
+        ASSERT_NE(dialog, nullptr) << "no problem found";
+        EXPECT_EQ(rows(dialog), Rows{"Entity ('worldspawn') contains duplicate keyvalues"});
+        EXPECT_TRUE(
+            Widget_Find<QTextEdit>(dialog, "txtDesc")->toPlainText().contains("The game refuses this map"));
+        fix(dialog, FixMode::All);
+    }));
+    EXPECT_EQ(worldEntity->handle->findKey("classname"), nullptr);
+    EXPECT_STREQ(worldEntity->classname, "worldspawn");
+    ASSERT_TRUE(Undo_StepUndo(d->undo));
+    EXPECT_EQ(dump(d), before);
+}
+
+// The compiler turns a misc_model by its last angle keys: once the repair took the later pair away,
+// the entity is turned as the pairs left say.
+TEST_F(MapCheckWindowTest, ARepairedCompilerModelIsTurnedByThePairsLeft) {
+    MapDocument* d = open(mapText(box(0, 0, 0, 64, 64, 64),
+                                  kStart + "{\n\"classname\" \"misc_model\"\n\"origin\" \"32 32 96\"\n"
+                                           "\"angles\" \"10 0 0\"\n\"angles\" \"0 30 0\"\n}\n"),
+                          nullptr);
+    EntityRecord* model = entityOf(d->world, "misc_model");
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->angles[1], 30.0f);
+    const std::string before = dump(d);
+    ASSERT_TRUE(check([](cMapCheckDialog* dialog) {
+        ASSERT_NE(dialog, nullptr) << "no problem found";
+        fix(dialog, FixMode::All);
+    }));
+    EXPECT_EQ(model->handle->findKey("angles")->next, nullptr);
+    EXPECT_EQ(model->angles[0], 10.0f);
+    EXPECT_EQ(model->angles[1], 0.0f);
+    ASSERT_TRUE(Undo_StepUndo(d->undo));
+    EXPECT_EQ(dump(d), before);
+}
+
+} // namespace
