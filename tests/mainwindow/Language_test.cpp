@@ -715,22 +715,28 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesTheOtherWindowsWhileOpen) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The product's name reads the same in both languages.
     const QStringList same = {QStringLiteral("Zarvock 1.1")};
-    const auto switchTo = [&](const char* code) {
-        window.installLanguage(nullptr, QLatin1String(code));
-        // The translators post the change to the application, which posts it on to each window.
-        for (int pass = 0; pass < 2; ++pass)
-            QApplication::processEvents();
-    };
 
     for (const LanguageWindowCase& row : kLanguageWindows) {
         SCOPED_TRACE(row.name);
         QWidget* shown = row.open(window);
         ASSERT_NE(shown, nullptr);
         shown->show();
+        const QObject* probe = row.probe ? shown->findChild<QObject*>(QLatin1String(row.probe)) : shown;
+        ASSERT_NE(probe, nullptr);
+        const auto probeText = [&] {
+            return (row.probe ? probe->property("text") : probe->property("windowTitle")).toString();
+        };
+        // The translators post the change to the application, which posts it on to each window:
+        // the switch is over when the probe reads the language's text.
+        const auto switchTo = [&](const char* code, const QString& expected) {
+            window.installLanguage(nullptr, QLatin1String(code));
+            return QTest::qWaitFor([&] { return probeText() == expected; }, 2000);
+        };
+        const QString englishProbe = probeText();
         const QMap<QString, QString> english = windowTexts(shown);
         ASSERT_GT(english.size(), 1);
 
-        switchTo("ru");
+        EXPECT_TRUE(switchTo("ru", QString::fromUtf8(row.russian))) << probeText().toStdString();
         const QMap<QString, QString> russian = windowTexts(shown);
         QStringList lost;
         for (auto it = english.begin(); it != english.end(); ++it)
@@ -745,13 +751,8 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesTheOtherWindowsWhileOpen) {
                 untranslated.append(it.key() + QStringLiteral(": ") + it.value());
         EXPECT_TRUE(untranslated.isEmpty()) << untranslated.size() << " untranslated:\n"
                                             << untranslated.join(QLatin1Char('\n')).toStdString();
-        const QObject* probe = row.probe ? shown->findChild<QObject*>(QLatin1String(row.probe)) : shown;
-        ASSERT_NE(probe, nullptr);
-        EXPECT_EQ(
-            (row.probe ? probe->property("text") : probe->property("windowTitle")).toString().toStdString(),
-            row.russian);
 
-        switchTo("en");
+        EXPECT_TRUE(switchTo("en", englishProbe)) << probeText().toStdString();
         QStringList changed;
         const QMap<QString, QString> again = windowTexts(shown);
         for (auto it = english.begin(); it != english.end(); ++it)
