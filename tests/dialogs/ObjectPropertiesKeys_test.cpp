@@ -657,3 +657,17 @@ TEST_F(ObjectPropertiesTest, AValueWithTooFewNumbersIsKeptAndNamed) {
 }
 
 } // namespace
+
+// In smart mode the raw value field is hidden and the key column shows the keys' descriptions:
+// typing that still reaches the field (a script, an accessibility tool) changes no key.
+TEST_F(ObjectPropertiesTest, TheHiddenRawValueFieldChangesNothingInSmartMode) {
+    open({1}, true);
+    clickRow("light");
+    QLineEdit* value = ctl<QLineEdit>(dialog, "txtValue");
+    ASSERT_FALSE(value->isVisibleTo(dialog));
+    const QByteArray before = dump();
+    const int n = levels();
+    keyClicks(value, "9");
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(levels(), n);
+}

@@ -384,7 +384,8 @@ void cObjectPropertiesDialog::nameShortNumbers(const QByteArray& key, const QByt
 void cObjectPropertiesDialog::exec_on_modifyValue(const QString& typed) {
     QTableWidget* table = ui->epairTable;
     const int row = table->currentRow();
-    if (row < 0 || !table->item(row, 0) || !m_head) return;
+    // Smart rows name keys by their descriptions and hold their values in editors of their own.
+    if (smartMode() || row < 0 || !table->item(row, 0) || !table->item(row, 1) || !m_head) return;
     const QByteArray key = mapBytes(table->item(row, 0)->text());
     QString one = typed;
     one.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
