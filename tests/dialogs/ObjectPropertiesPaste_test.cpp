@@ -70,6 +70,28 @@ TEST_F(ObjectPropertiesPasteTest, AClassLineNeverMakesASecondWorldNorAPointEntit
     EXPECT_EQ(readFile("base/saved.map").count("worldspawn"), 1);
 }
 
+// The class box takes typed text too: the world's class typed there is named and refused as a pasted
+// one is, the entity keeps its class, the box shows it again and the saved map holds one world.
+TEST_F(ObjectPropertiesPasteTest, TheWorldsClassTypedInTheClassBoxIsRefused) {
+    for (const char* typed : {"worldspawn", "WorldSpawn"}) {
+        SCOPED_TRACE(typed);
+        refresh();
+        open({1});
+        const QByteArray before = dump();
+        const int n = levels();
+        console.clear();
+        typeClass(typed);
+        EXPECT_STREQ(entities[1]->classname, "light");
+        EXPECT_EQ(dump(), before);
+        EXPECT_EQ(levels(), n);
+        EXPECT_TRUE(console.contains(QStringLiteral("names the world's class \"%1\"").arg(typed)))
+            << consoleText().toStdString();
+        EXPECT_EQ(ctl<QComboBox>(dialog, "cbClassList")->currentText(), "light");
+    }
+    ASSERT_TRUE(Project_Save(child->document, path("base/saved.map"), false, false));
+    EXPECT_EQ(readFile("base/saved.map").count("worldspawn"), 1);
+}
+
 // A paste that changes the class between two point classes does it as the class box does, in the
 // paste's one level: undo gives the entity as before, redo as pasted, pairs, flags, key names and
 // fields alike.

@@ -424,16 +424,7 @@ bool cObjectPropertiesDialog::takeClassKey(const QByteArray& key, const QByteArr
 // the map's one world entity, and an entity of a brush class without brushes, or of a point class
 // with them, is written as what it is not.
 bool cObjectPropertiesDialog::classRefused(const QByteArray& key, const QByteArray& value) const {
-    if (!m_head) return true;
-    // The game data keep the world's class with the brush classes.
-    const EntityClass* brush =
-        m_config ? Fgd_FindClassInConfig(m_config, value.constData(), ClassSelector::Solid) : nullptr;
-    if (value.compare("worldspawn", Qt::CaseInsensitive) == 0 ||
-        (brush && brush->kind == EntityClassKind::World)) {
-        Sys_Warning("the key %s names the world's class \"%s\": a map has one world, the class stays",
-                    key.constData(), value.constData());
-        return true;
-    }
+    if (!m_head || worldClassRefused(key, value)) return true;
     const bool point = m_head->flags & EntityFlag::Point;
     const int32_t own = point ? ClassSelector::Point : ClassSelector::Solid;
     const int32_t other = point ? ClassSelector::Solid : ClassSelector::Point;
@@ -444,6 +435,18 @@ bool cObjectPropertiesDialog::classRefused(const QByteArray& key, const QByteArr
         return true;
     }
     return false;
+}
+
+bool cObjectPropertiesDialog::worldClassRefused(const QByteArray& key, const QByteArray& value) const {
+    // The game data keep the world's class with the brush classes.
+    const EntityClass* brush =
+        m_config ? Fgd_FindClassInConfig(m_config, value.constData(), ClassSelector::Solid) : nullptr;
+    if (value.compare("worldspawn", Qt::CaseInsensitive) != 0 &&
+        !(brush && brush->kind == EntityClassKind::World))
+        return false;
+    Sys_Warning("the key %s names the world's class \"%s\": a map has one world, the class stays",
+                key.constData(), value.constData());
+    return true;
 }
 
 // ---- Loading ---------------------------------------------------------------------------------------

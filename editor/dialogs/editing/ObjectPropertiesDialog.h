@@ -148,6 +148,8 @@ private:
     // The world's class (a map has one world) and a class of the other kind (a point class on a
     // brush entity, a brush class on a point entity) are named and refused.
     bool classRefused(const QByteArray& key, const QByteArray& value) const;
+    // The world's class alone, which the class box refuses too (a second world in the saved map).
+    bool worldClassRefused(const QByteArray& key, const QByteArray& value) const;
     // Binds the edited entities to the class (the class box's change), in a level of its own or
     // in the open one.
     void applyClass(const QString& typed, bool ownLevel);

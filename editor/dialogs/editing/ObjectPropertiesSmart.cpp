@@ -698,6 +698,11 @@ void cObjectPropertiesDialog::exec_on_commitClass() {
     const QString typed = ui->cbClassList->currentText();
     if (!ui->cbClassList->isEnabled() || typed.isEmpty() || !m_head || typed == m_committedClass) return;
     if (typed == tr(kNoChange)) return;
+    if (worldClassRefused("classname", Text_ToWindows1251(typed))) {
+        const QSignalBlocker blocker(ui->cbClassList);
+        ui->cbClassList->setEditText(m_committedClass);
+        return;
+    }
     applyClass(typed, true);
 }
 
