@@ -70,13 +70,15 @@ bool takeAngle(const EPair* pair, float out[3]) {
 // would change what the other, held, gives.
 constexpr const char* kOneFieldKeys[][2] = {{kEntityAngleKey, "angles"}, {"modelscale", "modelscale_vec"}};
 
-// Whether a pair of another key that gives the key's field holds a value.
+// Whether a pair of another key that gives the key's field holds a value. Any pair counts: the
+// game takes the first, the compiler the last.
 bool fieldGivenByAnotherKey(EPair* pairs, const char* key) {
     for (const auto& keys : kOneFieldKeys)
         for (int i = 0; i < 2; ++i)
             if (strcasecmp(key, keys[i]) == 0) {
-                const EPair* other = EPair_Find(pairs, keys[1 - i]);
-                return other && !isEmpty(other->value);
+                for (const EPair* p = pairs; p; p = p->next)
+                    if (p->key && strcasecmp(p->key, keys[1 - i]) == 0 && !isEmpty(p->value)) return true;
+                return false;
             }
     return false;
 }

@@ -247,7 +247,7 @@ protected:
         }
         // A value with no number for a key that turns the entity is named (not one added as
         // "angle#1" beside an "angle" it has).
-        if (noNumber && !after.empty() && sameKey(after.back().key.c_str(), "angle")) {
+        if (noNumber && after.size() == count + 1 && sameKey(after.back().key.c_str(), "angle")) {
             EXPECT_TRUE(console.contains(QStringLiteral("abc"))) << what << ": taken without a word";
         }
         expectFlagBoxes(e, what);
@@ -333,6 +333,12 @@ protected:
             what += std::string(", ") + chord.name + " in the " + fieldName + " after \"" +
                     text.left(cut).toStdString() + "\"";
             QTest::keyClick(field, Qt::Key(chord.key), chord.modifiers);
+            // A chord in the key may leave the name of a key the entity holds ("dmg", Ctrl+Z after
+            // "d", then "mg"): the field shows its row, and the value typed then is that row's.
+            if (field == valueField && !valuesOf(before, keyField->text().trimmed().toStdString()).empty()) {
+                keyClicks(field, text.mid(cut));
+                return;
+            }
             EXPECT_EQ(pairsOf(e).size(), before.size()) << what << ": a pair was added";
             EXPECT_EQ(levels(), levelsBefore) << what << ": a level was opened";
             EXPECT_TRUE(Map_DumpWorld(world, kCompared) == dumpBefore) << what << ": the map changed";
@@ -426,6 +432,8 @@ protected:
             if (other != e && std::fabs(other->origin[0] - e->origin[0]) < 24 &&
                 std::fabs(other->origin[1] - e->origin[1]) < 24)
                 return "";
+        // Nor one whose radius ring lies under the press: the ring takes the drag and sets the radius.
+        if (e->radius > 0 && e->radius < 16) return "";
         // Nor one over the brush entity's brush (256..288 across).
         if (e->origin[0] > 232 && e->origin[0] < 312 && e->origin[1] > 232 && e->origin[1] < 312) return "";
         Map_SelectNone(world);

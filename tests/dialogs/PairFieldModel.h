@@ -202,7 +202,8 @@ inline std::vector<std::string> classChangeFaults(const std::vector<Pair>& befor
         if (is.empty()) continue;
         if (!isDefault) faults.push_back(key + " was added with no default of the class");
         for (const auto& rival : rivals)
-            if (key == rival[0] && holds(before, rival[1]))
+            // A rival that went as the old class's default gives way to the new class's default.
+            if (key == rival[0] && holds(before, rival[1]) && holds(after, rival[1]))
                 faults.push_back("a default " + key + " was added beside the " + rival[1] + " held");
     }
     if (to && lower(to->name.toStdString()) == "misc_model") {

@@ -412,6 +412,11 @@ TEST_P(EntityKeysTest, ClassDefaultsLeaveAFieldAHeldKeyGives) {
         {{{"modelscale_vec", "1 2 1"}, {"angle", "30"}}, {{"modelscale_vec", "1 2 1"}, {"angle", "30"}}},
         // An empty pair gives nothing: the other key's default is added beside it.
         {{{"modelscale", ""}}, {{"modelscale_vec", "1 1 1"}, {"modelscale", ""}, {"angles", "0 0 0"}}},
+        // A later pair with a value gives the field all the same: the compiler takes the last.
+        {{{"modelscale", ""}, {"modelscale", "0.5"}},
+         {{"modelscale", ""}, {"angles", "0 0 0"}, {"modelscale", "0.5"}}},
+        {{{"angle", ""}, {"angle", "90"}},
+         {{"modelscale_vec", "1 1 1"}, {"modelscale", "1"}, {"angle", "90"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.held.front().first + " " + c.held.front().second);
