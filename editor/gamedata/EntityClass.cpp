@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 
 #include "core/System.h"
@@ -50,6 +51,17 @@ bool Fgd_PropertyTypeFromKeyword(const char* keyword, PropertyType* type) {
         }
     *type = PropertyType::String;
     return false;
+}
+
+const char* Fgd_PropertyTypeCaption(PropertyType type) {
+    static const char* const captions[] = {
+        "string",  "integer",   "float",  "origin",  "angle",         "vector",
+        "flags",   "choices",   "color",  "color",   "target_source", "target_destination",
+        "float",   "sprite",    "model",  "sound",   "decal",         "shader",
+        "texture", "particles", "prefab", "skyname", "script"};
+    static_assert(std::size(captions) == size_t(PropertyType::Script) + 1, "one caption per type");
+    const int i = int(type);
+    return i >= 0 && i < int(std::size(captions)) ? captions[i] : "???";
 }
 
 // ---- Classes -------------------------------------------------------------------------------------

@@ -43,6 +43,8 @@ enum class PropertyType : int32_t {
 
 // The type of a keyword (any case); false for an unknown keyword.
 bool Fgd_PropertyTypeFromKeyword(const char* keyword, PropertyType* type);
+// The type's name as the class help and the value messages show it ("color" for both colors).
+const char* Fgd_PropertyTypeCaption(PropertyType type);
 
 // One item of a "choices" or "flags" key. For a flags key the value is the bit index ("0" for 1,
 // "1" for 2, ...).

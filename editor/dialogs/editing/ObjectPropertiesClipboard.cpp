@@ -1,5 +1,5 @@
 // The dialog's key/value clipboard text ("!!EPAIRS", an optional classname line, one quoted pair
-// per line) and the class help page.
+// per line).
 #include <QApplication>
 #include <QClipboard>
 #include <QHash>
@@ -279,18 +279,4 @@ void cObjectPropertiesDialog::exec_on_pasteEpairs() {
     QClipboard* clipboard = QApplication::clipboard();
     if (!clipboard) return;
     pasteText(Text_ToWindows1251(clipboard->text(QClipboard::Clipboard)));
-}
-
-// ---- Help ------------------------------------------------------------------------------------------
-
-void cObjectPropertiesDialog::exec_on_showHelp() {
-    if (!m_head || !m_head->handle || !m_head->handle->entityClass) return;
-    if (DialogHost* host = Dialog_Host()) host->showEntityHelp(buildClassHelp(m_head->handle->entityClass));
-}
-
-void cObjectPropertiesDialog::refreshEntityHelp() {
-    DialogHost* host = Dialog_Host();
-    if (!host || !host->entityHelpVisible()) return;
-    EntityClass* eclass = m_head && m_head->handle ? m_head->handle->entityClass : nullptr;
-    host->setEntityHelpText(eclass ? buildClassHelp(eclass) : QString());
 }

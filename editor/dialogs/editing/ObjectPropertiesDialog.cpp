@@ -390,65 +390,6 @@ void cObjectPropertiesDialog::refreshPlacement(EntityRecord* e, const QByteArray
         Project_RedrawViews(m_document, ViewMask::Views2D | ViewMask::View3D);
 }
 
-bool cObjectPropertiesDialog::isClassKey(const QByteArray& key) {
-    return key.compare("classname", Qt::CaseInsensitive) == 0;
-}
-
-bool cObjectPropertiesDialog::takeClassKey(const QByteArray& key, const QByteArray& value, bool inLevel) {
-    if (!isClassKey(key)) return false;
-    bool same = true;
-    for (EntityRecord* e : edited())
-        same = same && qstrcmp(e->classname, value.constData()) == 0;
-    if (same) return true; // the class it names already (the world's own, pasted back)
-    if (value.trimmed().isEmpty()) {
-        Sys_Warning("'%s' is no value for the key %s", value.constData(), key.constData());
-    } else if (!ui->cbClassList->isEnabled()) {
-        Sys_Warning("the key %s is the class: the class of this selection cannot be changed",
-                    key.constData());
-    } else if (!classRefused(key, value)) {
-        if (inLevel) {
-            {
-                const QSignalBlocker blocker(ui->cbClassList);
-                ui->cbClassList->setEditText(Text_FromWindows1251(value));
-            }
-            applyClass(ui->cbClassList->currentText(), false);
-        } else {
-            ui->cbClassList->setEditText(Text_FromWindows1251(value));
-            exec_on_commitClass();
-        }
-    }
-    return true;
-}
-
-// The class box lists only the classes of the entities' kind; a key names any text. The world is
-// the map's one world entity, and an entity of a brush class without brushes, or of a point class
-// with them, is written as what it is not.
-bool cObjectPropertiesDialog::classRefused(const QByteArray& key, const QByteArray& value) const {
-    if (!m_head || worldClassRefused(key, value)) return true;
-    const bool point = m_head->flags & EntityFlag::Point;
-    const int32_t own = point ? ClassSelector::Point : ClassSelector::Solid;
-    const int32_t other = point ? ClassSelector::Solid : ClassSelector::Point;
-    if (m_config && !Fgd_FindClassInConfig(m_config, value.constData(), own) &&
-        Fgd_FindClassInConfig(m_config, value.constData(), other)) {
-        Sys_Warning("the key %s names \"%s\", a %s class: a %s entity keeps its class", key.constData(),
-                    value.constData(), point ? "brush" : "point", point ? "point" : "brush");
-        return true;
-    }
-    return false;
-}
-
-bool cObjectPropertiesDialog::worldClassRefused(const QByteArray& key, const QByteArray& value) const {
-    // The game data keep the world's class with the brush classes.
-    const EntityClass* brush =
-        m_config ? Fgd_FindClassInConfig(m_config, value.constData(), ClassSelector::Solid) : nullptr;
-    if (value.compare("worldspawn", Qt::CaseInsensitive) != 0 &&
-        !(brush && brush->kind == EntityClassKind::World))
-        return false;
-    Sys_Warning("the key %s names the world's class \"%s\": a map has one world, the class stays",
-                key.constData(), value.constData());
-    return true;
-}
-
 // ---- Loading ---------------------------------------------------------------------------------------
 
 void cObjectPropertiesDialog::beginLoad() {

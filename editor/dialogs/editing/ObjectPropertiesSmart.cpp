@@ -1,5 +1,4 @@
-// The dialog's typed editors (smart mode), the spawnflag boxes, the visgroup page and the class
-// change.
+// The dialog's typed editors (smart mode), the spawnflag boxes and the visgroup page.
 #include <QAudioDevice>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -65,16 +64,6 @@ std::pair<int, int> numberCount(PropertyType type) {
     default:
         return {0, 0};
     }
-}
-
-const char* typeName(PropertyType type) {
-    static const char* names[] = {
-        "string",  "integer",   "float",  "origin",  "angle",         "vector",
-        "flags",   "choices",   "color",  "color",   "target_source", "target_destination",
-        "float",   "sprite",    "model",  "sound",   "decal",         "shader",
-        "texture", "particles", "prefab", "skyname", "script"};
-    const int i = int(type);
-    return i >= 0 && i < int(std::size(names)) ? names[i] : "???";
 }
 
 } // namespace
@@ -227,8 +216,8 @@ bool cObjectPropertiesDialog::smartValueAccepted(const QByteArray& value) const 
         ok = ok && number;
     }
     if (!ok)
-        Sys_Warning("'%s' is no value for the %s key %s", value.constData(), typeName(m_property->type),
-                    m_property->name.constData());
+        Sys_Warning("'%s' is no value for the %s key %s", value.constData(),
+                    Fgd_PropertyTypeCaption(m_property->type), m_property->name.constData());
     return ok;
 }
 
@@ -682,120 +671,4 @@ void cObjectPropertiesDialog::exec_on_editVisGroups() {
     }
     updateVisGroups();
     if (DialogHost* host = Dialog_Host()) host->updateVisGroupList();
-}
-
-// ---- Class change ----------------------------------------------------------------------------------
-
-void cObjectPropertiesDialog::exec_on_changeClass(const QString& typed) {
-    // Typed text is committed when the edit finishes (Return, focus out) or an item is chosen:
-    // every prefix would rebind the entities. Text set by the program commits at once.
-    if (!ui->cbClassList->isEnabled() || typed.isEmpty()) return;
-    QLineEdit* line = ui->cbClassList->lineEdit();
-    if (!m_classTyped && (!line || !line->isModified())) exec_on_commitClass();
-}
-
-void cObjectPropertiesDialog::exec_on_commitClass() {
-    const QString typed = ui->cbClassList->currentText();
-    if (!ui->cbClassList->isEnabled() || typed.isEmpty() || !m_head || typed == m_committedClass) return;
-    if (typed == tr(kNoChange)) return;
-    if (worldClassRefused("classname", Text_ToWindows1251(typed))) {
-        const QSignalBlocker blocker(ui->cbClassList);
-        ui->cbClassList->setEditText(m_committedClass);
-        return;
-    }
-    applyClass(typed, true);
-}
-
-void cObjectPropertiesDialog::applyClass(const QString& typed, bool ownLevel) {
-    m_committedClass = typed;
-    m_classTyped = false;
-    const QByteArray name = Text_ToWindows1251(typed);
-    const int32_t selector =
-        (m_head->flags & EntityFlag::Point) ? ClassSelector::Point : ClassSelector::Solid;
-    EntityClass* eclass = m_config ? Fgd_FindClassInConfig(m_config, name.constData(), selector) : nullptr;
-    ui->btnHelp->setEnabled(eclass != nullptr);
-    if (!m_smartForcedOff) setSmart(m_smartPreference == 1 && eclass);
-    // In the open level the entities are saved already.
-    UndoHistory* h = ownLevel ? history() : nullptr;
-    if (ownLevel) endEdit();
-    if (h) Undo_BeginLevel(h, "Change Class");
-    for (EntityRecord* e : edited()) {
-        if (e->flags & EntityFlag::World) continue;
-        if (h) Undo_SaveEntity(h, e, UndoList::ChangedEntities);
-        Sys_Free(e->classname);
-        e->classname = Sys_StrDup(name.constData());
-        cMapEntity* m = e->handle;
-        // Every "classname" pair the entity holds names the new class too.
-        m->setKeyValue("classname", name.constData());
-        m->setClass(eclass);
-        m->applyClassKeys(true);
-        // The angles by the new class's rule; the flags those of the pairs, known class or not.
-        m->readKeyFields();
-    }
-    if (h) Undo_EndLevel(h);
-    markModified();
-    setFlagCaptions(eclass);
-    // The angle pairs stay as they are: the angle box shows what they give by the new class's rule.
-    fillKeyValueTable();
-    loadAngles();
-    loadFlags();
-    // The views show each entity's class name, box and model.
-    if (m_document) Project_RedrawViews(m_document, ViewMask::Views2D | ViewMask::View3D);
-}
-
-// ---- Class help ------------------------------------------------------------------------------------
-
-const QString& cObjectPropertiesDialog::buildClassHelp(EntityClass* eclass) {
-    if (!eclass->helpText.isEmpty()) return eclass->helpText;
-    auto escape = [](QString s) {
-        return s.replace(QLatin1Char('<'), QLatin1String("&lt;"))
-            .replace(QLatin1Char('>'), QLatin1String("&gt;"))
-            .replace(QLatin1String("\\n"), QLatin1String("<br>"));
-    };
-    QString html;
-    html.reserve(1024);
-    html += QStringLiteral("<h1>%1</h1>").arg(escape(Text_FromWindows1251(eclass->name)));
-    if (!eclass->description.isEmpty())
-        html += QStringLiteral("<p>%1</p>\n").arg(escape(eclass->description));
-    if (!eclass->note.isEmpty())
-        html += QStringLiteral("<p><a href=\"%1\">Read more...</a></p>\n").arg(eclass->note.toHtmlEscaped());
-    const EntityProperty* flags = nullptr;
-    if (!eclass->properties.empty()) {
-        html += QStringLiteral("<h1>KEYS</h1>\n");
-        for (const EntityProperty& p : eclass->properties) {
-            if (p.type == PropertyType::Flags) {
-                flags = &p;
-                continue;
-            }
-            QString d = escape(p.description);
-            if (p.type == PropertyType::Choices) {
-                d += QStringLiteral("<ul>\n");
-                for (const PropertyChoice& c : p.choices)
-                    d += QStringLiteral("<li><b>%1</b> %2</li>\n")
-                             .arg(escape(c.caption),
-                                  c.extra.isEmpty() ? QString() : QStringLiteral(": ") + escape(c.extra));
-                d += QStringLiteral("</ul>\n");
-            } else if (p.type == PropertyType::Color1) {
-                d += QStringLiteral(
-                    " Color is in RGB format, each floating-point component ranges from 0 to 1.");
-            } else if (p.type == PropertyType::Color255) {
-                d += QStringLiteral(" Color is in RGB format, each integer component ranges from 0 to 255.");
-            }
-            if (!d.isEmpty()) d = QStringLiteral(": ") + d;
-            html += QStringLiteral("<p><b>%1</b> <i>%2</i> &lt;%3&gt; %4</p>\n")
-                        .arg(escape(p.displayName), escape(Text_FromWindows1251(p.name)),
-                             QString::fromLatin1(typeName(p.type)), d);
-        }
-    }
-    if (flags) {
-        html += QStringLiteral("<h1>FLAGS</h1>\n<ul>\n");
-        for (const PropertyChoice& c : flags->choices)
-            html += QStringLiteral("<li><b>%1</b> %2</li>\n")
-                        .arg(escape(c.caption),
-                             c.extra.isEmpty() ? QString() : QStringLiteral(": ") + escape(c.extra));
-        html += QStringLiteral("\n</ul>\n");
-    }
-    html += QStringLiteral("<br>\n");
-    eclass->helpText = html;
-    return eclass->helpText;
 }
