@@ -135,13 +135,26 @@ inline bool drawsSomething(const QIcon& icon, QSize size) {
     return colours.size() > 2;
 }
 
-// Types the name over the dialog's proposal (none: keeps it) and presses Return.
+// Whether the file dialog's list has a file selected other than the one named: the dialog takes
+// a selected file over the typed name.
+inline bool otherFileSelected(QDialog* dialog, const QString& name) {
+    auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (!list || !list->selectionModel()) return false;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows())
+        if (index.data().toString() != QFileInfo(name).fileName()) return true;
+    return false;
+}
+
+// Types the name over the dialog's proposal (none: keeps it) and presses Return. A folder read
+// late (a loaded machine) selects the proposal after the name was typed: the name is typed again.
 inline void enterName(QDialog* dialog, const QString& name) {
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!edit) return;
-    if (!name.isEmpty()) {
+    for (int tries = 0; !name.isEmpty() && tries < 20; ++tries) {
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, name);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!otherFileSelected(dialog, name)) break;
     }
     QTest::keyClick(edit, Qt::Key_Return);
 }
@@ -203,6 +216,19 @@ protected:
             if (picture) shot(d, picture);
             enterName(d, name);
         });
+        // A box the file dialog itself asks (to overwrite a file) waits inside the typed Return for
+        // an answer no one gives: it fails the test and closes with its file dialog.
+        QTimer boxes;
+        boxes.setInterval(20);
+        QObject::connect(&boxes, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* files = box ? qobject_cast<QFileDialog*>(box->parentWidget()) : nullptr;
+            if (!files) return;
+            ADD_FAILURE() << "the file dialog asked: " << box->text().toStdString();
+            box->reject();
+            QTimer::singleShot(0, files, &QDialog::reject);
+        });
+        boxes.start();
         opening();
         return answer.answered;
     }

@@ -23,7 +23,7 @@ public:
 };
 
 // Prints 200 lines into the shown pane (a QTextEdit or QPlainTextEdit) through print(i), then lets
-// the events run until the pane paints again (at most half a second).
+// the events run until the pane paints again (at most five seconds).
 template <class Pane>
 void Paint_ExpectBurstPaintedTogether(Pane* pane, const std::function<void(int)>& print) {
     // A burst starts on a pane at rest: its window mapped by the display server (which answers a
@@ -49,12 +49,15 @@ void Paint_ExpectBurstPaintedTogether(Pane* pane, const std::function<void(int)>
     // At most one paint at the start and one for each hold that ended during the burst.
     EXPECT_LE(paints.count, 2 + int(clock.elapsed() / 100)) << "in " << clock.elapsed() << " ms";
 
+    // The hold ends a moment later; a loaded machine may run its timer and the paint late.
     const int during = paints.count;
-    for (int i = 0; i < 50 && paints.count == during; ++i) {
+    QElapsedTimer after;
+    after.start();
+    while (paints.count == during && after.elapsed() < 5000) {
         QThread::msleep(10);
         QCoreApplication::processEvents();
     }
-    EXPECT_GT(paints.count, during);
+    EXPECT_GT(paints.count, during) << "no paint " << after.elapsed() << " ms after the burst";
     EXPECT_TRUE(pane->updatesEnabled());
     QTextCursor end(pane->document());
     end.movePosition(QTextCursor::End);
