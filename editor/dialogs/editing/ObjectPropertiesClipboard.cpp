@@ -17,7 +17,6 @@
 #include "document/MapWorld.h"
 #include "gamedata/EntityClass.h"
 #include "map/MapEntity.h"
-#include "dialogs/application/DialogHost.h"
 #include "ui_ObjectPropertiesDialog.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMediaDevices>
-#include <QSignalBlocker>
 #include <QSoundEffect>
 #include <QTableWidget>
 #include <QTemporaryFile>
@@ -27,11 +26,9 @@
 #include "document/MapDocument.h"
 #include "document/MapWorld.h"
 #include "document/TargetNames.h"
-#include "document/UndoHistory.h"
 #include "document/VisGroup.h"
 #include "gamedata/EntityClass.h"
 #include "gamedata/GameConfig.h"
-#include "gamedata/GameData.h"
 #include "gamedata/PluginInterface.h"
 #include "gamedata/SkyManager.h"
 #include "dialogs/editing/SkyCombo.h"
