@@ -20,6 +20,7 @@
 #include "core/Prompt.h"
 #include "core/System.h"
 #include "core/TextEncoding.h"
+#include "core/WholeFileWriter.h"
 #include "core/WaitScope.h"
 #include "document/Clipboard.h"
 #include "gamedata/TextureLists.h"
@@ -409,11 +410,12 @@ QString Project_BackupPath(const QFileInfo& file) {
 
 bool Project_Backup(const QFileInfo& file) {
     const QString backup = Project_BackupPath(file);
-    if (QFileInfo::exists(backup)) QFile::remove(backup);
-    if (!QFile::copy(file.absoluteFilePath(), backup)) {
-        Sys_Error("Z.A.R.V. was unable to backup the existing file \"%s\". Please verify that the there is "
+    // The older backup is replaced only by a whole copy: a failed one leaves it.
+    QString error;
+    if (!File_CopyWhole(file.absoluteFilePath(), backup, &error)) {
+        Sys_Error("Z.A.R.V. was unable to backup the existing file \"%s\" (%s). Please verify that there is "
                   "space on the hard drive and that the path still exists.",
-                  Text_ToWindows1251(file.filePath()).constData());
+                  Text_ToWindows1251(file.filePath()).constData(), Text_ToWindows1251(error).constData());
         return false;
     }
     Sys_Printf("Backup: \"%s\"", Text_ToWindows1251(backup).constData());

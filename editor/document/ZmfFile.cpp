@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QFile>
 #include <QKeySequence>
-#include <QSaveFile>
 #include <algorithm>
 #include <bit>
 #include <cerrno>

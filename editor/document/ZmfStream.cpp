@@ -3,13 +3,13 @@
 #include "document/ZmfStream.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "core/System.h"
 #include "core/TextEncoding.h"
+#include "core/WholeFileWriter.h"
 #include "map/MapFace.h"
 
 namespace {
@@ -20,10 +20,10 @@ bool Project_OpenFile(ProjectSerializer& s) {
     const QByteArray native = QFile::encodeName(s.path);
     const QByteArray shown = Text_ToWindows1251(s.path); // the console's code page
     if (s.writing) {
-        auto file = std::make_shared<QSaveFile>(s.path);
-        if (!file->open(QIODevice::WriteOnly)) {
+        auto file = std::make_shared<cWholeFileWriter>(s.path);
+        if (!file->open()) {
             Sys_Error("can't %s \"%s\" (%s)", "write", shown.constData(),
-                      Text_ToWindows1251(file->errorString()).constData());
+                      Text_ToWindows1251(file->errorText()).constData());
             return false;
         }
         s.target = std::move(file);
@@ -75,7 +75,7 @@ bool Project_SerializeBytes(ProjectSerializer& s, void* data, qsizetype size) {
 
 bool Project_FlushWrite(ProjectSerializer& s) {
     if (!s.writing || !s.target || s.buffer.isEmpty()) return !s.writeFailed;
-    if (!s.writeFailed && s.target->write(s.buffer) != s.buffer.size()) s.writeFailed = true;
+    if (!s.writeFailed && !s.target->write(s.buffer)) s.writeFailed = true;
     s.buffer.resize(0);
     return !s.writeFailed;
 }

@@ -14,7 +14,7 @@
 #include "map/MapObject.h"
 
 class MapDocument;
-class QSaveFile;
+class cWholeFileWriter;
 struct GroupRecord;
 struct MapWorld;
 struct TextureInfo;
@@ -50,9 +50,9 @@ struct ProjectSerializer {
     std::function<bool(const QString& question)> askBugFix;
 
     // ---- Pass state ----
-    QByteArray buffer;                 // the whole file: read at open, or built while writing
-    std::shared_ptr<QSaveFile> target; // while writing: the temporary file that replaces the path
-    qsizetype pos = 0;                 // read position
+    QByteArray buffer;                        // the whole file: read at open, or built while writing
+    std::shared_ptr<cWholeFileWriter> target; // while writing: replaces the path when whole
+    qsizetype pos = 0;                        // read position
     bool shortRead = false;
     bool writeFailed = false;  // the temporary file refused bytes
     MapWorld* world = nullptr; // the world the records go to or come from

@@ -1,11 +1,11 @@
 // Writing a project file: the whole world is serialized into memory and handed to a temporary
 // file beside the target, which replaces the target only once it is complete and closed.
 #include <QFile>
-#include <QSaveFile>
 #include <vector>
 
 #include "core/System.h"
 #include "core/TextEncoding.h"
+#include "core/WholeFileWriter.h"
 #include "document/MapWorld.h"
 #include "document/VisGroup.h"
 #include "document/ZmfFile.h"
@@ -172,13 +172,14 @@ bool Project_WriteFile(ProjectSerializer& s) {
     const bool complete = writeBody(s, &skippedGroups);
     if (complete && skippedGroups > 0) Sys_Printf("%i empty group(s) ignored", skippedGroups);
 
-    QSaveFile& file = *s.target;
-    const bool written = complete && Project_FlushWrite(s);
-    const bool ok = written && file.commit();
+    cWholeFileWriter& file = *s.target;
+    const bool ok = complete && Project_FlushWrite(s) && file.commit();
     if (!ok) {
-        Sys_Error("can't %s \"%s\" (%s)", "write", shown.constData(),
-                  Text_ToWindows1251(file.errorString()).constData());
-        if (!written) file.cancelWriting();
+        file.cancel();
+        // A record the pass refused names no system reason: the stream stopped on it.
+        const QString reason =
+            file.failed() ? file.errorText() : QStringLiteral("a record could not be written");
+        Sys_Error("can't %s \"%s\" (%s)", "write", shown.constData(), Text_ToWindows1251(reason).constData());
     }
     s.target.reset();
     s.buffer = QByteArray();

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -11,6 +10,7 @@
 #include <variant>
 
 #include "core/System.h"
+#include "core/WholeFileWriter.h"
 
 // ---- INI text --------------------------------------------------------------------------------------
 
@@ -419,10 +419,10 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
 
     if (m_needsBackup && QFile::exists(path)) {
         const QString backup = path + ".bak";
-        QFile::remove(backup);
-        if (!QFile::copy(path, backup)) {
-            Sys_Error("can't keep a copy of %s as %s: not saved", name.constData(),
-                      QFileInfo(backup).fileName().toUtf8().constData());
+        QString error;
+        if (!File_CopyWhole(path, backup, &error)) {
+            Sys_Error("can't keep a copy of %s as %s (%s): not saved", name.constData(),
+                      QFileInfo(backup).fileName().toUtf8().constData(), error.toUtf8().constData());
             return false;
         }
         Sys_Warning("%s could not be read whole: the old file is kept as %s", name.constData(),
@@ -430,14 +430,11 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
     }
     m_needsBackup = false;
 
-    // A short write (a full disk, a size limit) is a failure too: the old file must stay. The
-    // explicit flush matters: commit() does not notice a buffer that failed to reach the disk.
-    const QByteArray text = Ini_Write(doc);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() ||
-        !file.commit()) {
+    // A short write (a full disk, a size limit) is a failure too: the old file must stay.
+    QString error;
+    if (!File_WriteWhole(path, Ini_Write(doc), &error)) {
         Sys_Error("can't save %s (\"%s\": %s)", name.constData(), path.toUtf8().constData(),
-                  file.errorString().toUtf8().constData());
+                  error.toUtf8().constData());
         return false;
     }
     return true;

@@ -354,9 +354,8 @@ bool cMainWindow::exportMapForRun() {
     if (!path.isEmpty() && !reuseExportPath(this, document)) path.clear();
     if (path.isEmpty()) {
         const QFileInfo file(document->filePath);
+        // Remembered by the export only when it succeeds: F5 must not offer a file never written.
         path = file.absolutePath() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".map");
-        document->exportPath = path;
-        document->confirmExportPath = true;
     }
     MapWorld* world = document->world;
     const uint32_t flags = world->flags;

@@ -1,14 +1,15 @@
 #include "mainwindow/LayoutFile.h"
 
+#include <QBuffer>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QStatusBar>
 
 #include "core/Prompt.h"
+#include "core/WholeFileWriter.h"
 #include "dialogs/application/NamedDialogs.h"
 #include "dialogs/editing/ShaderEditDialog.h"
 #include "dialogs/editing/TextureBrowserDialog.h"
@@ -112,25 +113,19 @@ void cMainWindow::readLayout() {
 
 void cMainWindow::writeLayout() {
     const QString path = resolveConfigFile(kLayoutFile, true);
-    // All or nothing: a failed write keeps the previous file.
-    QSaveFile file(path);
-    auto warn = [&] {
-        const QString why = file.error() != QFileDevice::NoError
-                                ? file.errorString()
-                                : QStringLiteral("A layout record could not be written.");
+    // All or nothing: the records are gathered first, and a failed write keeps the previous file.
+    auto warn = [&](const QString& why) {
         Prompt_Message(App_DialogParent(this), PromptIcon::Warning,
-                       QStringLiteral("Failed to write: %1\n%2").arg(path, why));
+                       tr("Failed to write: %1\n%2").arg(path, why));
     };
-    if (!file.open(QIODevice::WriteOnly)) {
-        warn();
+    QBuffer records;
+    records.open(QIODevice::WriteOnly);
+    if (Layout_WriteFile(this, &records) != 0) {
+        warn(QStringLiteral("A layout record could not be written."));
         return;
     }
-    if (Layout_WriteFile(this, &file) != 0) {
-        file.cancelWriting();
-        warn();
-        return;
-    }
-    if (!file.commit()) warn();
+    QString error;
+    if (!File_WriteWhole(path, records.data(), &error)) warn(error);
 }
 
 void cMainWindow::createLayoutDialogs() {

@@ -3,9 +3,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <charconv>
@@ -15,6 +15,7 @@
 #include "core/System.h"
 #include "core/TextEncoding.h"
 #include "core/TempBuffer.h"
+#include "core/WholeFileWriter.h"
 #include "mainwindow/MainWindow.h"
 #include "render/ColorScheme.h"
 
@@ -427,18 +428,6 @@ int32_t Settings_ReportMalformedLines(const QString& path) {
     return int32_t(malformed.size());
 }
 
-bool Settings_DropMalformedLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return true;
-    const QByteArray text = file.readAll();
-    file.close();
-    QList<int32_t> malformed;
-    const QByteArray kept = Settings_WithoutMalformedLines(text, &malformed);
-    if (malformed.isEmpty()) return true;
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(kept) == kept.size() && out.commit();
-}
-
 int32_t Settings_TextureQualityForMemory(uint64_t mb) {
     if (mb < 128) return 1;
     if (mb < 256) return 2;
@@ -528,23 +517,19 @@ void cMainWindow::readSettings() {
 
 bool cMainWindow::writeSettings() {
     const QString path = resolveConfigFile(QStringLiteral("KDKSettings.ini"), true);
-    bool written = Settings_DropMalformedLines(path);
-    if (written) {
-        QSettings file(path, QSettings::IniFormat);
-        written = false;
-        if (file.isWritable()) {
+    QString error;
+    bool written = Settings_WriteWhole(
+        path,
+        [&](QSettings& file) {
             Settings_Write(file, settings, recentFiles);
             file.beginGroup(QStringLiteral("ColorSchemeCustom"));
             Color_SaveCustomScheme(file);
             file.endGroup();
-            file.sync();
-            written = file.status() == QSettings::NoError;
-        }
-    }
-    // The settings class sorts keys by name; people read the file in the table's order.
-    if (written) written = Settings_PutInFileOrder(path);
+        },
+        &error);
     if (!written)
-        Sys_Warning("Could not write the settings file \"%s\"", Text_ToWindows1251(path).constData());
+        Sys_Warning("Could not write the settings file \"%s\" (%s)", Text_ToWindows1251(path).constData(),
+                    Text_ToWindows1251(error).constData());
     // The game configurations have their own file and are saved either way.
     if (!GameCfg_SaveConfigurations(&gameConfigs)) written = false;
     return written;
@@ -591,12 +576,9 @@ int32_t keyRank(const QByteArray& section, const QByteArray& line) {
 
 } // namespace
 
-bool Settings_PutInFileOrder(const QString& path) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) return false;
+QByteArray Settings_InFileOrder(const QByteArray& written) {
     QList<IniSection> sections;
-    while (!in.atEnd()) {
-        QByteArray line = in.readLine();
+    for (QByteArray line : written.split('\n')) {
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         if (line.isEmpty()) continue;
@@ -607,7 +589,6 @@ bool Settings_PutInFileOrder(const QString& path) {
         if (sections.isEmpty()) sections.append(IniSection{"General", {}});
         sections.last().lines.append(line);
     }
-    in.close();
     std::stable_sort(sections.begin(), sections.end(), [](const IniSection& a, const IniSection& b) {
         return sectionRank(a.name) < sectionRank(b.name);
     });
@@ -622,8 +603,85 @@ bool Settings_PutInFileOrder(const QString& path) {
         for (const QByteArray& line : section.lines)
             text += line + '\n';
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    out.write(text);
-    return out.commit();
+    return text;
+}
+
+bool Settings_PutInFileOrder(const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    return File_WriteWhole(path, Settings_InFileOrder(in.readAll()), nullptr);
+}
+
+namespace {
+
+// Equal as the settings class reads them back: what it wrote as a bool or a number comes back as
+// text.
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.typeId() == QMetaType::QStringList || b.typeId() == QMetaType::QStringList)
+        return a.toStringList() == b.toStringList();
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+bool Settings_WriteWhole(const QString& path, const std::function<void(QSettings&)>& write, QString* error) {
+    // The settings class writes its file through Qt's save file, which replaces the old file even
+    // when its last bytes failed to reach the disk. So it writes a scratch copy, read back under
+    // another name (its cache knows the first) and compared key by key; the real file then gets
+    // the text whole or not at all.
+    QByteArray text;
+    if (QFileInfo::exists(path)) {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly)) {
+            *error = in.errorString();
+            return false;
+        }
+        text = Settings_WithoutMalformedLines(in.readAll(), nullptr);
+    }
+    QTemporaryDir scratch;
+    const QString draft = scratch.filePath(QStringLiteral("draft.ini"));
+    const QString check = scratch.filePath(QStringLiteral("check.ini"));
+    if (!scratch.isValid()) {
+        *error = scratch.errorString();
+        return false;
+    }
+    if (!File_WriteWhole(draft, text, error)) return false;
+    QList<QPair<QString, QVariant>> expected;
+    {
+        QSettings file(draft, QSettings::IniFormat);
+        write(file);
+        file.sync();
+        if (file.status() != QSettings::NoError) {
+            *error = QStringLiteral("the settings could not be written");
+            return false;
+        }
+        for (const QString& key : file.allKeys())
+            expected.append({key, file.value(key)});
+    }
+    if (!QFile::rename(draft, check)) {
+        *error = QStringLiteral("the settings could not be written");
+        return false;
+    }
+    {
+        QSettings file(check, QSettings::IniFormat);
+        const bool whole = file.status() == QSettings::NoError && file.allKeys().size() == expected.size() &&
+                           std::all_of(expected.cbegin(), expected.cend(), [&](const auto& pair) {
+                               return sameValue(pair.second, file.value(pair.first));
+                           });
+        if (!whole) {
+            // The settings class keeps no reason: a few bytes more than it got onto the disk
+            // find it again (a full disk, a size limit).
+            const QByteArray probe(QFileInfo(check).size() + 4096, ' ');
+            if (File_WriteWhole(scratch.filePath(QStringLiteral("probe")), probe, error))
+                *error = QStringLiteral("the settings could not be written whole");
+            return false;
+        }
+    }
+    QFile in(check);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = in.errorString();
+        return false;
+    }
+    // The settings class sorts keys by name; people read the file in the table's order.
+    return File_WriteWhole(path, Settings_InFileOrder(in.readAll()), error);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <variant>
 
@@ -56,16 +57,19 @@ void Settings_Read(QSettings& file, MainSettings& settings, QStringList& recentF
 // Writes every key in file order, RecentFile1..N for the first 8 entries and removes the
 // RecentFile keys above N.
 void Settings_Write(QSettings& file, const MainSettings& settings, const QStringList& recentFiles);
-// Rewrites a file the settings class wrote with groups and keys in the table's order (other groups
-// and keys after them, as they were). False when it could not be read or written.
+// The text the settings class wrote with groups and keys in the table's order (other groups and
+// keys after them, as they were).
+QByteArray Settings_InFileOrder(const QByteArray& written);
+// Rewrites the file so. False when it could not be read or written.
 bool Settings_PutInFileOrder(const QString& path);
+// Writes the settings file at path with what write() sets, malformed lines of the old file left
+// out, in file order, whole or not at all; false with the reason in *error.
+bool Settings_WriteWhole(const QString& path, const std::function<void(QSettings&)>& write, QString* error);
 // Reports every line of an INI file that the settings class would misread or drop (file and
 // line number). Returns the number reported.
 int32_t Settings_ReportMalformedLines(const QString& path);
 // The text without those lines (their numbers, from 1, appended to malformed when given).
 QByteArray Settings_WithoutMalformedLines(const QByteArray& text, QList<int32_t>* malformed);
-// Rewrites the file without those lines; true when it had none or was rewritten.
-bool Settings_DropMalformedLines(const QString& path);
 // The texture quality 1..5 chosen for an amount of physical memory in MB.
 int32_t Settings_TextureQualityForMemory(uint64_t megabytes);
 // Physical memory in MB; 0 when unknown.

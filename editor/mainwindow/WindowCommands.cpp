@@ -8,13 +8,13 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextEdit>
 #include <QUrl>
 
 #include "core/FileLookup.h"
 #include "core/Prompt.h"
 #include "core/System.h"
+#include "core/WholeFileWriter.h"
 #include "mainwindow/MainWindow.h"
 #include "views/ChildWindow.h"
 
@@ -73,17 +73,14 @@ void cMainWindow::cmdWindowExportMessages() {
         tr("Text files (*.txt)"));
     if (name.isEmpty()) return;
     if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".txt");
-    QSaveFile file(name);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text.toUtf8());
-        if (file.commit()) {
-            Sys_ForgetFoundFiles();
-            printToConsole(QStringLiteral("Messages exported to \"%1\"").arg(name), false, false);
-            return;
-        }
+    QString error;
+    if (File_WriteWhole(name, text.toUtf8(), &error)) {
+        Sys_ForgetFoundFiles();
+        printToConsole(QStringLiteral("Messages exported to \"%1\"").arg(name), false, false);
+        return;
     }
     Prompt_Message(App_DialogParent(this), PromptIcon::Warning,
-                   tr("Failed to write: %1\n%2").arg(name, file.errorString()));
+                   tr("Failed to write: %1\n%2").arg(name, error));
 }
 
 void cMainWindow::cmdHelpTopics() {

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "core/Prompt.h"
 #include "core/System.h"
 #include "core/TextEncoding.h"
+#include "core/WholeFileWriter.h"
 #include "dialogs/application/ProcessRunner.h"
 #include "dialogs/application/RunMapDialog.h"
 #include "ui_RunMapOutput.h"
@@ -55,36 +55,14 @@ bool makeFolderFor(const QString& file, QString* error) {
 
 // Copies through a temporary file renamed over the destination, so a failed copy keeps it.
 bool copyFile(const QString& source, const QString& destination, QString* error) {
+    // A missing source says so before any folder is made for it.
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         *error = in.errorString();
         return false;
     }
-    if (!makeFolderFor(destination, error)) return false;
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *error = out.errorString();
-        return false;
-    }
-    QByteArray block(1 << 16, '\0');
-    for (;;) {
-        const qint64 count = in.read(block.data(), block.size());
-        if (count < 0) {
-            *error = in.errorString();
-            return false;
-        }
-        if (count == 0) break;
-        if (out.write(block.constData(), count) != count) {
-            *error = out.errorString();
-            return false;
-        }
-    }
-    if (!out.flush() || !out.commit()) {
-        *error = out.errorString();
-        return false;
-    }
-    QFile::setPermissions(destination, in.permissions());
-    return true;
+    in.close();
+    return makeFolderFor(destination, error) && File_CopyWhole(source, destination, error);
 }
 
 // Replaces the destination in one step; across file systems a copy and a removal.

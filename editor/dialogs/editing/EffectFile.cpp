@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/System.h"
+#include "core/WholeFileWriter.h"
 
 bool EffectFile_Backup(const QFileInfo& file) {
     QString suffix = file.suffix();
@@ -20,14 +21,15 @@ bool EffectFile_Backup(const QFileInfo& file) {
         suffix[suffix.size() - 1] = u'x';
     }
     const QString backup = QStringLiteral("%1/%2.%3").arg(file.absolutePath(), base, suffix);
-    if (QFile::exists(backup)) QFile::remove(backup);
-    if (QFile::copy(file.absoluteFilePath(), backup)) {
+    // The older backup is replaced only by a whole copy: a failed one leaves it.
+    QString error;
+    if (File_CopyWhole(file.absoluteFilePath(), backup, &error)) {
         Sys_Printf("Backup: \"%s\"", qPrintable(backup));
         return true;
     }
-    Sys_Error("Z.A.R.V. was unable to backup the existing file \"%s\". Please verify that the there is space "
-              "on the "
-              "hard drive and that the path still exists.",
-              qPrintable(file.absoluteFilePath()));
+    Sys_Error(
+        "Z.A.R.V. was unable to backup the existing file \"%s\" (%s). Please verify that there is space "
+        "on the hard drive and that the path still exists.",
+        qPrintable(file.absoluteFilePath()), qPrintable(error));
     return false;
 }
