@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ConsoleCapture.h"
+#include "FileSizeLimit.h"
 #include "core/Prompt.h"
 #include "document/MapWorld.h"
 #include "document/UndoHistory.h"
@@ -376,6 +377,35 @@ TEST_F(MapDocumentTest, BackupReplacesAnOlderBackup) {
     EXPECT_TRUE(Project_Backup(QFileInfo(path("a.zmf"))));
     EXPECT_EQ(readAll(path("a.zmx")), "new");
     EXPECT_TRUE(console.contains(QStringLiteral("Backup: \"%1\"").arg(path("a.zmx"))));
+}
+
+// A project save on a full disk (a file-size limit) fails and says why; the map stays modified,
+// the old file and its older backup stay as they were (the backup is replaced only by a whole copy).
+TEST_F(MapDocumentTest, AFailedSaveKeepsTheFileTheBackupAndTheChanges) {
+    MapDocument* document = newMap();
+    Project_SetModified(document);
+    const QByteArray old(3000, 'o');
+    writeFile(path("a.zmf"), old);
+    writeFile(path("a.zmx"), "older backup");
+    bool saved = true;
+    {
+        const cFileSizeLimit limit(64);
+        saved = Project_Save(document, path("a.zmf"), true, false);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(document->modified);
+    EXPECT_TRUE(document->filePath.isEmpty());
+    EXPECT_EQ(readAll(path("a.zmf")), old);
+    EXPECT_EQ(readAll(path("a.zmx")), "older backup");
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("a.zmf"), QStringLiteral("a.zmx")}));
+    EXPECT_TRUE(console.contains(QStringLiteral("can't write \"%1\" (File too large)").arg(path("a.zmf"))))
+        << console.lines.join('\n').toStdString();
+    EXPECT_TRUE(console.contains(QStringLiteral("(File too large)")));
+
+    ASSERT_TRUE(Project_Save(document, path("a.zmf"), true, false));
+    EXPECT_FALSE(document->modified);
+    EXPECT_EQ(readAll(path("a.zmx")), old);
+    EXPECT_NE(readAll(path("a.zmf")), old);
 }
 
 TEST_F(MapDocumentTest, SaveThroughThePluginBacksUpAndTakesTheIdentity) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "ConsoleCapture.h"
+#include "FileSizeLimit.h"
 #include "WindowFixture.h"
 #include "core/Prompt.h"
 #include "document/MapDocument.h"
@@ -157,6 +158,36 @@ TEST_F(FileCommandsTest, WritingAMapFileNamesTheFileChosen) {
         const QString temporary = QStringLiteral("/.%1-").arg(QFileInfo(c.file).completeBaseName());
         EXPECT_FALSE(console.lines.join('\n').contains(temporary)) << console.lines.join('\n').toStdString();
     }
+    document->modified = false;
+    EXPECT_TRUE(window.close());
+}
+
+// The run's export remembers its file only once written: Export Map Again (F5) after a failed one
+// offers no "previously exported" file but asks for one.
+TEST_F(FileCommandsTest, ExportAgainAfterAFailedExportOffersNoPreviousFile) {
+    writeQuake3Config();
+    QDir().mkpath(path("work"));
+    ASSERT_TRUE(QFile::copy(kSampleMap, path("work/level.map")));
+    cConsoleCapture console;
+    cMainWindow window(WindowMode::Interactive);
+    window.show();
+    MapDocument* document = window.openFile(path("work/level.map"));
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(document->exportPath.isEmpty());
+    {
+        cPromptScript prompts;
+        const cFileSizeLimit limit(1024); // a full disk
+        EXPECT_FALSE(window.exportMapForRun());
+    }
+    EXPECT_EQ(readFile("work/level.map"), readFile(QDir(folder.path()).relativeFilePath(kSampleMap)));
+    EXPECT_TRUE(document->exportPath.isEmpty()) << document->exportPath.toStdString();
+
+    cPromptScript prompts; // the file dialog is closed
+    window.cmdFileExportAgain();
+    ASSERT_FALSE(prompts.asked.isEmpty());
+    for (const PromptRequest& request : prompts.asked)
+        EXPECT_FALSE(request.text.startsWith("You have previously exported")) << request.text.toStdString();
+    EXPECT_EQ(prompts.asked.first().kind, PromptKind::SaveFileName);
     document->modified = false;
     EXPECT_TRUE(window.close());
 }
