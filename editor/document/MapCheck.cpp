@@ -13,6 +13,7 @@
 #include "document/UndoHistory.h"
 #include "gamedata/EntityClass.h"
 #include "gamedata/GameConfig.h"
+#include "gamedata/GameData.h"
 #include "gamedata/MapProfile.h"
 #include "gamedata/TextureRecords.h"
 #include "map/EPair.h"
@@ -129,9 +130,16 @@ bool testTextureAxes(const MapCheckRun&, void* object, EntityRecord*, QString*) 
     return !static_cast<const FaceRecord*>(object)->handle->hasValidTextureAxes();
 }
 
-bool testEmptyEntity(const MapCheckRun&, void* object, EntityRecord*, QString*) {
+// An entity without brushes is written as a point entity: of a brush class, it names a brush model the
+// game cannot find (its server stops loading the map). Its name says so whatever it was bound to (a
+// file read before the definitions, a point entity is bound to point classes only).
+bool testEmptyEntity(const MapCheckRun& run, void* object, EntityRecord*, QString*) {
     const auto* e = static_cast<const EntityRecord*>(object);
-    return !(e->flags & (EntityFlag::World | EntityFlag::Point)) && !e->firstBrush;
+    if ((e->flags & EntityFlag::World) || e->firstBrush) return false;
+    if (!(e->flags & EntityFlag::Point)) return true;
+    const GameConfig* config = Map_GameConfig(run.world);
+    return e->classname && config && !Fgd_FindClassInConfig(config, e->classname, ClassSelector::Point) &&
+           Fgd_FindClassInConfig(config, e->classname, ClassSelector::Solid);
 }
 
 bool testNoFaces(const MapCheckRun&, void* object, EntityRecord*, QString*) {

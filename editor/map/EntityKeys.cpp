@@ -189,7 +189,14 @@ void cMapEntity::setClass(EntityClass* eclass) {
             for (const EPair* p = record->epairs; p && allDefault; p = p->next)
                 if (p->key && strcasecmp(p->key, key) == 0)
                     allDefault = p->value && property.defaultValue == p->value;
-            if (allDefault) removeKey(key);
+            if (!allDefault) continue;
+            // Named: the value may have been set on purpose (a door's speed of 200 taken to a platform,
+            // whose default it is, comes back to a door with the door's default).
+            Sys_Printf("class change to \"%s\": key \"%s\" \"%s\" dropped, as it holds the old class's "
+                       "default; the setting \"KeepDefaultEpairs\" (KDKSettings.ini) keeps such keys",
+                       record->classname ? record->classname : "", findKey(key)->key,
+                       property.defaultValue.constData());
+            removeKey(key);
         }
     }
     entityClass = eclass;

@@ -126,15 +126,17 @@ TEST_F(ObjectPropertiesPasteTest, APasteThatChangesTheClassIsOneLevelUndoneAndRe
     }
 }
 
-// A class typed in the class box that names a brush class for a point entity binds no class; undone
-// and redone, the entity is each time what it was, its point flag too, and a later undo finds it so.
-TEST_F(ObjectPropertiesPasteTest, AClassOfTheOtherKindIsUndoneAndRedoneWithItsFlags) {
+// A class typed in the class box that the definitions lack binds no class; undone and redone, the
+// entity is each time what it was, its point flag too, and a later undo finds it so. (A brush class
+// is refused: ClassKindTest.)
+TEST_F(ObjectPropertiesPasteTest, AnUnknownClassIsUndoneAndRedoneWithItsFlags) {
     refresh();
     open({1});
     const QByteArray before = dump();
     const int n = levels();
-    typeClass("func_group");
-    ASSERT_STREQ(entities[1]->classname, "func_group");
+    typeClass("zz_unknown");
+    ASSERT_STREQ(entities[1]->classname, "zz_unknown");
+    EXPECT_EQ(entities[1]->handle->entityClass, nullptr);
     EXPECT_TRUE(entities[1]->flags & EntityFlag::Point);
     expectOneLevel(before, n, "Change Class");
     EXPECT_TRUE(entities[1]->flags & EntityFlag::Point);

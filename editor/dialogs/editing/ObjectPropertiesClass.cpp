@@ -33,27 +33,49 @@ bool cObjectPropertiesDialog::takeClassKey(const QByteArray& key, const QByteArr
     } else if (!ui->cbClassList->isEnabled()) {
         Sys_Warning("the key %s is the class: the class of this selection cannot be changed",
                     key.constData());
-    } else if (!classRefused(key, value)) {
-        if (inLevel) {
+    } else if (inLevel) {
+        if (!classRefused(key, value)) {
             {
                 const QSignalBlocker blocker(ui->cbClassList);
                 ui->cbClassList->setEditText(Text_FromWindows1251(value));
             }
             applyClass(ui->cbClassList->currentText(), false);
-        } else {
-            ui->cbClassList->setEditText(Text_FromWindows1251(value));
-            exec_on_commitClass();
         }
+    } else {
+        {
+            const QSignalBlocker blocker(ui->cbClassList);
+            ui->cbClassList->setEditText(Text_FromWindows1251(value));
+        }
+        commitClass(key);
     }
     return true;
 }
 
-// The class box lists only the classes of the entities' kind; a key names any text. The world is
-// the map's one world entity, and an entity of a brush class without brushes, or of a point class
-// with them, is written as what it is not.
+void cObjectPropertiesDialog::refuseClassPair(const QByteArray& key, const QByteArray& value) const {
+    if (!classRefused(key, value))
+        Sys_Warning("the key %s is the class: it is changed in the class box", key.constData());
+}
+
+bool cObjectPropertiesDialog::pointKind() const {
+    return m_head && !m_head->firstBrush;
+}
+
+// The class box lists only the classes of the entities' kind, but takes typed text as a key does. The
+// world is the map's one world entity; an entity of a brush class without brushes is a brush model
+// the game cannot find (its server stops loading the map), and one of a point class with brushes
+// loses them in the compiled map. A class the definitions do not know is taken as typed.
 bool cObjectPropertiesDialog::classRefused(const QByteArray& key, const QByteArray& value) const {
-    if (!m_head || worldClassRefused(key, value)) return true;
-    const bool point = m_head->flags & EntityFlag::Point;
+    if (!m_head) return true;
+    // The game data keep the world's class with the brush classes.
+    const EntityClass* brush =
+        m_config ? Fgd_FindClassInConfig(m_config, value.constData(), ClassSelector::Solid) : nullptr;
+    if (value.compare("worldspawn", Qt::CaseInsensitive) == 0 ||
+        (brush && brush->kind == EntityClassKind::World)) {
+        Sys_Warning("the key %s names the world's class \"%s\": a map has one world, the class stays",
+                    key.constData(), value.constData());
+        return true;
+    }
+    const bool point = pointKind();
     const int32_t own = point ? ClassSelector::Point : ClassSelector::Solid;
     const int32_t other = point ? ClassSelector::Solid : ClassSelector::Point;
     if (m_config && !Fgd_FindClassInConfig(m_config, value.constData(), own) &&
@@ -63,18 +85,6 @@ bool cObjectPropertiesDialog::classRefused(const QByteArray& key, const QByteArr
         return true;
     }
     return false;
-}
-
-bool cObjectPropertiesDialog::worldClassRefused(const QByteArray& key, const QByteArray& value) const {
-    // The game data keep the world's class with the brush classes.
-    const EntityClass* brush =
-        m_config ? Fgd_FindClassInConfig(m_config, value.constData(), ClassSelector::Solid) : nullptr;
-    if (value.compare("worldspawn", Qt::CaseInsensitive) != 0 &&
-        !(brush && brush->kind == EntityClassKind::World))
-        return false;
-    Sys_Warning("the key %s names the world's class \"%s\": a map has one world, the class stays",
-                key.constData(), value.constData());
-    return true;
 }
 
 // ---- Class change ----------------------------------------------------------------------------------
@@ -88,10 +98,14 @@ void cObjectPropertiesDialog::exec_on_changeClass(const QString& typed) {
 }
 
 void cObjectPropertiesDialog::exec_on_commitClass() {
+    commitClass("classname");
+}
+
+void cObjectPropertiesDialog::commitClass(const QByteArray& key) {
     const QString typed = ui->cbClassList->currentText();
     if (!ui->cbClassList->isEnabled() || typed.isEmpty() || !m_head || typed == m_committedClass) return;
     if (typed == tr("(no change)")) return;
-    if (worldClassRefused("classname", Text_ToWindows1251(typed))) {
+    if (classRefused(key, Text_ToWindows1251(typed))) {
         const QSignalBlocker blocker(ui->cbClassList);
         ui->cbClassList->setEditText(m_committedClass);
         return;
@@ -103,8 +117,7 @@ void cObjectPropertiesDialog::applyClass(const QString& typed, bool ownLevel) {
     m_committedClass = typed;
     m_classTyped = false;
     const QByteArray name = Text_ToWindows1251(typed);
-    const int32_t selector =
-        (m_head->flags & EntityFlag::Point) ? ClassSelector::Point : ClassSelector::Solid;
+    const int32_t selector = pointKind() ? ClassSelector::Point : ClassSelector::Solid;
     EntityClass* eclass = m_config ? Fgd_FindClassInConfig(m_config, name.constData(), selector) : nullptr;
     ui->btnHelp->setEnabled(eclass != nullptr);
     if (!m_smartForcedOff) setSmart(m_smartPreference == 1 && eclass);

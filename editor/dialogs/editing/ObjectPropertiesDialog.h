@@ -145,11 +145,19 @@ private:
     // box cannot or the class is no class for the entities (classRefused); true when the key was
     // one. In an open level (a paste) the change is part of it, else a level of its own.
     bool takeClassKey(const QByteArray& key, const QByteArray& value, bool inLevel = false);
-    // The world's class (a map has one world) and a class of the other kind (a point class on a
-    // brush entity, a brush class on a point entity) are named and refused.
+    // The one rule for every way a class reaches the entities (class box, pasted, typed or added key,
+    // a pair renamed into the class): the world's class (a map has one world) and a class the
+    // definitions know only as the other kind (a point class on a brush entity, a brush class on a
+    // point entity) are named on the console, with the key that named them, and refused.
     bool classRefused(const QByteArray& key, const QByteArray& value) const;
-    // The world's class alone, which the class box refuses too (a second world in the saved map).
-    bool worldClassRefused(const QByteArray& key, const QByteArray& value) const;
+    // A pair that may not say the class (a rename into the key, a value typed on its row): named by
+    // the class rule where it refuses the class, else as a change for the class box.
+    void refuseClassPair(const QByteArray& key, const QByteArray& value) const;
+    // The edited entities are point entities: they have no brushes, whatever class they name (the
+    // class list offers the point classes to them).
+    bool pointKind() const;
+    // The class box's text as the entities' class, under the class rule (the key names it there).
+    void commitClass(const QByteArray& key);
     // Binds the edited entities to the class (the class box's change), in a level of its own or
     // in the open one.
     void applyClass(const QString& typed, bool ownLevel);

@@ -259,7 +259,8 @@ void cObjectPropertiesDialog::exec_on_renameKey(QTableWidgetItem* item) {
     // numbers it can take.
     auto refused = [&] {
         if (isClassKey(newKey) && !isClassKey(oldKey)) {
-            Sys_Warning("the key %s is the class: it is changed in the class box", newKey.constData());
+            const EPair* pair = m_head->handle->findKey(oldKey.constData());
+            refuseClassPair(newKey, pair && pair->value ? QByteArray(pair->value) : QByteArray());
             return true;
         }
         for (EntityRecord* e : edited())
@@ -392,7 +393,7 @@ void cObjectPropertiesDialog::exec_on_modifyValue(const QString& typed) {
     const QByteArray value = mapBytes(one);
     if (isClassKey(key)) {
         // A held "classname" pair says the class: it changes with the class box, never alone.
-        Sys_Warning("the key %s is the class: it is changed in the class box", key.constData());
+        refuseClassPair(key, value);
         ui->txtValue->setText(table->item(row, 1)->text());
         return;
     }
