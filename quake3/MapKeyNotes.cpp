@@ -46,7 +46,7 @@ const std::string* cMapKeyNotes::first(const char* key) const {
 
 void cMapKeyNotes::name(int32_t entity, const char* classname, const EntityRecord* record) const {
     nameNumbers(entity, classname, record);
-    nameRepeats(entity, classname);
+    nameRepeats(entity, classname, record);
     nameAngleKeys(entity, classname);
 }
 
@@ -73,31 +73,36 @@ void cMapKeyNotes::nameNumbers(int32_t entity, const char* classname, const Enti
     }
 }
 
-// Which value the game acts on depends on the key and the class (RepeatedKeys); the editor shows
-// the first. A world whose last class is not its own is a map the game refuses.
-void cMapKeyNotes::nameRepeats(int32_t entity, const char* classname) const {
+// Which value the game acts on depends on the key, the class and at times another key of the
+// entity (RepeatedKeys); the editor shows the first. Where the game acts on neither, none is named.
+// A world whose last class is not its own is a map that cannot be played.
+void cMapKeyNotes::nameRepeats(int32_t entity, const char* classname, const EntityRecord* record) const {
     for (const Key& k : keys) {
         if (k.count < 2) continue;
         const char* name = k.name.c_str();
-        const int32_t acted = RepeatedKeys::ValueActedOn(classname, name);
+        const int32_t acted = RepeatedKeys::ValueActedOn(classname, name, record->epairs);
         if (acted == KP_KEY_VALUE_LAST_NAMES_CLASS && strcasecmp(k.last.c_str(), classname) != 0)
-            Engine::Warning("entity %i (\"%s\"), line %i: key \"%s\" is given %i times: the game acts on the "
-                            "last value \"%s\" and refuses the map, as it is not \"%s\" (\"The first entity "
-                            "isn't '%s'\"); the editor shows the first \"%s\"; all are kept",
-                            entity, classname, k.line, name, k.count, k.last.c_str(), classname, classname,
-                            k.first.c_str());
+            Engine::Warning(
+                "entity %i (\"%s\"), line %i: key \"%s\" is given %i times: the last value \"%s\" "
+                "is not \"%s\", so the map cannot be played; the editor shows the first \"%s\"; "
+                "all are kept",
+                entity, classname, k.line, name, k.count, k.last.c_str(), classname, k.first.c_str());
         else if (acted == KP_KEY_VALUE_FIRST)
             Engine::Warning(
                 "entity %i (\"%s\"), line %i: key \"%s\" is given %i times: for this class the "
                 "game acts on the first value \"%s\", which the editor shows; the compiler, where "
                 "it reads the key, takes the last \"%s\"; all are kept",
                 entity, classname, k.line, name, k.count, k.first.c_str(), k.last.c_str());
-        else
+        else if (acted == KP_KEY_VALUE_LAST || acted == KP_KEY_VALUE_LAST_NAMES_CLASS)
             Engine::Warning(
                 "entity %i (\"%s\"), line %i: key \"%s\" is given %i times: for this class the "
                 "game acts on the last value \"%s\", as the compiler does where it reads the key; "
                 "the editor shows the first \"%s\"; all are kept",
                 entity, classname, k.line, name, k.count, k.last.c_str(), k.first.c_str());
+        else
+            Engine::Warning("entity %i (\"%s\"), line %i: key \"%s\" is given %i times: the editor shows the "
+                            "first value \"%s\", the last is \"%s\"; all are kept",
+                            entity, classname, k.line, name, k.count, k.first.c_str(), k.last.c_str());
     }
 }
 

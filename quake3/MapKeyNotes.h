@@ -40,6 +40,6 @@ private:
 
     const Key* find(const char* name) const;
     void nameNumbers(int32_t entity, const char* classname, const EntityRecord* record) const;
-    void nameRepeats(int32_t entity, const char* classname) const;
+    void nameRepeats(int32_t entity, const char* classname, const EntityRecord* record) const;
     void nameAngleKeys(int32_t entity, const char* classname) const;
 };

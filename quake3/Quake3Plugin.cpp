@@ -57,7 +57,7 @@ constexpr FormatRow kModelFormats[] = {
 
 constexpr ProfileFuncs kProfileFuncs = {KP_PROFILE_FUNCS_SIZE, ClassifyShaderPath, LoadShaderFromScript,
                                         WriteShaderScript,     BuildSourceCode,    LookupShaderKeyword,
-                                        ListShaderKeywords,    RepeatedKeyValue};
+                                        ListShaderKeywords,    RepeatedKeyValue,   RepeatedEntityKeyValue};
 
 const MapProfileRecord kProfile = {
     .owner = nullptr,

@@ -171,8 +171,9 @@ QString nameClassname(const MapProblem& p) {
     return text(p.ownerEntity->classname);
 }
 
-// What removing the later pairs changes, by what the map's game acts on for the entity's class
-// (the profile's rule; without one nothing is claimed). Made when found: a repair frees the pair.
+// What removing the later pairs changes, by what the map's game acts on for the entity (the
+// profile's rule, by class and the entity's keys; without one, or where the game acts on neither
+// value, nothing is claimed). Made when found: a repair frees the pair.
 QString detailDuplicateKey(const MapProblem& p) {
     const auto* pair = static_cast<const EPair*>(p.object);
     const EntityRecord* e = p.ownerEntity;
@@ -197,7 +198,7 @@ QString detailDuplicateKey(const MapProblem& p) {
         return tr("The first and the last value of '%1' are alike, \"%2\": fixing it changes no value the "
                   "game or the compiler takes.")
             .arg(key, firstText);
-    switch (Profile_RepeatedKeyValue(p.profile, e->classname, pair->key)) {
+    switch (Profile_RepeatedKeyValue(p.profile, e->classname, pair->key, e->epairs)) {
     case KP_KEY_VALUE_FIRST:
         return tr("For a '%4' the game acts on the first value of '%1', \"%2\", which the fix keeps: what "
                   "the game acts on stays. The compiler, where it reads the key, takes the last, \"%3\", "
@@ -205,9 +206,8 @@ QString detailDuplicateKey(const MapProblem& p) {
             .arg(key, firstText, lastText, classname);
     case KP_KEY_VALUE_LAST_NAMES_CLASS:
         if (qstricmp(last, e->classname) != 0)
-            return tr("The game refuses this map: for a '%4' it acts on the last value of '%1', \"%3\", "
-                      "which is not \"%4\" (\"The first entity isn't '%4'\"). The fix keeps the first, "
-                      "\"%2\", and the game takes the map then.")
+            return tr("This map cannot be played: for a '%4' the last value of '%1', \"%3\", is not "
+                      "\"%4\". The fix keeps the first, \"%2\", the world's own class.")
                 .arg(key, firstText, lastText, classname);
         [[fallthrough]];
     case KP_KEY_VALUE_LAST:

@@ -132,11 +132,28 @@ bool GameCfg_HasCurrentProfile(const GameConfigManager* manager) {
     return lookUp(manager) != nullptr;
 }
 
-int32_t Profile_RepeatedKeyValue(const MapProfileRecord* profile, const char* classname, const char* key) {
+namespace {
+
+// Whether the profile's function table reaches past the call at that offset and size.
+bool reaches(const ProfileFuncs* funcs, size_t offset, size_t size) {
+    return funcs && funcs->size >= offset + size;
+}
+
+} // namespace
+
+int32_t Profile_RepeatedKeyValue(const MapProfileRecord* profile, const char* classname, const char* key,
+                                 const EPair* pairs) {
     const ProfileFuncs* funcs = profile ? profile->funcs : nullptr;
-    constexpr uint64_t reach = offsetof(ProfileFuncs, RepeatedKeyValue) + sizeof(funcs->RepeatedKeyValue);
-    if (!funcs || funcs->size < reach || !funcs->RepeatedKeyValue || !key) return KP_KEY_VALUE_UNKNOWN;
-    const int32_t answer = funcs->RepeatedKeyValue(classname ? classname : "", key);
+    if (!funcs || !key) return KP_KEY_VALUE_UNKNOWN;
+    if (!classname) classname = "";
+    int32_t answer = KP_KEY_VALUE_UNKNOWN;
+    if (reaches(funcs, offsetof(ProfileFuncs, RepeatedEntityKeyValue),
+                sizeof funcs->RepeatedEntityKeyValue) &&
+        funcs->RepeatedEntityKeyValue)
+        answer = funcs->RepeatedEntityKeyValue(classname, key, pairs);
+    else if (reaches(funcs, offsetof(ProfileFuncs, RepeatedKeyValue), sizeof funcs->RepeatedKeyValue) &&
+             funcs->RepeatedKeyValue)
+        answer = funcs->RepeatedKeyValue(classname, key);
     return answer >= KP_KEY_VALUE_FIRST && answer <= KP_KEY_VALUE_LAST_NAMES_CLASS ? answer
                                                                                    : KP_KEY_VALUE_UNKNOWN;
 }

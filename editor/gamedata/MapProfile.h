@@ -31,10 +31,12 @@ bool GameCfg_HasCurrentProfile(const GameConfigManager* manager = nullptr);
 // The built-in empty profile: name "(null)", title "???", everything else zero.
 const MapProfileRecord* GameCfg_EmptyProfile();
 
-// Which value of a key given more than once in an entity of the class the profile's game acts on
-// (KP_KEY_VALUE_*): KP_KEY_VALUE_UNKNOWN for a profile without the call (none, or a plugin whose
-// function table ends before it) and for an answer outside the known ones.
-int32_t Profile_RepeatedKeyValue(const MapProfileRecord* profile, const char* classname, const char* key);
+// Which value of a key given more than once in an entity the profile's game acts on (KP_KEY_VALUE_*),
+// by the entity's class and its pairs (another key may decide it): the profile's entity call, else
+// its older call by class alone. KP_KEY_VALUE_UNKNOWN for a profile without either (none, or a
+// plugin whose function table ends before them) and for an answer outside the known ones.
+int32_t Profile_RepeatedKeyValue(const MapProfileRecord* profile, const char* classname, const char* key,
+                                 const EPair* pairs);
 
 // A text field of a record, read within its array.
 template <size_t N> QByteArray Profile_Text(const char (&field)[N]) {

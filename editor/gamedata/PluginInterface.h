@@ -40,7 +40,7 @@ extern "C" {
 #define KP_ENGINE_FUNCS_SIZE 1440
 /* Byte size of the map-profile and profile-function records. */
 #define KP_MAP_PROFILE_SIZE 2896
-#define KP_PROFILE_FUNCS_SIZE 64
+#define KP_PROFILE_FUNCS_SIZE 72
 
 /* Editor records, opaque to plugins. */
 struct MapWorld;
@@ -58,6 +58,7 @@ struct ShaderRecord;
 struct ShaderStage;
 struct TextureImage;
 struct PrimitiveParams;
+struct EPair; /* a key/value pair: next, key, value (pointers at 0, 8, 16) */
 
 /* ---- Message-box flags (App_MessageBox) ------------------------------------------------- */
 #define MSGBOX_OKCANCEL 1
@@ -369,13 +370,17 @@ typedef struct ProfileFuncs {
      * case) the game acts on: a KP_KEY_VALUE_* value. Read only when size reaches past it (a table
      * of 56 bytes has no such call). */
     int32_t (*RepeatedKeyValue)(const char* classname, const char* key);
+    /* The same for one entity, whose pairs (in file order, null ends them) the answer may depend on:
+     * a KP_KEY_VALUE_* value. Read only when size reaches past it; a table of 64 bytes has no such
+     * call, and the editor asks RepeatedKeyValue instead. */
+    int32_t (*RepeatedEntityKeyValue)(const char* classname, const char* key, const struct EPair* pairs);
 } ProfileFuncs;
 
-/* Answers of ProfileFuncs::RepeatedKeyValue. */
-#define KP_KEY_VALUE_UNKNOWN 0 /* the game gives no rule */
+/* Answers of ProfileFuncs::RepeatedKeyValue and RepeatedEntityKeyValue. */
+#define KP_KEY_VALUE_UNKNOWN 0 /* no rule: the game acts on neither value, or none is known */
 #define KP_KEY_VALUE_FIRST 1
 #define KP_KEY_VALUE_LAST 2
-/* The last; when it does not name the entity's class (without case) the game refuses the map. */
+/* The last; when it does not name the entity's class (without case) the map cannot be played. */
 #define KP_KEY_VALUE_LAST_NAMES_CLASS 3
 
 /* One game's fixed description. Text fields are NUL-terminated 8-bit strings inside their

@@ -216,6 +216,7 @@ KP_ASSERT_OFFSET(ProfileFuncs, BuildSourceCode, 32);
 KP_ASSERT_OFFSET(ProfileFuncs, LookupShaderKeyword, 40);
 KP_ASSERT_OFFSET(ProfileFuncs, ListShaderKeywords, 48);
 KP_ASSERT_OFFSET(ProfileFuncs, RepeatedKeyValue, 56);
+KP_ASSERT_OFFSET(ProfileFuncs, RepeatedEntityKeyValue, 64);
 
 KP_ASSERT_SIZE(MapProfileRecord, KP_MAP_PROFILE_SIZE);
 KP_ASSERT_OFFSET(MapProfileRecord, owner, 0);

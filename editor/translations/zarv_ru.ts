@@ -2015,8 +2015,8 @@ transform them.</source>
         <translation>Атрибуты:</translation>
     </message>
     <message>
-        <source>Given more than once: the table shows the first value; which one the game acts on depends on the class.</source>
-        <translation>Задан больше одного раза: в таблице первое значение; какое из них берёт игра, зависит от класса.</translation>
+        <source>Given more than once: the table shows the first value; what the game acts on differs among these entities.</source>
+        <translation>Задан больше одного раза: в таблице первое значение; что из этого берёт игра, у этих сущностей по-разному.</translation>
     </message>
     <message>
         <source>Given more than once: the table shows the first value, the one the game acts on for this class; the compiler, where it reads the key, takes the last.</source>
@@ -2031,8 +2031,8 @@ transform them.</source>
         <translation>Задан больше одного раза: в таблице первое значение; все значения сохраняются.</translation>
     </message>
     <message>
-        <source>The game refuses the map: the last is not the class &quot;%1&quot;.</source>
-        <translation>Игра отвергнет карту: последнее значение — не класс &quot;%1&quot;.</translation>
+        <source>The map cannot be played: the last is not the class &quot;%1&quot;.</source>
+        <translation>В эту карту нельзя будет сыграть: последнее значение — не класс &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>The last is &quot;%1&quot;.</source>
@@ -2205,8 +2205,8 @@ transform them.</source>
         <translation>Для &apos;%4&apos; игра берёт первое значение &apos;%1&apos;, &quot;%2&quot;, и исправление его оставляет: то, что берёт игра, не меняется. Компилятор, где он читает ключ, берёт последнее, &quot;%3&quot;, а после исправления — первое.</translation>
     </message>
     <message>
-        <source>The game refuses this map: for a &apos;%4&apos; it acts on the last value of &apos;%1&apos;, &quot;%3&quot;, which is not &quot;%4&quot; (&quot;The first entity isn&apos;t &apos;%4&apos;&quot;). The fix keeps the first, &quot;%2&quot;, and the game takes the map then.</source>
-        <translation>Игра отвергнет эту карту: для &apos;%4&apos; она берёт последнее значение &apos;%1&apos;, &quot;%3&quot;, а это не &quot;%4&quot; (&quot;The first entity isn&apos;t &apos;%4&apos;&quot;). Исправление оставляет первое, &quot;%2&quot;, и тогда игра примет карту.</translation>
+        <source>This map cannot be played: for a &apos;%4&apos; the last value of &apos;%1&apos;, &quot;%3&quot;, is not &quot;%4&quot;. The fix keeps the first, &quot;%2&quot;, the world&apos;s own class.</source>
+        <translation>В эту карту нельзя сыграть: для &apos;%4&apos; последнее значение &apos;%1&apos;, &quot;%3&quot;, — не &quot;%4&quot;. Исправление оставляет первое, &quot;%2&quot;, собственный класс мира.</translation>
     </message>
     <message>
         <source>For a &apos;%4&apos; the game acts on the last value of &apos;%1&apos;, &quot;%3&quot;. The fix keeps the first, &quot;%2&quot;, and so changes what the game acts on from &quot;%3&quot; to &quot;%2&quot;.</source>

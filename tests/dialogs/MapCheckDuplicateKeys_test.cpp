@@ -66,20 +66,36 @@ TEST_F(MapCheckWindowTest, TheDuplicateKeyTextSaysWhatTheFixChangesForThatKey) {
     }));
 }
 
-// The duplicate-key rows of a run, by class and key.
+// The duplicate-key row of a run of that class and key, past the number skipped.
 const MapProblem* duplicateOf(const std::vector<std::unique_ptr<MapProblem>>& problems, const char* classname,
-                              const char* key) {
+                              const char* key, int skipped = 0) {
     for (const auto& p : problems)
         if (p->check == 2 && qstrcmp(p->ownerEntity->classname, classname) == 0 &&
-            qstricmp(static_cast<const EPair*>(p->object)->key, key) == 0)
+            qstricmp(static_cast<const EPair*>(p->object)->key, key) == 0 && skipped-- == 0)
             return p.get();
     return nullptr;
 }
 
+// How many rows before the row have its class and key.
+int sameRowsBefore(const RepeatedKeyRow& row) {
+    int n = 0;
+    for (const RepeatedKeyRow* r = kRepeatedKeyRows; r != &row; ++r)
+        n += qstrcmp(r->classname, row.classname) == 0 && qstrcmp(r->key, row.key) == 0;
+    return n;
+}
+
+// What the fix does, with no word of what the game acts on.
+QString claimingNothing(const QString& key, const QString& first) {
+    return QStringLiteral("The fix keeps the first value of '%1', \"%2\", and removes the later ones; the "
+                          "last is \"b\".")
+        .arg(key, first);
+}
+
 // Every measured row, one entity each: the text says which value the game acts on for that class,
-// and what the fix changes of it (a door's damage 2 then 9 goes to 2); a world whose last class is
-// not its own is a map the game refuses, which the fix mends. Without the game's rule (no profile)
-// nothing is claimed.
+// and what the fix changes of it (a door's damage 2 then 9 goes to 2, a speaker's wait 3 then 4 from
+// 4 to 3); a world whose last class is not its own is a map that cannot be played, which the fix
+// mends. Where the game acts on neither value (the world's fields, a delay's wait beside a "delay"),
+// and without the game's rule (no profile), nothing is claimed: the text says what the fix does.
 TEST_F(MapCheckWindowTest, TheDuplicateKeyTextSaysWhatTheGameActsOnForEachClass) {
     MapDocument* d = open(
         mapText(RepeatedKey_WorldPairs() + box(0, 0, 0, 64, 64, 64), kStart + RepeatedKey_Entities()), {});
@@ -90,7 +106,7 @@ TEST_F(MapCheckWindowTest, TheDuplicateKeyTextSaysWhatTheGameActsOnForEachClass)
     const auto neutral = MapCheck_Run(d->world, nullptr);
     for (const RepeatedKeyRow& r : kRepeatedKeyRows) {
         SCOPED_TRACE(std::string(r.classname) + " " + r.key);
-        const MapProblem* p = duplicateOf(problems, r.classname, r.key);
+        const MapProblem* p = duplicateOf(problems, r.classname, r.key, sameRowsBefore(r));
         ASSERT_NE(p, nullptr);
         const QString cls = QLatin1String(r.classname), key = QLatin1String(r.key);
         const QString first = QString::fromLatin1(RepeatedKey_First(r));
@@ -109,24 +125,23 @@ TEST_F(MapCheckWindowTest, TheDuplicateKeyTextSaysWhatTheGameActsOnForEachClass)
                     .arg(cls, key, first);
             break;
         case ActedOn::RefusedMap:
-            words =
-                QStringLiteral("The game refuses this map: for a 'worldspawn' it acts on the last value of "
-                               "'classname', \"b\", which is not \"worldspawn\" (\"The first entity isn't "
-                               "'worldspawn'\"). The fix keeps the first, \"worldspawn\", and the game takes "
-                               "the map then.");
+            words = QStringLiteral("This map cannot be played: for a 'worldspawn' the last value of "
+                                   "'classname', \"b\", is not \"worldspawn\". The fix keeps the first, "
+                                   "\"worldspawn\", the world's own class.");
+            break;
+        case ActedOn::Neither:
+            words = claimingNothing(key, first);
             break;
         }
         EXPECT_TRUE(p->detail.contains(words)) << p->detail.toStdString() << "\n" << words.toStdString();
-        const MapProblem* n = duplicateOf(neutral, r.classname, r.key);
+        if (r.acted == ActedOn::Neither) EXPECT_FALSE(p->detail.contains("game")) << p->detail.toStdString();
+        const MapProblem* n = duplicateOf(neutral, r.classname, r.key, sameRowsBefore(r));
         ASSERT_NE(n, nullptr);
-        EXPECT_EQ(n->detail,
-                  QStringLiteral("The fix keeps the first value of '%1', \"%2\", and removes the later "
-                                 "ones; the last is \"b\".")
-                      .arg(key, first));
+        EXPECT_EQ(n->detail, claimingNothing(key, first));
     }
 }
 
-// A world whose last class is not "worldspawn": the game refuses the map. The check lists it, the
+// A world whose last class is not "worldspawn": the map cannot be played. The check lists it, the
 // fix takes the later class pair away (the world keeps its class), and undo puts it back.
 TEST_F(MapCheckWindowTest, AWorldWhoseLastClassIsNotItsOwnIsFixed) {
     MapDocument* d = open(mapText("\"classname\" \"item_armor_body\"\n" + box(0, 0, 0, 64, 64, 64)), {});
@@ -138,7 +153,7 @@ TEST_F(MapCheckWindowTest, AWorldWhoseLastClassIsNotItsOwnIsFixed) {
         ASSERT_NE(dialog, nullptr) << "no problem found";
         EXPECT_EQ(rows(dialog), Rows{"Entity ('worldspawn') contains duplicate keyvalues"});
         EXPECT_TRUE(
-            Widget_Find<QTextEdit>(dialog, "txtDesc")->toPlainText().contains("The game refuses this map"));
+            Widget_Find<QTextEdit>(dialog, "txtDesc")->toPlainText().contains("This map cannot be played"));
         fix(dialog, FixMode::All);
     }));
     EXPECT_EQ(worldEntity->handle->findKey("classname"), nullptr);

@@ -64,6 +64,8 @@ const QString kFirstTip =
 const QString kLastTip =
     "Given more than once: the table shows the first value; the game acts on the last for "
     "this class, as the compiler does where it reads the key.";
+// Where the game acts on neither value, or no rule is known: nothing claimed.
+const QString kNoRuleTip = "Given more than once: the table shows the first value; all are kept.";
 
 // A key given more than once is one row showing its first value: the row stands in italics and its
 // tooltip says so, and which value the game acts on for the class: the first for a field the game
@@ -123,8 +125,9 @@ TEST_F(ObjectPropertiesTest, ARepeatedKeyRowSaysWhichValueItShows) {
 }
 
 // Every measured row, one entity each in a map of their own: the tooltip of the key given twice says
-// which value the game acts on for that class, and names a world whose last class is not its own as
-// a map the game refuses. The origin and spawn flags have fields of their own, not rows.
+// which value the game acts on for that class, names a world whose last class is not its own as a
+// map that cannot be played, and claims nothing where the game acts on neither value. The origin and
+// spawn flags have fields of their own, not rows.
 TEST_F(ObjectPropertiesTest, ARepeatedKeyTipSaysWhichValueTheGameActsOnForTheClass) {
     writeFile("base/findings.map", "{\n\"classname\" \"worldspawn\"\n" + RepeatedKey_WorldPairs() +
                                        kWorldBrush + "}\n" + RepeatedKey_Entities());
@@ -154,11 +157,21 @@ TEST_F(ObjectPropertiesTest, ARepeatedKeyTipSaysWhichValueTheGameActsOnForTheCla
         ASSERT_GE(row, 0);
         EXPECT_EQ(cell(r.key), QString::fromLatin1(RepeatedKey_First(r)));
         const QString last = QStringLiteral(" The last is \"b\".");
-        const QString tip =
-            r.acted == ActedOn::First ? kFirstTip + last
-            : r.acted == ActedOn::Last
-                ? kLastTip + last
-                : kLastTip + " The game refuses the map: the last is not the class \"worldspawn\"." + last;
+        QString tip;
+        switch (r.acted) {
+        case ActedOn::First:
+            tip = kFirstTip + last;
+            break;
+        case ActedOn::Last:
+            tip = kLastTip + last;
+            break;
+        case ActedOn::RefusedMap:
+            tip = kLastTip + " The map cannot be played: the last is not the class \"worldspawn\"." + last;
+            break;
+        case ActedOn::Neither:
+            tip = kNoRuleTip + last;
+            break;
+        }
         EXPECT_TRUE(table->item(row, 0)->font().italic());
         EXPECT_EQ(tipAt(table, row, 0), tip);
     }

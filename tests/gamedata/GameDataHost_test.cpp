@@ -224,9 +224,10 @@ TEST(GameDataHost, APluginLoadsIntoTheInstalledHostsManagers) {
         EXPECT_FALSE(flag.contains("Nobody")) << flag.toStdString();
     // Its function table ends before the repeated-key call: the call is not made, whatever lies
     // beyond the table; no profile gives no rule either.
-    EXPECT_EQ(Profile_RepeatedKeyValue(GameCfg_FindProfile(&host.configs, "kpTest"), "func_door", "dmg"),
-              KP_KEY_VALUE_UNKNOWN);
-    EXPECT_EQ(Profile_RepeatedKeyValue(nullptr, "func_door", "dmg"), KP_KEY_VALUE_UNKNOWN);
+    EXPECT_EQ(
+        Profile_RepeatedKeyValue(GameCfg_FindProfile(&host.configs, "kpTest"), "func_door", "dmg", nullptr),
+        KP_KEY_VALUE_UNKNOWN);
+    EXPECT_EQ(Profile_RepeatedKeyValue(nullptr, "func_door", "dmg", nullptr), KP_KEY_VALUE_UNKNOWN);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // of fields for every entity and ends with the first value of the .map, unless the class's spawn
 // code looks the key up again by name (a door's dmg, an item's wait); a key looked up by name only
 // (notfree, gametype, the world's gravity), and a key only the compiler reads (light, _color), take
-// the last. A world whose last class is not "worldspawn" is a map the game refuses.
+// the last. A world whose last class is not "worldspawn" is a map that cannot be played. Where the
+// game acts on neither value (the world's fields, a field a class sets from something else) the
+// words name none.
 #include <gtest/gtest.h>
 
 #include "Quake3Fixture.h"
@@ -17,7 +19,7 @@ QString expectedWords(const RepeatedKeyRow& row) {
     const QString where = QStringLiteral("entity %1 (\"%2\"), line %3: key \"%4\" is given 2 times: ")
                               .arg(world ? 0 : 1)
                               .arg(QLatin1String(row.classname))
-                              .arg((world ? 2 : 5) + (RepeatedKey_IsClass(row) ? 0 : 1))
+                              .arg((world ? 2 : 5) + (RepeatedKey_IsClass(row) ? 0 : 1) + (row.given ? 1 : 0))
                               .arg(QLatin1String(row.key));
     const QString first = QString::fromLatin1(RepeatedKey_First(row));
     switch (row.acted) {
@@ -32,11 +34,13 @@ QString expectedWords(const RepeatedKeyRow& row) {
                            "it reads the key; the editor shows the first \"%1\"; all are kept")
                            .arg(first);
     case ActedOn::RefusedMap:
+        return where + QStringLiteral("the last value \"b\" is not \"%1\", so the map cannot be played; the "
+                                      "editor shows the first \"%1\"; all are kept")
+                           .arg(QLatin1String(row.classname));
+    case ActedOn::Neither:
         return where +
-               QStringLiteral("the game acts on the last value \"b\" and refuses the map, as it is not "
-                              "\"%1\" (\"The first entity isn't '%1'\"); the editor shows the first "
-                              "\"%1\"; all are kept")
-                   .arg(QLatin1String(row.classname));
+               QStringLiteral("the editor shows the first value \"%1\", the last is \"b\"; all are kept")
+                   .arg(first);
     }
     return {};
 }
@@ -60,6 +64,10 @@ protected:
         const QString words = expectedWords(row);
         EXPECT_TRUE(console.contains(words)) << words.toStdString() << "\n"
                                              << console.lines.join('\n').toStdString();
+        // Where the game acts on neither value, nothing names one.
+        if (row.acted == ActedOn::Neither)
+            for (const QString& line : std::as_const(console.lines))
+                EXPECT_FALSE(line.contains(QStringLiteral("acts on"))) << line.toStdString();
     }
     cConsoleCapture console;
 };
@@ -85,6 +93,17 @@ TEST_F(MapKeyNotesTest, TheRulesHoldForKeysInAnyCaseAndClassesBeyondTheMeasuredO
         {"light", "light", ActedOn::Last},
         {"light", "_color", ActedOn::Last},
         {"worldspawn", "_ambient", ActedOn::Last},
+        {"target_speaker", "WAIT", ActedOn::Last},
+        {"team_dom_pointRed", "Random", ActedOn::Last},
+        {"team_dom_pointred", "wait", ActedOn::First}, // class names compare exactly
+        {"item_scout", "speed", ActedOn::First},       // a persistent powerup, not of the powerup type
+        {"item_quad", "wait", ActedOn::Last},
+        {"func_plat", "WAIT", ActedOn::Neither},
+        {"target_delay", "Wait", ActedOn::Neither, "DELAY"},
+        {"target_delay", "random", ActedOn::First, "delay"},
+        {"target_delay", "wait", ActedOn::Last, "delayed"},
+        {"worldspawn", "TARGET", ActedOn::Neither},
+        {"worldspawn", "noise", ActedOn::Last},
     };
     for (const RepeatedKeyRow& row : rows)
         expectWords(row);
@@ -102,7 +121,7 @@ TEST_F(MapKeyNotesTest, AWorldWhoseLastClassIsItsOwnIsNotRefused) {
         "on the last value \"WorldSpawn\", as the compiler does where it reads the key; the editor shows the "
         "first \"worldspawn\"; all are kept")))
         << console.lines.join('\n').toStdString();
-    EXPECT_FALSE(console.contains(QStringLiteral("refuses")));
+    EXPECT_FALSE(console.contains(QStringLiteral("cannot be played")));
 }
 
 } // namespace

@@ -182,11 +182,11 @@ TEST_F(Quake3PluginTest, ProfileEqualsItsTableByteForByte) {
 
     const ProfileFuncs* funcs = seen[0]->funcs;
     ASSERT_NE(funcs, nullptr);
-    EXPECT_EQ(funcs->size, 64u);
+    EXPECT_EQ(funcs->size, 72u);
     for (const void* fn : {(const void*)funcs->ClassifyShaderPath, (const void*)funcs->LoadShaderFromScript,
                            (const void*)funcs->WriteShaderScript, (const void*)funcs->BuildSourceCode,
                            (const void*)funcs->LookupShaderKeyword, (const void*)funcs->ListShaderKeywords,
-                           (const void*)funcs->RepeatedKeyValue})
+                           (const void*)funcs->RepeatedKeyValue, (const void*)funcs->RepeatedEntityKeyValue})
         EXPECT_NE(fn, nullptr);
 }
 

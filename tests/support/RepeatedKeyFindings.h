@@ -1,16 +1,18 @@
 // Which value of a key given twice the game acts on, by class, as measured with the map compiler and
-// the game's server (the first of the .map or the last): every measured row, and the item classes
-// that share the item spawn path. Tests of the words the program says take their rows from here.
+// the game's server (the first of the .map or the last, or neither where the game sets the field
+// from something else): every measured row, and the item classes that share the item spawn path.
+// Tests of the words the program says take their rows from here.
 #pragma once
 
 #include <QByteArray>
 
-enum class ActedOn { First, Last, RefusedMap };
+enum class ActedOn { First, Last, RefusedMap, Neither };
 
 struct RepeatedKeyRow {
     const char* classname;
     const char* key;
     ActedOn acted;
+    const char* given = nullptr; // a key the entity gives once before the repeated one, which decides
 };
 
 inline constexpr RepeatedKeyRow kRepeatedKeyRows[] = {
@@ -72,6 +74,57 @@ inline constexpr RepeatedKeyRow kRepeatedKeyRows[] = {
     {"func_door", "lip", ActedOn::Last},
     {"func_plat", "height", ActedOn::Last},
     {"target_speaker", "noise", ActedOn::Last},
+    // Measured later, with one entity of every class of the game's spawn and item tables. The
+    // speaker looks both keys up by name; OpenArena's domination points spawn through the item path.
+    {"target_speaker", "wait", ActedOn::Last},
+    {"target_speaker", "random", ActedOn::Last},
+    {"team_DD_pointAred", "wait", ActedOn::Last},
+    {"team_DD_pointAblue", "wait", ActedOn::Last},
+    {"team_DD_pointAwhite", "wait", ActedOn::Last},
+    {"team_DD_pointBred", "wait", ActedOn::Last},
+    {"team_DD_pointBblue", "wait", ActedOn::Last},
+    {"team_DD_pointBwhite", "wait", ActedOn::Last},
+    {"team_dom_pointWhite", "wait", ActedOn::Last},
+    {"team_dom_pointRed", "wait", ActedOn::Last},
+    {"team_dom_pointBlue", "wait", ActedOn::Last},
+    {"team_DD_pointAred", "random", ActedOn::Last},
+    {"team_DD_pointAblue", "random", ActedOn::Last},
+    {"team_DD_pointAwhite", "random", ActedOn::Last},
+    {"team_DD_pointBred", "random", ActedOn::Last},
+    {"team_DD_pointBblue", "random", ActedOn::Last},
+    {"team_DD_pointBwhite", "random", ActedOn::Last},
+    {"team_dom_pointWhite", "random", ActedOn::Last},
+    {"team_dom_pointRed", "random", ActedOn::Last},
+    {"team_dom_pointBlue", "random", ActedOn::Last},
+    // Neither: a platform sets its wait to 1000 after looking it up; a delay with a "delay" key
+    // takes its wait from that; the item path sets a powerup's speed from "noglobalsound" (measured
+    // on the quad and haste, the other four are powerups of the same item type).
+    {"func_plat", "wait", ActedOn::Neither},
+    {"target_delay", "wait", ActedOn::Neither, "delay"},
+    {"item_quad", "speed", ActedOn::Neither},
+    {"item_haste", "speed", ActedOn::Neither},
+    {"item_enviro", "speed", ActedOn::Neither},
+    {"item_invis", "speed", ActedOn::Neither},
+    {"item_regen", "speed", ActedOn::Neither},
+    {"item_flight", "speed", ActedOn::Neither},
+    // The game parses no field of the world, its message and class aside, which it looks up by name.
+    {"worldspawn", "origin", ActedOn::Neither},
+    {"worldspawn", "model", ActedOn::Neither},
+    {"worldspawn", "model2", ActedOn::Neither},
+    {"worldspawn", "spawnflags", ActedOn::Neither},
+    {"worldspawn", "speed", ActedOn::Neither},
+    {"worldspawn", "target", ActedOn::Neither},
+    {"worldspawn", "targetname", ActedOn::Neither},
+    {"worldspawn", "team", ActedOn::Neither},
+    {"worldspawn", "wait", ActedOn::Neither},
+    {"worldspawn", "random", ActedOn::Neither},
+    {"worldspawn", "count", ActedOn::Neither},
+    {"worldspawn", "health", ActedOn::Neither},
+    {"worldspawn", "dmg", ActedOn::Neither},
+    {"worldspawn", "angles", ActedOn::Neither},
+    {"worldspawn", "angle", ActedOn::Neither},
+    {"worldspawn", "targetShaderName", ActedOn::Neither},
+    {"worldspawn", "targetShaderNewName", ActedOn::Neither},
 };
 
 inline bool RepeatedKey_IsWorld(const RepeatedKeyRow& row) {
@@ -84,11 +137,13 @@ inline bool RepeatedKey_IsClass(const RepeatedKeyRow& row) {
 inline QByteArray RepeatedKey_First(const RepeatedKeyRow& row) {
     return RepeatedKey_IsClass(row) ? QByteArray(row.classname) : QByteArray("a");
 }
-// The row's pairs after the entity's class: the key "a" then "b"; the class key "b" once more.
+// The row's pairs after the entity's class: the deciding key "1" when the row has one, then the key
+// "a" then "b"; the class key "b" once more.
 inline QByteArray RepeatedKey_Pairs(const RepeatedKeyRow& row) {
     const QByteArray key = row.key;
-    return RepeatedKey_IsClass(row) ? QByteArray("\"classname\" \"b\"\n")
-                                    : "\"" + key + "\" \"a\"\n\"" + key + "\" \"b\"\n";
+    const QByteArray given = row.given ? "\"" + QByteArray(row.given) + "\" \"1\"\n" : QByteArray();
+    return given + (RepeatedKey_IsClass(row) ? QByteArray("\"classname\" \"b\"\n")
+                                             : "\"" + key + "\" \"a\"\n\"" + key + "\" \"b\"\n");
 }
 // Map text of every row but the world's, an entity each, in row order.
 inline QByteArray RepeatedKey_Entities() {

@@ -92,12 +92,13 @@ int cObjectPropertiesDialog::rowOfKey(const QString& key) const {
 }
 
 // A key an edited entity gives more than once: which value its row shows (the first, as every edit
-// sets every pair) and which one the map's game acts on for the entities' class (the profile's
-// rule; none claimed without one, or where the classes differ in it); empty for a key given once.
-// The last value is named when the entities agree on it.
+// sets every pair) and which one the map's game acts on for the entity (the profile's rule, by class
+// and the entity's keys; none claimed without one, where the game acts on neither, or where the
+// entities differ in it); empty for a key given once. The last value is named when the entities
+// agree on it.
 QString cObjectPropertiesDialog::repeatedKeyTip(const QByteArray& key) const {
     bool repeated = false, lastsDiffer = false, rulesDiffer = false;
-    const char* refused = nullptr; // the class of an entity whose last value makes the game refuse the map
+    const char* refused = nullptr; // the class of an entity whose last value leaves the map unplayable
     int32_t rule = KP_KEY_VALUE_UNKNOWN;
     QByteArray last;
     for (const EntityRecord* e : edited()) {
@@ -110,7 +111,7 @@ QString cObjectPropertiesDialog::repeatedKeyTip(const QByteArray& key) const {
                 value = p->value;
             }
         if (count < 2) continue;
-        const int32_t own = Profile_RepeatedKeyValue(m_profile, e->classname, key.constData());
+        const int32_t own = Profile_RepeatedKeyValue(m_profile, e->classname, key.constData(), e->epairs);
         rulesDiffer = rulesDiffer || (repeated && own != rule);
         rule = own;
         if (own == KP_KEY_VALUE_LAST_NAMES_CLASS && qstricmp(value ? value : "", e->classname) != 0)
@@ -122,8 +123,8 @@ QString cObjectPropertiesDialog::repeatedKeyTip(const QByteArray& key) const {
     if (!repeated) return QString();
     QString tip;
     if (rulesDiffer)
-        tip = tr("Given more than once: the table shows the first value; which one the game acts on "
-                 "depends on the class.");
+        tip = tr("Given more than once: the table shows the first value; what the game acts on differs "
+                 "among these entities.");
     else if (rule == KP_KEY_VALUE_FIRST)
         tip = tr("Given more than once: the table shows the first value, the one the game acts on for this "
                  "class; the compiler, where it reads the key, takes the last.");
@@ -134,7 +135,7 @@ QString cObjectPropertiesDialog::repeatedKeyTip(const QByteArray& key) const {
         tip = tr("Given more than once: the table shows the first value; all are kept.");
     if (refused)
         tip += QLatin1Char(' ') +
-               tr("The game refuses the map: the last is not the class \"%1\".").arg(mapText(refused));
+               tr("The map cannot be played: the last is not the class \"%1\".").arg(mapText(refused));
     if (!lastsDiffer) tip += QLatin1Char(' ') + tr("The last is \"%1\".").arg(mapText(last.constData()));
     return tip;
 }

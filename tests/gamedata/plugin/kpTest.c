@@ -154,8 +154,11 @@ static int32_t listShaderKeywords(const char* parent, int32_t level, char* out, 
 static int32_t repeatedKeyValue(const char* classname, const char* key) {
     return KP_KEY_VALUE_FIRST;
 }
-/* A table as plugins built before the repeated-key call give it: its size ends before that call,
- * so the editor must not make it, whatever lies there. */
+static int32_t repeatedEntityKeyValue(const char* classname, const char* key, const struct EPair* pairs) {
+    return KP_KEY_VALUE_LAST;
+}
+/* A table as plugins built before the repeated-key calls give it: its size ends before them, so
+ * the editor must not make them, whatever lies there. */
 static const ProfileFuncs profileFuncs = {offsetof(ProfileFuncs, RepeatedKeyValue),
                                           classifyShaderPath,
                                           loadShaderFromScript,
@@ -163,7 +166,8 @@ static const ProfileFuncs profileFuncs = {offsetof(ProfileFuncs, RepeatedKeyValu
                                           buildSourceCode,
                                           lookupShaderKeyword,
                                           listShaderKeywords,
-                                          repeatedKeyValue};
+                                          repeatedKeyValue,
+                                          repeatedEntityKeyValue};
 
 KP_EXPORT int32_t kpEnumProfiles(kpProfileCallback callback, void* context) {
     MapProfileRecord profile;
