@@ -2278,6 +2278,261 @@ transform them.</source>
     </message>
 </context>
 <context>
+    <name>cFacePropertiesDialog</name>
+    <message>
+        <source>Surface Properties</source>
+        <translation>Свойства поверхности</translation>
+    </message>
+    <message>
+        <source>&amp;Face</source>
+        <translation>&amp;Грань</translation>
+    </message>
+    <message>
+        <source>&amp;Patch</source>
+        <translation>&amp;Патч</translation>
+    </message>
+    <message>
+        <source>&amp;Overlay</source>
+        <translation>&amp;Оверлей</translation>
+    </message>
+    <message>
+        <source>Current &amp;texture:</source>
+        <translation>Текущая &amp;текстура:</translation>
+    </message>
+    <message>
+        <source>Texture &amp;group:</source>
+        <translation>&amp;Группа текстур:</translation>
+    </message>
+    <message>
+        <source>Bro&amp;wse...</source>
+        <translation>О&amp;бзор...</translation>
+    </message>
+    <message>
+        <source>&amp;Replace...</source>
+        <translation>&amp;Заменить...</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Применить</translation>
+    </message>
+    <message>
+        <source>Hide &amp;mask</source>
+        <translation>Скрыть &amp;маску</translation>
+    </message>
+    <message>
+        <source>Treat as &amp;one</source>
+        <translation>Как &amp;одно целое</translation>
+    </message>
+    <message>
+        <source>Scale:</source>
+        <translation>Масштаб:</translation>
+    </message>
+    <message>
+        <source>Shift:</source>
+        <translation>Сдвиг:</translation>
+    </message>
+    <message>
+        <source>Rotate:</source>
+        <translation>Поворот:</translation>
+    </message>
+    <message>
+        <source>&amp;Rotation:</source>
+        <translation>&amp;Поворот:</translation>
+    </message>
+    <message>
+        <source>Align:</source>
+        <translation>Выравн.:</translation>
+    </message>
+    <message>
+        <source>Justify:</source>
+        <translation>Прижать:</translation>
+    </message>
+    <message>
+        <source>&amp;Fit</source>
+        <translation>&amp;Подогнать</translation>
+    </message>
+    <message>
+        <source>F&amp;it</source>
+        <translation>Подо&amp;гнать</translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation>&amp;Сброс</translation>
+    </message>
+    <message>
+        <source>&amp;Rotate</source>
+        <translation>П&amp;овернуть</translation>
+    </message>
+    <message>
+        <source>Flip &amp;X</source>
+        <translation>Отразить &amp;X</translation>
+    </message>
+    <message>
+        <source>Flip &amp;Y</source>
+        <translation>Отразить &amp;Y</translation>
+    </message>
+    <message>
+        <source>&amp;World</source>
+        <translation>&amp;Мир</translation>
+    </message>
+    <message>
+        <source>&amp;Natural</source>
+        <translation>&amp;Естественно</translation>
+    </message>
+    <message>
+        <source>&amp;Cap</source>
+        <translation>&amp;Торец</translation>
+    </message>
+    <message>
+        <source>&amp;Set...</source>
+        <translation>&amp;Задать...</translation>
+    </message>
+    <message>
+        <source>&amp;L</source>
+        <translation>&amp;Л</translation>
+    </message>
+    <message>
+        <source>&amp;R</source>
+        <translation>&amp;П</translation>
+    </message>
+    <message>
+        <source>&amp;T</source>
+        <translation>&amp;В</translation>
+    </message>
+    <message>
+        <source>&amp;B</source>
+        <translation>&amp;Н</translation>
+    </message>
+    <message>
+        <source>&amp;C</source>
+        <translation>&amp;Ц</translation>
+    </message>
+    <message>
+        <source>&amp;Lightmap:</source>
+        <translation>&amp;Освещение:</translation>
+    </message>
+    <message>
+        <source>&amp;Value:</source>
+        <translation>&amp;Значение:</translation>
+    </message>
+    <message>
+        <source>&amp;Column:</source>
+        <translation>&amp;Столбец:</translation>
+    </message>
+    <message>
+        <source>&amp;Row:</source>
+        <translation>&amp;Строка:</translation>
+    </message>
+    <message>
+        <source>&amp;Control Points</source>
+        <translation>&amp;Контрольные точки</translation>
+    </message>
+    <message>
+        <source>Surface Flags</source>
+        <translation>Флаги поверхности</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Содержимое</translation>
+    </message>
+    <message>
+        <source>Hold SHIFT to open &quot;Fit Texture&quot; dialog</source>
+        <translation>Удерживайте SHIFT, чтобы открыть окно «Подгонка текстуры»</translation>
+    </message>
+    <message>
+        <source>Hold SHIFT to rotate in the opposite direction</source>
+        <translation>Удерживайте SHIFT, чтобы повернуть в обратную сторону</translation>
+    </message>
+    <message>
+        <source>Mode: Lift+Select</source>
+        <translation>Режим: Взять+выделить</translation>
+    </message>
+    <message>
+        <source>Lift + Select</source>
+        <translation>Взять + выделить</translation>
+    </message>
+    <message>
+        <source>Lift</source>
+        <translation>Взять</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Выделить</translation>
+    </message>
+    <message>
+        <source>Apply (texture only)</source>
+        <translation>Применить (только текстуру)</translation>
+    </message>
+    <message>
+        <source>Apply (texture + values)</source>
+        <translation>Применить (текстуру + значения)</translation>
+    </message>
+    <message>
+        <source>Apply (texture + axes + values)</source>
+        <translation>Применить (текстуру + оси + значения)</translation>
+    </message>
+    <message>
+        <source>Align to View</source>
+        <translation>Выровнять по виду</translation>
+    </message>
+    <message>
+        <source>NULL to Selected</source>
+        <translation>NULL на выделенные</translation>
+    </message>
+    <message>
+        <source>NULL to Unselected</source>
+        <translation>NULL на невыделенные</translation>
+    </message>
+    <message>
+        <source>Mode: Li&amp;ft+Select</source>
+        <translation>Режим: В&amp;зять+выделить</translation>
+    </message>
+    <message>
+        <source>Mode: &amp;Lift</source>
+        <translation>Режим: &amp;Взять</translation>
+    </message>
+    <message>
+        <source>Mode: &amp;Select</source>
+        <translation>Режим: &amp;Выделить</translation>
+    </message>
+    <message>
+        <source>Mode: Apply (&amp;texture)</source>
+        <translation>Режим: Применить (&amp;текстуру)</translation>
+    </message>
+    <message>
+        <source>Mode: &amp;Apply (all)</source>
+        <translation>Режим: &amp;Применить (всё)</translation>
+    </message>
+    <message>
+        <source>Mode: Apply (all + copy a&amp;xes)</source>
+        <translation>Режим: Применить (всё + &amp;оси)</translation>
+    </message>
+    <message>
+        <source>Mode: Align To &amp;View</source>
+        <translation>Режим: Выровнять по &amp;виду</translation>
+    </message>
+    <message>
+        <source>Mode: NULL To &amp;Selected</source>
+        <translation>Режим: NULL на &amp;выделенные</translation>
+    </message>
+    <message>
+        <source>Mode: NULL To &amp;Unselected</source>
+        <translation>Режим: NULL на &amp;невыделенные</translation>
+    </message>
+    <message>
+        <source>(different)</source>
+        <translation>(разные)</translation>
+    </message>
+    <message>
+        <source>(not found: %1)</source>
+        <translation>(не найдена: %1)</translation>
+    </message>
+    <message>
+        <source>%1 x %2</source>
+        <translation>%1 x %2</translation>
+    </message>
+</context>
+<context>
     <name>cMapInfoDialog</name>
     <message>
         <source>Map Information</source>
@@ -5185,6 +5440,10 @@ Please close %2 projects using the configuration before you can remove it.</sour
 <context>
     <name>RunCommand</name>
     <message>
+        <source>Default</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
         <source>Change Directory</source>
         <translation>Сменить папку</translation>
     </message>
@@ -5203,6 +5462,32 @@ Please close %2 projects using the configuration before you can remove it.</sour
 </context>
 <context>
     <name>cRunMapOutput</name>
+    <message>
+        <source>
+** Executing...
+** Command: %1
+** Source: %2
+** Destination: %3
+</source>
+        <translation>
+** Выполняется...
+** Команда: %1
+** Источник: %2
+** Назначение: %3
+</translation>
+    </message>
+    <message>
+        <source>
+** Executing...
+** Command: %1
+** Parameters: %2
+</source>
+        <translation>
+** Выполняется...
+** Команда: %1
+** Параметры: %2
+</translation>
+    </message>
     <message>
         <source>Compile Process Window</source>
         <translation>Окно компиляции</translation>

@@ -2,6 +2,7 @@
 // description and buttons, the three fix buttons against the repaired twin, the one "Fix Problems"
 // level and its undo, Go to, and the problems a removal leaves behind.
 #include "MapCheckWindowFixture.h"
+#include "document/SelectionSummary.h"
 
 using namespace mapcheck;
 
@@ -276,7 +277,7 @@ TEST_F(MapCheckWindowTest, PrefixOnlyTargetnameBecomesEmpty) {
 }
 
 // A repair that changes a pair in place leaves the entity's fields as the pair now says: the name
-// other entities target it by.
+// other entities target it by, and the status bar names the selected entity by it at once.
 TEST_F(MapCheckWindowTest, APairRepairedInPlaceGivesTheFields) {
     struct Case {
         const char* label;
@@ -293,9 +294,19 @@ TEST_F(MapCheckWindowTest, APairRepairedInPlaceGivesTheFields) {
         });
         EntityRecord* e = entityOf(d->world, "target_position");
         ASSERT_STREQ(e->targetname, c.held);
-        ASSERT_TRUE(check([](cMapCheckDialog* dialog) { fix(dialog, FixMode::All); }));
+        Map_SelectObject(d->world, e);
+        Map_UpdateSelectionSummary(d->world);
+        const auto status = [&] { return window->statusLabels[2]->text().toStdString(); };
+        ASSERT_EQ(status(), std::string(c.held) + " - target_position");
+        std::string during;
+        ASSERT_TRUE(check([&](cMapCheckDialog* dialog) {
+            fix(dialog, FixMode::All);
+            during = status();
+        }));
         EXPECT_STREQ(e->handle->findKey("targetname")->value, c.repaired);
         EXPECT_STREQ(e->targetname, c.repaired);
+        EXPECT_EQ(during, std::string(c.repaired) + " - target_position");
+        EXPECT_EQ(status(), std::string(c.repaired) + " - target_position");
         d->modified = false;
         window->closeDocument(d);
     }

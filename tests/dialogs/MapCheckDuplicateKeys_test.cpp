@@ -1,7 +1,12 @@
 // The map check's duplicate keys in the program's window: keys alike without case, what the
 // description says the fix changes for each key and class, a world whose last class is not its own,
-// and a compiler model turned by the pairs the fix leaves.
+// a compiler model turned by the pairs the fix leaves, and the long descriptions read whole.
 #include "MapCheckWindowFixture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace mapcheck;
 
@@ -182,6 +187,113 @@ TEST_F(MapCheckWindowTest, ARepairedCompilerModelIsTurnedByThePairsLeft) {
     EXPECT_EQ(model->angles[1], 0.0f);
     ASSERT_TRUE(Undo_StepUndo(d->undo));
     EXPECT_EQ(dump(d), before);
+}
+
+// Whether the end of the box's text lies inside its viewport.
+bool endShown(QTextEdit* box) {
+    QTextCursor end(box->document());
+    end.movePosition(QTextCursor::End);
+    const QRect at = box->cursorRect(end);
+    return at.top() >= 0 && at.bottom() <= box->viewport()->height();
+}
+
+void wheelDown(QWidget* viewport) {
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    QWheelEvent e(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &e);
+}
+
+// The longest descriptions (a door's damage given twice, a world whose class is given twice), in
+// English and in Russian: the box is read-only but takes the focus, the wheel and the keys scroll
+// it to the text's last line, and the dialog resizes with the box taking the room. With
+// ZARV_TEST_PICTURES set, the dialog is photographed there, at its first size and scrolled to the end.
+TEST_F(MapCheckWindowTest, ALongDescriptionIsReadWholeByWheelKeysAndASizedDialog) {
+    const struct {
+        const char* name;
+        QByteArray map;
+        const char* row;
+        const char* value; // the later value, which the text names
+    } maps[] = {
+        {"dmg",
+         mapText(box(0, 0, 0, 64, 64, 64),
+                 kStart + "{\n\"classname\" \"func_door\"\n\"dmg\" \"2\"\n\"dmg\" \"9\"\n" +
+                     box(128, 0, 0, 192, 64, 64) + "}\n"),
+         "func_door", "9"},
+        {"classname", mapText("\"classname\" \"func_group\"\n" + box(0, 0, 0, 64, 64, 64)), "worldspawn",
+         "func_group"},
+    };
+    const QString pictures = qEnvironmentVariable("ZARV_TEST_PICTURES");
+    for (const char* language : {"en", "ru"}) {
+        QTranslator russian;
+        if (std::strcmp(language, "ru") == 0) {
+            ASSERT_TRUE(russian.load(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm")));
+            QCoreApplication::installTranslator(&russian);
+        }
+        for (const auto& m : maps) {
+            SCOPED_TRACE(std::string(m.name) + " " + language);
+            MapDocument* d = open(m.map, {});
+            ASSERT_NE(d, nullptr);
+            ASSERT_TRUE(check([&](cMapCheckDialog* dialog) {
+                ASSERT_NE(dialog, nullptr) << "no problem found";
+                QListWidget* list = listOf(dialog);
+                int row = -1;
+                for (int i = 0; i < list->count(); ++i)
+                    if (list->item(i)->text().contains(QLatin1String(m.row))) row = i;
+                ASSERT_GE(row, 0);
+                list->scrollToItem(list->item(row));
+                Widget_ClickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
+                ASSERT_EQ(list->currentRow(), row);
+                auto* text = Widget_Find<QTextEdit>(dialog, "txtDesc");
+                ASSERT_TRUE(text->toPlainText().contains(QLatin1String(m.value)))
+                    << text->toPlainText().toStdString();
+                EXPECT_TRUE(text->isEnabled());
+                EXPECT_TRUE(text->isReadOnly());
+                const auto photograph = [&](const char* suffix) {
+                    if (pictures.isEmpty()) return;
+                    QApplication::processEvents();
+                    const QRect frame = dialog->frameGeometry();
+                    QGuiApplication::primaryScreen()
+                        ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                        .save(QStringLiteral("%1/mapcheck-%2-%3%4.png")
+                                  .arg(pictures, QLatin1String(m.name), QLatin1String(language),
+                                       QLatin1String(suffix)));
+                };
+                photograph("");
+                // The wheel goes down until the box stops moving; the end is then in sight.
+                QScrollBar* bar = text->verticalScrollBar();
+                for (int i = 0; i < 50 && bar->value() < bar->maximum(); ++i)
+                    wheelDown(text->viewport());
+                EXPECT_TRUE(endShown(text)) << "by the wheel";
+                if (bar->maximum() > 0) photograph("-end");
+                // The keys: back to the top, then down to the end.
+                Widget_ClickAt(text->viewport(), QPoint(4, 4));
+                EXPECT_TRUE(text->hasFocus());
+                QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
+                EXPECT_EQ(bar->value(), 0);
+                for (int i = 0; i < 20 && !endShown(text); ++i)
+                    QTest::keyClick(text, Qt::Key_PageDown);
+                EXPECT_TRUE(endShown(text)) << "by the keys";
+                // A larger dialog gives the box the room: here the whole text at once.
+                EXPECT_LT(dialog->minimumHeight(), dialog->maximumHeight());
+                const int before = text->viewport()->height();
+                dialog->resize(dialog->width() + 100, dialog->height() + 300);
+                QApplication::processEvents();
+                EXPECT_GT(text->viewport()->height(), before + 100);
+                EXPECT_EQ(bar->maximum(), 0) << "the text does not fit a dialog 300 pixels taller";
+                // The smallest size keeps the buttons whole.
+                dialog->resize(1, 1);
+                QApplication::processEvents();
+                EXPECT_GE(dialog->width(), dialog->minimumSizeHint().width());
+                for (const char* name : {"btnGoto", "btnFix", "btnFixType", "btnFixAll"})
+                    EXPECT_GE(button(dialog, name)->width(), button(dialog, name)->sizeHint().width())
+                        << name;
+            }));
+            d->modified = false;
+            window->closeDocument(d);
+        }
+        QCoreApplication::removeTranslator(&russian);
+    }
 }
 
 } // namespace

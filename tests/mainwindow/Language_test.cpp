@@ -18,8 +18,10 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
@@ -654,14 +656,57 @@ QMap<QString, QString> windowTexts(const QWidget* window) {
 }
 
 // A window of the table: opened over the main window (owned: deleted after the case), and one
-// text of it in Russian: its title, or the text of its child of that name.
+// text of it in Russian: its title, or the text of its child of that name; what else to check of
+// it in Russian.
 struct LanguageWindowCase {
     const char* name;
     QWidget* (*open)(cMainWindow& window);
     bool owned;
     const char* probe;
     const char* russian;
+    void (*inRussian)(QWidget* shown) = nullptr;
 };
+
+// The configuration made when there is none reads "Default" in the menus' language, and every
+// button shows its whole text inside its box and the dialog.
+void runMapInRussian(QWidget* shown) {
+    EXPECT_EQ(shown->findChild<QComboBox*>(QStringLiteral("cbConfigs"))->itemText(0).toStdString(),
+              "По умолчанию");
+    for (const QAbstractButton* button : shown->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(shown)) continue;
+        const QString text = QString(button->text()).remove(QLatin1Char('&'));
+        SCOPED_TRACE(text.toStdString());
+        const QRect inDialog(button->mapTo(shown, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(shown->rect().contains(inDialog));
+        EXPECT_TRUE(button->parentWidget()->rect().contains(button->geometry()));
+        if (qobject_cast<const QPushButton*>(button))
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(text) + 8, button->width());
+    }
+}
+
+// The lines the compile window writes before each command.
+void compileLinesInRussian(QWidget* shown) {
+    auto* output = static_cast<cRunMapOutput*>(shown);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("a.map"));
+    QFile(file).open(QIODevice::WriteOnly);
+    RunCommand remove, copy;
+    remove.Type = RUNCMD_DELETE;
+    remove.Args = folder.filePath(QStringLiteral("none"));
+    copy.Type = RUNCMD_COPY;
+    copy.Prog = copy.Args = file;
+    output->executeCommand(remove);
+    output->executeCommand(copy);
+    const QString text = output->output()->toPlainText();
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("** Выполняется...\n** Команда: Удалить файл\n** Параметры: %1").arg(remove.Args)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("** Выполняется...\n** Команда: Копировать файл\n** Источник: "
+                                             "%1\n** Назначение: %1")
+                                  .arg(file)))
+        << text.toStdString();
+    output->output()->clear();
+}
 
 const LanguageWindowCase kLanguageWindows[] = {
     {"Preferences", [](cMainWindow& w) -> QWidget* { return new cPreferencesDialog(0, &w); }, true, nullptr,
@@ -686,9 +731,11 @@ const LanguageWindowCase kLanguageWindows[] = {
          if (w.runMapDialog) w.runMapDialog->setExpertMode(true);
          return w.runMapDialog;
      },
-     false, "txtCmds", "Сменить папку"},
+     false, "txtCmds", "Сменить папку", runMapInRussian},
     {"compile window", [](cMainWindow& w) -> QWidget* { return w.runMapOutput; }, false, nullptr,
-     "Окно компиляции"},
+     "Окно компиляции", compileLinesInRussian},
+    {"Surface Properties", [](cMainWindow& w) -> QWidget* { return &w.faceDialog; }, false, nullptr,
+     "Свойства поверхности"},
     {"effect editor", [](cMainWindow& w) -> QWidget* { return w.shaderEditDialog; }, false, "btnNew",
      "&Новый эффект..."},
 };
@@ -706,8 +753,8 @@ bool isDataText(const QString& key, const QString& text) {
 // View > Language > RU with the shipped translation reaches the windows outside the main window,
 // open while the language changes: every text of each reads differently from its English but for
 // names that are the same in both languages, and EN gives every English text back. The windows
-// the main window keeps (run map, compile window, effect editor) are retranslated by it; the others
-// follow the toolkit's language change.
+// the main window keeps (run map, compile window, effect editor, surface properties) are retranslated
+// by it; the others follow the toolkit's language change.
 TEST_F(LanguageTest, TheShippedRussianTranslatesTheOtherWindowsWhileOpen) {
     ASSERT_NO_FATAL_FAILURE(installShippedRussian(true));
     cMainWindow window(WindowMode::Interactive);
@@ -751,6 +798,12 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesTheOtherWindowsWhileOpen) {
                 untranslated.append(it.key() + QStringLiteral(": ") + it.value());
         EXPECT_TRUE(untranslated.isEmpty()) << untranslated.size() << " untranslated:\n"
                                             << untranslated.join(QLatin1Char('\n')).toStdString();
+        if (row.inRussian) row.inRussian(shown);
+        // ZARV_TEST_PICTURES names a folder for a picture of each window in Russian.
+        if (const QString pictures = qEnvironmentVariable("ZARV_TEST_PICTURES"); !pictures.isEmpty())
+            shown->grab().save(
+                QStringLiteral("%1/language-ru-%2.png")
+                    .arg(pictures, QString::fromLatin1(row.name).replace(QLatin1Char(' '), '-')));
 
         EXPECT_TRUE(switchTo("en", englishProbe)) << probeText().toStdString();
         QStringList changed;

@@ -10,7 +10,7 @@ cEditRunCfgDialog::cEditRunCfgDialog(int current, RunConfigList& configs, QWidge
     setFixedSize(size());
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     for (const auto& config : std::as_const(m_configs))
-        ui->lstGameCfg->addItem(config->Title);
+        ui->lstGameCfg->addItem(RunCfg_ShownTitle(config->Title));
     if (current >= 0 && current < ui->lstGameCfg->count()) ui->lstGameCfg->setCurrentRow(current);
     cEditGameCfgDialog::updateButtons(ui.get());
     connect(ui->btnAdd, &QPushButton::clicked, this, &cEditRunCfgDialog::exec_on_configAdd);
@@ -22,7 +22,11 @@ cEditRunCfgDialog::cEditRunCfgDialog(int current, RunConfigList& configs, QWidge
 cEditRunCfgDialog::~cEditRunCfgDialog() = default;
 
 void cEditRunCfgDialog::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) ui->retranslateUi(this);
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        for (int i = 0; i < ui->lstGameCfg->count() && i < m_configs.size(); ++i)
+            ui->lstGameCfg->item(i)->setText(RunCfg_ShownTitle(m_configs[i]->Title));
+    }
     QDialog::changeEvent(event);
 }
 

@@ -10,6 +10,8 @@ const char* const kSpecialNames[4] = {
     QT_TRANSLATE_NOOP("RunCommand", "Change Directory"), QT_TRANSLATE_NOOP("RunCommand", "Copy File"),
     QT_TRANSLATE_NOOP("RunCommand", "Rename File"), QT_TRANSLATE_NOOP("RunCommand", "Delete File")};
 
+const char* const kDefaultTitle = QT_TRANSLATE_NOOP("RunCommand", "Default");
+
 QString elementKey(qsizetype index, const char* key) {
     return QStringLiteral("Commands\\%1\\%2").arg(index + 1).arg(QLatin1String(key));
 }
@@ -46,6 +48,11 @@ int32_t RunSpecialNames::typeOf(const QString& text) const {
     return -1;
 }
 
+QString RunCfg_ShownTitle(const QString& title) {
+    return title == QLatin1String(kDefaultTitle) ? QCoreApplication::translate("RunCommand", kDefaultTitle)
+                                                 : title;
+}
+
 std::shared_ptr<RunConfig> RunCfg_MakeDefault() {
     static const struct {
         int32_t type;
@@ -61,7 +68,7 @@ std::shared_ptr<RunConfig> RunCfg_MakeDefault() {
         {RUNCMD_RUN, "$game_exe", "-console -dev +map $file"},
     };
     auto config = std::make_shared<RunConfig>();
-    config->Title = QStringLiteral("Default");
+    config->Title = QLatin1String(kDefaultTitle);
     for (const auto& row : kRows) {
         auto command = std::make_shared<RunCommand>();
         command->Type = row.type;

@@ -66,6 +66,9 @@ struct RunSpecialNames {
 // The configuration "Default": change to the game folder, the four tools in the process window,
 // change to the game's folder, start the game.
 std::shared_ptr<RunConfig> RunCfg_MakeDefault();
+// The title a list shows: the made configuration's "Default" in the language of the menus (the file
+// keeps the English), any other title as the user gave it.
+QString RunCfg_ShownTitle(const QString& title);
 
 // Reads and writes "KDKRunCfg.ini". A file damaged anywhere is kept as "KDKRunCfg.ini.bak" by the
 // first save after the load that reported it.

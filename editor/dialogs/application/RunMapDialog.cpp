@@ -199,6 +199,8 @@ void cRunMapDialog::retranslate() {
     ui->retranslateUi(this);
     setWindowTitle(m_expert ? tr("Run Map [Advanced]") : tr("Run Map"));
     ui->btnExpert->setText(m_expert ? tr("&Normal") : tr("&Expert"));
+    for (int i = 0; i < ui->cbConfigs->count() && i < m_configs.size(); ++i)
+        ui->cbConfigs->setItemText(i, RunCfg_ShownTitle(m_configs[i]->Title));
     // The rows and the Command field show the special names of the language before.
     const int row = ui->lstCmd->currentRow();
     if (const RunConfig* config = currentConfig())
@@ -371,7 +373,7 @@ void cRunMapDialog::fillConfigurations(int index) {
     ui->groupBox2->setEnabled(false);
     const QIcon icon(QStringLiteral(":/qrc/runcfg.png"));
     for (const auto& config : m_configs)
-        ui->cbConfigs->addItem(icon, config->Title);
+        ui->cbConfigs->addItem(icon, RunCfg_ShownTitle(config->Title));
     ui->cbConfigs->setCurrentIndex(index < ui->cbConfigs->count() ? index : -1);
 }
 

@@ -112,10 +112,10 @@ void cRunMapOutput::retranslate() {
 bool cRunMapOutput::executeCommand(const RunCommand& command) {
     QString header;
     if (command.Type == RUNCMD_COPY || command.Type == RUNCMD_RENAME)
-        header = QStringLiteral("\n** Executing...\n** Command: %1\n** Source: %2\n** Destination: %3\n")
+        header = tr("\n** Executing...\n** Command: %1\n** Source: %2\n** Destination: %3\n")
                      .arg(m_specialNames.of(command.Type), command.Prog, command.Args);
     else
-        header = QStringLiteral("\n** Executing...\n** Command: %1\n** Parameters: %2\n")
+        header = tr("\n** Executing...\n** Command: %1\n** Parameters: %2\n")
                      .arg(command.Type == RUNCMD_CHANGE_DIR || command.Type == RUNCMD_DELETE
                               ? m_specialNames.of(command.Type)
                               : command.Prog,

@@ -49,11 +49,11 @@ cCanvas* viewOf(const MapDocument* document) {
 } // namespace
 
 cMapCheckDialog::cMapCheckDialog(MapDocument* document, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       ui(new Ui::cMapCheckDialog), document(document) {
+    // The layout keeps every control whole at its smallest; a long description scrolls in its box,
+    // and the box takes what a larger dialog gives.
     ui->setupUi(this);
-    setFixedSize(size());
     connect(ui->lstProblems, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* item, QListWidgetItem*) { exec_on_errorList_itemClicked(item); });
     connect(ui->btnGoto, &QPushButton::clicked, this, &cMapCheckDialog::exec_on_gotoError);
@@ -165,6 +165,8 @@ void cMapCheckDialog::repair(const std::function<bool(const MapProblem&)>& take)
     if (DialogHost* host = Dialog_Host()) {
         if (View_ActiveTool() && View_ActiveTool()->getId() == 0) host->notifySelectionChanged();
         host->updateAllViews(3);
+        // A repaired name or class changes what the status bar says of the selection.
+        host->setStatusText(Map_SelectionSummaryText(document->world), 2);
     }
     refreshList();
     Project_SetModified(document);
