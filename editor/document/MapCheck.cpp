@@ -255,7 +255,7 @@ int32_t removeDuplicate(MapRepair& r, MapProblem& p) {
     r.removed.records.insert(pair);
     p.entity->handle->removeEPair(pair);
     // A compiler model is turned by its last angle pairs: the fields follow the pairs left.
-    p.entity->handle->readKeyFields();
+    p.entity->handle->readKeyFields(cMapEntity::MissingKey::ResetsField);
     return MapProblemStatus::Fixed;
 }
 
@@ -270,7 +270,7 @@ int32_t fixQuotes(MapRepair& r, MapProblem& p) {
     replaceQuotes(pair->key);
     replaceQuotes(pair->value);
     // The key or value changed in place: the fields (a name, the targets) follow it.
-    p.entity->handle->readKeyFields();
+    p.entity->handle->readKeyFields(cMapEntity::MissingKey::ResetsField);
     return MapProblemStatus::Fixed;
 }
 
@@ -283,7 +283,7 @@ int32_t stripPrefixes(MapRepair& r, MapProblem& p) {
         ++skip;
     if (skip) std::memmove(pair->value, pair->value + skip, std::strlen(pair->value + skip) + 1);
     // The targets point into the values: they are found again in the value as it is now.
-    p.entity->handle->readKeyFields();
+    p.entity->handle->readKeyFields(cMapEntity::MissingKey::ResetsField);
     return MapProblemStatus::Fixed;
 }
 

@@ -334,7 +334,7 @@ void cMapEntity::update(uint32_t bits) {
                 record->flags |= EntityFlag::Point;
         }
         record->flags |= EntityFlag::RefreshAfterLoad;
-        readKeyFields();
+        readKeyFields(MissingKey::LeavesField);
         bits |= EntityUpdate::Implied;
         reread = EntityUpdate::ClassKeys | EntityUpdate::RenderKeys | EntityUpdate::ModelKeys;
     }
@@ -372,7 +372,8 @@ void cMapEntity::update(uint32_t bits) {
     record->flags &= ~EntityFlag::NeedsUpdate;
 }
 
-bool cMapEntity::readKeyFields() {
+bool cMapEntity::readKeyFields(MissingKey missing) {
+    const bool reset = missing == MissingKey::ResetsField;
     nameKeysFromClass();
     // Until the refresh after a load the entity only takes the numbers: its bounds, drawable and
     // place in the cull tree are made then. A brush entity's bounds are its brushes'.
@@ -383,14 +384,14 @@ bool cMapEntity::readKeyFields() {
     else
         moved = moveToOriginKey();
     float angles[3] = {0, 0, 0};
-    if (keyAngles(angles) || (!findKey(kEntityAngleKey) && !findKey(anglesKey()))) {
+    if (keyAngles(angles) || (reset && !findKey(kEntityAngleKey) && !findKey(anglesKey()))) {
         if (std::memcmp(angles, record->angles, sizeof angles) != 0) {
             std::memcpy(record->angles, angles, sizeof angles);
             if (!waiting && record->modelKind == EntityModelKind::Model) updateModelBounds(true);
         }
     }
     const EPair* flags = findKey(keyName(KEY_SPAWNFLAGS));
-    record->spawnflags = flags ? Key_ToInt(flags->value) : 0;
+    if (flags || reset) record->spawnflags = flags ? Key_ToInt(flags->value) : 0;
     updateTargets();
     readRenderKeys();
     readModelKeys();

@@ -170,18 +170,24 @@ public:
     // a clone copies them): the key names, targets, render and model keys and the drawable follow
     // them.
     void applyClassKeys(bool reset);
-    // With EntityUpdate::KeysChanged the fields are read by readKeyFields, the entity waiting for
-    // the refresh after a load (EntityFlag::RefreshAfterLoad) for its bounds and drawable.
+    // With EntityUpdate::KeysChanged the fields are read by readKeyFields, a missing key leaving its
+    // field (plugins write fields into the record and then ask for the update; a map reader's new
+    // entity holds 0 in them), the entity waiting for the refresh after a load
+    // (EntityFlag::RefreshAfterLoad) for its bounds and drawable.
     void update(uint32_t bits);
+    // What a key missing from the pairs does to its field in readKeyFields: the editor's own edits
+    // reset it (a deleted flags key leaves no flags), a plugin's update leaves what it wrote.
+    enum class MissingKey { LeavesField, ResetsField };
     // After an edit of the pairs, and for every reading of them: the fields become what the first
     // pairs give, by the rule of the entity's class. A point entity moves to its first origin pair
     // when that places it (its bounds and drawable along, unless it waits for the refresh after a
     // load); any other entity takes the origin's numbers; the angles are those of the angle keys
-    // (Entity_AnglesFromKeys; 0 0 0 without any, kept when a held value gives none); the
-    // spawnflags those of the first flags pair (0 without one); the target names, render and model
+    // (Entity_AnglesFromKeys; kept when a held value gives none); the spawnflags those of the first
+    // flags pair. Without any angle key, or without a flags pair, the field is 0 or kept as the
+    // caller says; the origin is kept without an origin pair. The target names, render and model
     // keys are read again. The drawable is not rebuilt. True when the first origin pair moved a
     // point entity.
-    bool readKeyFields();
+    bool readKeyFields(MissingKey missing);
     void updateTargets();
     void readRenderKeys();
     void readModelKeys();

@@ -130,7 +130,7 @@ inline void addKeys(MapWorld* w, std::initializer_list<std::pair<const char*, co
     EntityRecord* e = entityOf(w, classname);
     for (const auto& [k, v] : keys)
         e->handle->appendKeyValue(k, v);
-    e->handle->readKeyFields(); // as a load leaves it
+    e->handle->readKeyFields(cMapEntity::MissingKey::LeavesField); // as a load leaves it
 }
 
 class MapCheckWindowTest : public cWindowFixture {

@@ -60,7 +60,7 @@ TEST_F(ObjectPropertiesTest, AnglesFollowTheRuleOfTheClassWithAngleFirst) {
         m->removeKey("angles");
         m->setKeyValue("angle", "90");
         m->appendKeyValue("angles", "0 20 0");
-        m->readKeyFields();
+        m->readKeyFields(cMapEntity::MissingKey::ResetsField);
         open({1});
         clickRow("angle");
         typeInto(ctl<QLineEdit>(dialog, "txtValue"), "45");
@@ -129,7 +129,7 @@ TEST_F(ObjectPropertiesTest, UndoAndRedoGiveBackThePairsExactly) {
             const QByteArrayList parts = QByteArray(pair).split('=');
             e->handle->appendKeyValue(parts[0].constData(), parts[1].constData());
         }
-        e->handle->readKeyFields();
+        e->handle->readKeyFields(cMapEntity::MissingKey::ResetsField);
         open({1});
         const std::vector<std::string> before = pairList(e);
         const QByteArray dumpBefore = dump();
@@ -158,7 +158,7 @@ TEST_F(ObjectPropertiesTest, FieldsFollowThePairsAfterEveryEdit) {
         e->handle->setClass(nullptr);
         e->handle->appendKeyValue("angle", angle);
         e->handle->appendKeyValue("angles", angles);
-        e->handle->readKeyFields();
+        e->handle->readKeyFields(cMapEntity::MissingKey::ResetsField);
     };
     struct Case {
         const char* name;
@@ -208,6 +208,30 @@ TEST_F(ObjectPropertiesTest, FieldsFollowThePairsAfterEveryEdit) {
              EXPECT_EQ(e->spawnflags, 5);
              EXPECT_EQ(dialog->flagBox(0)->checkState(), Qt::Checked);
              EXPECT_EQ(dialog->flagBox(2)->checkState(), Qt::Checked);
+         }},
+        // Only the editor's own edits reset a field whose key goes; a plugin's update leaves it.
+        {"deleting the flags key clears the flags", 1,
+         [&](EntityRecord* e) {
+             ASSERT_EQ(e->spawnflags, 1);
+             open({1});
+             clickRow("spawnflags");
+             mouseClick(ctl<QPushButton>(dialog, "btnDel"));
+         },
+         [&](EntityRecord* e) {
+             EXPECT_EQ(key(1, "spawnflags"), "<none>");
+             EXPECT_EQ(e->spawnflags, 0);
+             EXPECT_EQ(dialog->flagBox(0)->checkState(), Qt::Unchecked);
+         }},
+        {"deleting the only angle key turns the entity back", 1,
+         [&](EntityRecord* e) {
+             ASSERT_EQ(e->angles[1], 90.0f);
+             open({1});
+             clickRow("angle");
+             mouseClick(ctl<QPushButton>(dialog, "btnDel"));
+         },
+         [&](EntityRecord* e) {
+             EXPECT_EQ(key(1, "angle"), "<none>");
+             EXPECT_EQ(std::vector<float>(e->angles, e->angles + 3), std::vector<float>({0, 0, 0}));
          }},
         {"a colour key in another case than the class's colours the light", 1,
          [&](EntityRecord*) {
@@ -334,7 +358,7 @@ TEST_F(ObjectPropertiesTest, AClassChangeKeepsTheAnglePairs) {
         m->removeKey("angles");
         for (const auto& [k, v] : c.pairs)
             m->appendKeyValue(k, v);
-        m->readKeyFields();
+        m->readKeyFields(cMapEntity::MissingKey::ResetsField);
         const float yaw = entities[1]->angles[1];
         Map_SelectNone(world);
         for (int i : c.selected)

@@ -180,7 +180,7 @@ TEST_F(UndoExactnessTest, EntitiesWithoutAClassKeepTheirFlags) {
     const float origin[3] = {0, 0, 64};
     EntityRecord* e = DocumentFixture::pointEntity("not_in_the_game_data", origin, {{"spawnflags", "5"}});
     ASSERT_EQ(e->handle->entityClass, nullptr);
-    e->handle->readKeyFields();
+    e->handle->readKeyFields(cMapEntity::MissingKey::ResetsField);
     ASSERT_EQ(e->spawnflags, 5);
     selectByIds({e});
     const std::string before = dump();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -7,7 +8,9 @@
 #include <vector>
 
 #include "EntityTestWorld.h"
+#include "document/EngineTable.h"
 #include "document/MapWorldEntities.h"
+#include "gamedata/PluginInterface.h"
 
 namespace {
 
@@ -376,7 +379,7 @@ TEST_P(EntityKeysTest, ReadKeyFieldsFollowsTheFirstPairsByTheClassRule) {
         E(e)->appendKeyValue("angles", c.angles);
         E(e)->appendKeyValue("spawnflags", "5");
         E(e)->appendKeyValue("SpawnFlags", "1");
-        EXPECT_TRUE(E(e)->readKeyFields());
+        EXPECT_TRUE(E(e)->readKeyFields(cMapEntity::MissingKey::ResetsField));
         EXPECT_FLOAT_EQ(e->origin[2], 32.0f);
         EXPECT_FLOAT_EQ(e->maxs[2] - e->mins[2], 16.0f);
         EXPECT_FLOAT_EQ(e->angles[0], c.pitch);
@@ -385,7 +388,7 @@ TEST_P(EntityKeysTest, ReadKeyFieldsFollowsTheFirstPairsByTheClassRule) {
         E(e)->removeKey("spawnflags");
         E(e)->removeKey("angle");
         E(e)->removeKey("angles");
-        E(e)->readKeyFields();
+        E(e)->readKeyFields(cMapEntity::MissingKey::ResetsField);
         EXPECT_EQ(e->spawnflags, 0);
         EXPECT_FLOAT_EQ(e->angles[0], 0.0f);
         EXPECT_FLOAT_EQ(e->angles[1], 0.0f);
@@ -431,8 +434,9 @@ TEST_P(EntityKeysTest, ClassDefaultsLeaveAFieldAHeldKeyGives) {
     }
 }
 
-// The reader's update and the editor's reading after an edit are one: the same pairs give the same
-// fields, a key taken away leaving 0 in both.
+// The reader's update and the editor's reading after an edit are one reading: the same pairs give
+// the same fields. A key taken away is where they part: after the editor's edit its field is 0,
+// the update leaves what the field held.
 TEST_P(EntityKeysTest, KeysChangedReadsTheFieldsAsAnEditDoes) {
     loadDefinitions("@PointClass = box [ spawnflags(flags) = [ 1 : \"One\" : 0 ] ]");
     using Pairs = std::vector<std::pair<const char*, const char*>>;
@@ -444,6 +448,11 @@ TEST_P(EntityKeysTest, KeysChangedReadsTheFieldsAsAnEditDoes) {
     };
     for (const Pairs& pairs : cases) {
         SCOPED_TRACE(pairs.empty() ? "none" : std::string(pairs.front().first) + " " + pairs.front().second);
+        auto holds = [&pairs](const char* key) {
+            return std::any_of(pairs.begin(), pairs.end(), [key](const auto& p) {
+                return strncasecmp(p.first, key, std::strlen(key)) == 0;
+            });
+        };
         // Both entities held other pairs first, read in: the fields are then what those gave.
         EntityRecord* read = create("box");
         EntityRecord* edited = create("box");
@@ -451,7 +460,7 @@ TEST_P(EntityKeysTest, KeysChangedReadsTheFieldsAsAnEditDoes) {
             E(e)->appendKeyValue("angles", "1 2 3");
             E(e)->appendKeyValue("spawnflags", "7");
             E(e)->appendKeyValue("targetname", "old");
-            E(e)->readKeyFields();
+            E(e)->readKeyFields(cMapEntity::MissingKey::ResetsField);
             E(e)->removeKey("angles");
             E(e)->removeKey("spawnflags");
             E(e)->removeKey("targetname");
@@ -459,13 +468,61 @@ TEST_P(EntityKeysTest, KeysChangedReadsTheFieldsAsAnEditDoes) {
                 E(e)->appendKeyValue(key, value);
         }
         E(read)->update(EntityUpdate::KeysChanged);
-        E(edited)->readKeyFields();
+        E(edited)->readKeyFields(cMapEntity::MissingKey::ResetsField);
         EXPECT_EQ(std::vector<float>(read->origin, read->origin + 3),
                   std::vector<float>(edited->origin, edited->origin + 3));
-        EXPECT_EQ(std::vector<float>(read->angles, read->angles + 3),
-                  std::vector<float>(edited->angles, edited->angles + 3));
-        EXPECT_EQ(read->spawnflags, edited->spawnflags);
+        if (holds("angle")) {
+            EXPECT_EQ(std::vector<float>(read->angles, read->angles + 3),
+                      std::vector<float>(edited->angles, edited->angles + 3));
+        } else {
+            EXPECT_EQ(std::vector<float>(read->angles, read->angles + 3), std::vector<float>({1, 2, 3}));
+            EXPECT_EQ(std::vector<float>(edited->angles, edited->angles + 3), std::vector<float>({0, 0, 0}));
+        }
+        EXPECT_EQ(read->spawnflags, holds("spawnflags") ? edited->spawnflags : 7);
+        EXPECT_EQ(edited->spawnflags, holds("spawnflags") ? read->spawnflags : 0);
         EXPECT_STREQ(read->targetname, edited->targetname);
+    }
+}
+
+// Plugins write an entity's fields into its record and ask the engine table's Entity_Update to read
+// the keys (bit 1): a key the entity lacks leaves its field as the plugin wrote it, one it holds
+// gives the field, by the same reading as the editor's.
+TEST_P(EntityKeysTest, APluginsUpdateLeavesTheFieldsOfMissingKeys) {
+    loadDefinitions("@PointClass = box [ spawnflags(flags) = [ 1 : \"One\" : 0 ] ]");
+    EngineFuncs engine{};
+    Plugin_FillEngineFuncs(&engine);
+    using Pairs = std::vector<std::pair<const char*, const char*>>;
+    struct Case {
+        const char* classname;
+        Pairs pairs;
+        std::vector<float> origin, angles;
+        int32_t spawnflags;
+    } const cases[] = {
+        {"box", {}, {8, 16, 32}, {10, 20, 30}, 6},
+        {"box", {{"targetname", "t"}, {"light", "300"}}, {8, 16, 32}, {10, 20, 30}, 6},
+        {"not_in_the_game_data", {}, {8, 16, 32}, {10, 20, 30}, 6},
+        {"box", {{"ORIGIN", "1 2 3"}}, {1, 2, 3}, {10, 20, 30}, 6},
+        {"box", {{"angle", "45"}}, {8, 16, 32}, {0, 45, 0}, 6},
+        {"box", {{"Angles", "5 6 7"}}, {8, 16, 32}, {5, 6, 7}, 6},
+        {"box", {{"angles", "0 inf 0"}}, {8, 16, 32}, {10, 20, 30}, 6}, // a value that turns nothing
+        {"box", {{"SpawnFlags", "1"}}, {8, 16, 32}, {10, 20, 30}, 1},
+        {"not_in_the_game_data", {{"spawnflags", "0"}, {"angles", "0 0 0"}}, {8, 16, 32}, {0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.classname) +
+                     (c.pairs.empty() ? " none" : std::string(" ") + c.pairs.front().first));
+        EntityRecord* e = create(c.classname);
+        for (const auto& [key, value] : c.pairs)
+            E(e)->appendKeyValue(key, value);
+        // As a plugin writes them, straight into the record.
+        const float origin[3] = {8, 16, 32}, angles[3] = {10, 20, 30};
+        std::memcpy(e->origin, origin, sizeof origin);
+        std::memcpy(e->angles, angles, sizeof angles);
+        e->spawnflags = 6;
+        engine.Entity_Update(e, EntityUpdate::KeysChanged);
+        EXPECT_EQ(std::vector<float>(e->origin, e->origin + 3), c.origin);
+        EXPECT_EQ(std::vector<float>(e->angles, e->angles + 3), c.angles);
+        EXPECT_EQ(e->spawnflags, c.spawnflags);
     }
 }
 

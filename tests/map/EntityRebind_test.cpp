@@ -44,7 +44,7 @@ TEST_F(EntityRebindTest, ReloadedClassesReachTheEntitiesAndLeaveTheirKeys) {
     E(e)->appendKeyValue("spawnflags", "1");
     ASSERT_NE(E(e)->entityClass, nullptr);
     E(e)->refreshKeyNames(false);
-    E(e)->readKeyFields();
+    E(e)->readKeyFields(cMapEntity::MissingKey::ResetsField);
     ASSERT_EQ(e->spawnflags, 1);
     EXPECT_STREQ(E(e)->keyName(KEY_STUDIO_MODEL), "mdl");
     EXPECT_FLOAT_EQ(e->maxs[0], 4.0f);

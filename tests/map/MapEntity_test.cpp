@@ -120,7 +120,7 @@ TEST_F(MapEntityTest, DuplicateCopiesThePairsAndFieldsExactly) {
         EntityRecord* e = create(classname, 0, 0, 64);
         for (const auto& [key, value] : pairs)
             E(e)->appendKeyValue(key, value);
-        E(e)->readKeyFields();
+        E(e)->readKeyFields(cMapEntity::MissingKey::ResetsField);
         ASSERT_EQ(e->spawnflags, 1);
         EntityRecord* dup = E(e)->duplicate();
         const EPair* p = dup->epairs;

@@ -136,7 +136,7 @@ void cObjectPropertiesDialog::applyClass(const QString& typed, bool ownLevel) {
         m->setClass(eclass);
         m->applyClassKeys(true);
         // The angles by the new class's rule; the flags those of the pairs, known class or not.
-        m->readKeyFields();
+        m->readKeyFields(cMapEntity::MissingKey::ResetsField);
     }
     if (h) Undo_EndLevel(h);
     markModified();

@@ -386,7 +386,8 @@ void cObjectPropertiesDialog::refreshKey(EntityRecord* e, const QByteArray& key)
 void cObjectPropertiesDialog::refreshPlacement(EntityRecord* e, const QByteArray& key) {
     cMapEntity* m = e->handle;
     if (!m) return;
-    if (m->readKeyFields() && sameKeyName(m->keyName(KEY_ORIGIN), key) && m_document)
+    if (m->readKeyFields(cMapEntity::MissingKey::ResetsField) && sameKeyName(m->keyName(KEY_ORIGIN), key) &&
+        m_document)
         Project_RedrawViews(m_document, ViewMask::Views2D | ViewMask::View3D);
 }
 
