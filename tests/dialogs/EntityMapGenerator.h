@@ -1,6 +1,8 @@
 // Map texts for the key editor's property test, made from a seed: a world with keys of its own, a
 // brush entity now and then, and point entities of the shipped Quake III classes (and a few others)
-// with keys given again in any order and case.
+// with keys given again in any order and case. A file may name an entity by a class of the other
+// kind (a door with no brush, a light with one), and a turning or scaling key may be given first
+// empty, then with a value.
 #pragma once
 
 #include <QByteArray>
@@ -45,6 +47,9 @@ const char* const kClasses[] = {"light",       "info_notnull",         "misc_mod
                                 "info_target", "misc_teleporter_dest", "item_armor_body", "target_relay",
                                 "misc_decal",  "zz_flagged",           "zz_unknown",      "item_lost"};
 const char* const kBrushClasses[] = {"func_door", "func_group"};
+// Point classes a file gives a brush entity now and then, brush classes a point entity.
+const char* const kPointClassesOnBrushes[] = {"light", "target_relay", "info_notnull"};
+const char* const kBrushClassesOnPoints[] = {"func_door", "func_plat", "func_group"};
 
 class cEntityMapGenerator {
 public:
@@ -137,10 +142,22 @@ public:
         if (klass == "zz_flagged") pairs.push_back({"flags", chance(50) ? "1" : "5"});
         if (chance(70)) pairs.push_back({"origin", valueFor("origin")});
         std::shuffle(pairs.begin(), pairs.end(), rng);
+        if (chance(40)) emptyThenHeld(pairs, klass == "misc_model" && chance(50) ? "modelscale" : "angle");
         // The class opens the entity mostly; now and then it comes after other keys.
         const Pair named{chance(85) ? "classname" : anyCase("classname"), klass};
         pairs.insert(chance(80) ? pairs.begin() : pairs.begin() + pick(int(pairs.size()) + 1), named);
         return pairs;
+    }
+    // A turning or scaling key given empty, then with a value in a later pair: the key is held (the
+    // compiler takes the last pair), so a class change brings no default of its rival.
+    void emptyThenHeld(std::vector<Pair>& pairs, const std::string& key) {
+        static const char* const yaws[] = {"90", "45", "270"};
+        static const char* const scales[] = {"0.5", "2"};
+        const size_t at = size_t(pick(int(pairs.size()) + 1));
+        pairs.insert(pairs.begin() + long(at), {anyCase(key), ""});
+        const size_t later = at + 1 + size_t(pick(int(pairs.size() - at)));
+        pairs.insert(pairs.begin() + long(later),
+                     {anyCase(key), key == "angle" ? oneOf(yaws) : oneOf(scales)});
     }
     static QByteArray entityText(const std::vector<Pair>& pairs, const char* brush = "") {
         QByteArray text = "{\n";
@@ -161,7 +178,8 @@ public:
         if (chance(75)) {
             static const char* const brushKeys[] = {"angle", "target",  "targetname",
                                                     "speed", "message", "lip"};
-            std::vector<Pair> pairs = {{"classname", oneOf(kBrushClasses)}};
+            std::vector<Pair> pairs = {
+                {"classname", chance(25) ? oneOf(kPointClassesOnBrushes) : oneOf(kBrushClasses)}};
             for (int i = 1 + pick(4); i > 0; --i) {
                 const std::string key = oneOf(brushKeys);
                 pairs.push_back({anyCase(key), valueFor(key)});
@@ -171,6 +189,7 @@ public:
         const int count = 2 + pick(2);
         for (int i = 0; i < count; ++i)
             text += entityText(entity(oneOf(kClasses)));
+        if (chance(35)) text += entityText(entity(oneOf(kBrushClassesOnPoints)));
         return text;
     }
 };

@@ -253,37 +253,88 @@ protected:
         expectFlagBoxes(e, what);
         return what;
     }
-    // A class typed in the class box: every value the pairs held stays (see classChangeFaults).
-    void classThroughBox(EntityRecord* e, const char* name, const std::string& what) {
+    // The class the class box would bind for the entity's kind.
+    EntityClass* ownClass(const EntityRecord* e) const {
+        return classOf(e, (e->flags & EntityFlag::Point) ? ClassSelector::Point : ClassSelector::Solid);
+    }
+    // Whether the entity may take the class (see classTaken).
+    bool takes(const EntityRecord* e, const char* name) const {
+        const bool point = e->flags & EntityFlag::Point;
+        const GameConfig* config = child->document->gameConfig;
+        return classTaken(sameKey(name, "worldspawn"),
+                          Fgd_FindClassInConfig(
+                              config, name, point ? ClassSelector::Point : ClassSelector::Solid) != nullptr,
+                          Fgd_FindClassInConfig(
+                              config, name, point ? ClassSelector::Solid : ClassSelector::Point) != nullptr);
+    }
+    // A class typed in the class box. Taken, it is one level and every value the pairs held stays
+    // (see classChangeFaults); refused, the map is as it was, with a word and no level.
+    bool classThroughBox(EntityRecord* e, const char* name, const std::string& what) {
         const std::vector<Pair> before = pairsOf(e);
-        EntityClass* from = classOf(e);
+        const QByteArray classBefore = e->classname;
+        EntityClass* from = ownClass(e);
+        const bool taken = takes(e, name);
+        const QByteArray dumpBefore = Map_DumpWorld(world, kCompared);
+        const int levelsBefore = levels();
+        console.clear();
         typeClass(name);
         dialog->endEdit();
+        if (!taken) {
+            EXPECT_EQ(QByteArray(e->classname), classBefore) << what << ": " << name << " was taken";
+            EXPECT_EQ(Map_DumpWorld(world, kCompared).toStdString(), dumpBefore.toStdString()) << what;
+            EXPECT_EQ(levels(), levelsBefore) << what << ": a refused class opened a level";
+            EXPECT_TRUE(console.contains(QString::fromLatin1(name))) << what << ": refused without a word";
+            return false;
+        }
         EXPECT_STREQ(e->classname, name) << what;
+        EXPECT_EQ(levels(), levelsBefore + 1) << what << ": a class change is one level";
         expectEveryPair(e, "classname", name);
         for (const std::string& fault :
-             classChangeFaults(before, pairsOf(e), from, classOf(e), Sys_Settings().KeepDefaultEpairs))
+             classChangeFaults(before, pairsOf(e), from, ownClass(e), Sys_Settings().KeepDefaultEpairs))
             ADD_FAILURE() << what << ": " << fault << "\n  now " << describe(e);
+        return true;
+    }
+    // A point entity mostly, now and then a brush entity (of a brush class or, from the file, a
+    // point class).
+    EntityRecord* classEntity() {
+        std::vector<EntityRecord*> brushes;
+        for (EntityRecord* e : everyEntity())
+            if (!(e->flags & (EntityFlag::World | EntityFlag::Point))) brushes.push_back(e);
+        if (!brushes.empty() && chance(20)) return brushes[size_t(pick(int(brushes.size())))];
+        return anyEntity();
+    }
+    // A point class mostly, now and then a brush class; the model's class more often for an entity
+    // whose turning or scaling key opens with an empty pair (its defaults must not join it).
+    const char* classToType(const EntityRecord* e) {
+        if (chance(12)) return oneOf(kBrushClassesOnPoints);
+        if (emptyThenHeld(pairsOf(e)) && chance(50)) return "misc_model";
+        return oneOf(kClasses);
+    }
+    static bool emptyThenHeld(const std::vector<Pair>& pairs) {
+        for (const char* key : {"angle", "angles", "modelscale", "modelscale_vec"}) {
+            const std::vector<std::string> values = valuesOf(pairs, key);
+            if (values.size() > 1 && values.front().empty() && holds(pairs, key)) return true;
+        }
+        return false;
     }
     std::string changeClass() {
-        EntityRecord* e = anyEntity();
+        EntityRecord* e = classEntity();
         openOn({e});
-        const char* name = oneOf(kClasses);
+        const char* name = classToType(e);
         if (qstrcmp(e->classname, name) == 0) return "";
         const std::string what = std::string("class ") + name + " for " + describe(e);
         classThroughBox(e, name, what);
         return what;
     }
-    // To another class and back: two levels, each keeping the pairs.
+    // To another class and back: a level each, each keeping the pairs.
     std::string classAndBack() {
-        EntityRecord* e = anyEntity();
+        EntityRecord* e = classEntity();
         openOn({e});
         const QByteArray home = e->classname;
-        const char* name = oneOf(kClasses);
+        const char* name = classToType(e);
         if (home == name) return "";
         const std::string what = std::string("class ") + name + " and back for " + describe(e);
-        classThroughBox(e, name, what);
-        classThroughBox(e, home.constData(), what + ", back");
+        if (classThroughBox(e, name, what)) classThroughBox(e, home.constData(), what + ", back");
         return what;
     }
     // A new key and its value typed with Ctrl chords in the middle: a chord the field uses itself or
@@ -491,7 +542,8 @@ protected:
         EntityRecord* to = list[size_t(pick(int(list.size())))];
         static const char* const keys[] = {"target", "message", "wait", "angle", "_color", "speed", "model"};
         QByteArray text = "!!EPAIRS\n";
-        static const char* const classes[] = {"worldspawn", "func_door", "light", "misc_model", "zz_unknown"};
+        static const char* const classes[] = {"worldspawn", "func_door",    "light",
+                                              "misc_model", "target_relay", "zz_unknown"};
         if (chance(40)) text += "\"classname\" \"" + QByteArray(oneOf(classes)) + "\"\n";
         std::vector<std::string> used;
         for (int i = pick(3); i >= 0; --i) {
@@ -533,6 +585,7 @@ protected:
                 continue;
             given.push_back({parts[1].toStdString(), parts[3].toStdString()});
         }
+        const bool takesBefore = classLine.isEmpty() || takes(to, classLine.constData());
         console.clear();
         mouseClick(ctl<QPushButton>(dialog, "btnPaste"));
         dialog->endEdit();
@@ -542,24 +595,17 @@ protected:
         for (EntityRecord* e : entities)
             worlds += (e->flags & EntityFlag::World) || sameKey(e->classname, "worldspawn");
         EXPECT_EQ(worlds, 1) << what;
-        // The class: a point entity takes a point class, never the world's or a brush class's,
-        // which is left out with a word; the world and brush entities take no world class.
-        const bool toPoint = to->flags & EntityFlag::Point, toWorld = to->flags & EntityFlag::World;
+        // The class: an entity takes no class the definitions know only as the other kind, nor the
+        // world's (see classTaken), left out with a word; the world keeps its class.
+        const bool toWorld = to->flags & EntityFlag::World;
         if (!classLine.isEmpty()) {
-            const bool brushClass = sameKey(classLine.constData(), "worldspawn") ||
-                                    (Fgd_FindClassInConfig(child->document->gameConfig, classLine.constData(),
-                                                           ClassSelector::Solid) &&
-                                     !Fgd_FindClassInConfig(child->document->gameConfig,
-                                                            classLine.constData(), ClassSelector::Point));
-            const bool leftOut =
-                toWorld || (toPoint && brushClass) || sameKey(classLine.constData(), "worldspawn");
-            if (leftOut) {
+            if (toWorld || !takesBefore) {
                 EXPECT_EQ(QByteArray(to->classname), classBefore) << what;
                 if (!toWorld && classLine != classBefore) {
                     EXPECT_TRUE(console.contains(QString::fromLatin1(classLine)))
                         << what << ": the class line was left out without a word";
                 }
-            } else if (toPoint) {
+            } else {
                 EXPECT_EQ(QByteArray(to->classname), classLine) << what;
             }
         }
@@ -614,6 +660,7 @@ protected:
         const char* name;
         int weight;
         std::string (ObjectPropertiesEditingTest::*run)();
+        int levels = 1; // the most undo levels it may open: a user's one action is one level
     };
     static const std::vector<Operation>& operations() {
         using T = ObjectPropertiesEditingTest;
@@ -624,7 +671,7 @@ protected:
             {"add", 4, &T::addKey},
             {"chord", 3, &T::chordKey},
             {"class", 4, &T::changeClass},
-            {"classback", 3, &T::classAndBack},
+            {"classback", 3, &T::classAndBack, 2},
             {"flag", 2, &T::toggleFlag},
             {"move", 2, &T::move},
             {"rotate", 2, &T::rotate},
@@ -676,6 +723,8 @@ protected:
             const int opened = levels() - before;
             if (opened < 0) {
                 ADD_FAILURE() << trail << "\n: levels were lost";
+            } else if (opened > op.levels) {
+                ADD_FAILURE() << trail << "\n: " << opened << " undo levels, newest \"" << newest() << "\"";
             } else if (opened == 0) {
                 EXPECT_EQ(after.world, current.world) << trail << "\n: changed the map without a level";
             } else {

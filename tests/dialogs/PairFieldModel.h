@@ -155,6 +155,15 @@ inline std::vector<float> compilerScale(const std::vector<Pair>& pairs) {
 
 // ---- Class changes ----------------------------------------------------------------------------------
 
+// Whether an entity takes a class, typed in the class box or named by a pasted or typed class key:
+// never the world's class (a map has one world); never one the definitions know only as the other
+// kind (a brush class for a point entity, a point class for a brush entity), which would write the
+// entity as what it is not. Refused, the entity is unchanged, no level opens and the console says
+// why. A class the definitions do not know at all is taken.
+inline bool classTaken(bool worldClass, bool knownAsOwnKind, bool knownAsOtherKind) {
+    return !worldClass && (knownAsOwnKind || !knownAsOtherKind);
+}
+
 // What a class change broke of the pairs, empty when it kept them. It may move pairs, drop empty
 // ones and give a key the entity lacks the new class's default; leaving a class, a key every pair of
 // which holds that class's default may go (unless the settings keep defaults). Every other
