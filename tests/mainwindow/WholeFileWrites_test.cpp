@@ -140,7 +140,9 @@ TEST_F(WholeFileWritesTest, AFullDiskFailsTheWriteSaysWhyAndKeepsTheOldFiles) {
         told += console.lines.join('\n') + '\n' + compileOutput.output()->toPlainText();
         EXPECT_TRUE(told.contains(QStringLiteral("File too large"))) << told.toStdString();
         EXPECT_FALSE(told.contains(QStringLiteral("Messages exported")));
-        if (c.kept.first().endsWith(QLatin1String(".zmf"))) EXPECT_TRUE(document->modified);
+        if (c.kept.first().endsWith(QLatin1String(".zmf"))) {
+            EXPECT_TRUE(document->modified);
+        }
         for (const QString& file : c.kept)
             EXPECT_EQ(readFile(QDir(folder.path()).relativeFilePath(file)), oldText(qPrintable(file)))
                 << file.toStdString();
