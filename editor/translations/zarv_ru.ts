@@ -2353,7 +2353,7 @@ transform them.</source>
     </message>
     <message>
         <source>F&amp;it</source>
-        <translation>Подо&amp;гнать</translation>
+        <translation>Впи&amp;сать</translation>
     </message>
     <message>
         <source>&amp;Reset</source>

@@ -139,7 +139,9 @@ TEST_F(MapCheckWindowTest, TheDuplicateKeyTextSaysWhatTheGameActsOnForEachClass)
             break;
         }
         EXPECT_TRUE(p->detail.contains(words)) << p->detail.toStdString() << "\n" << words.toStdString();
-        if (r.acted == ActedOn::Neither) EXPECT_FALSE(p->detail.contains("game")) << p->detail.toStdString();
+        if (r.acted == ActedOn::Neither) {
+            EXPECT_FALSE(p->detail.contains("game")) << p->detail.toStdString();
+        }
         const MapProblem* n = duplicateOf(neutral, r.classname, r.key, sameRowsBefore(r));
         ASSERT_NE(n, nullptr);
         EXPECT_EQ(n->detail, claimingNothing(key, first));
@@ -266,8 +268,11 @@ TEST_F(MapCheckWindowTest, ALongDescriptionIsReadWholeByWheelKeysAndASizedDialog
                     wheelDown(text->viewport());
                 EXPECT_TRUE(endShown(text)) << "by the wheel";
                 if (bar->maximum() > 0) photograph("-end");
-                // The keys: back to the top, then down to the end.
-                Widget_ClickAt(text->viewport(), QPoint(4, 4));
+                // The keys: the box takes the focus as the Tab order gives it (a disabled box cannot),
+                // back to the top, then down to the end.
+                dialog->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+                text->setFocus(Qt::TabFocusReason);
                 EXPECT_TRUE(text->hasFocus());
                 QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
                 EXPECT_EQ(bar->value(), 0);

@@ -209,19 +209,8 @@ TEST_F(ObjectPropertiesTest, FieldsFollowThePairsAfterEveryEdit) {
              EXPECT_EQ(dialog->flagBox(0)->checkState(), Qt::Checked);
              EXPECT_EQ(dialog->flagBox(2)->checkState(), Qt::Checked);
          }},
-        // Only the editor's own edits reset a field whose key goes; a plugin's update leaves it.
-        {"deleting the flags key clears the flags", 1,
-         [&](EntityRecord* e) {
-             ASSERT_EQ(e->spawnflags, 1);
-             open({1});
-             clickRow("spawnflags");
-             mouseClick(ctl<QPushButton>(dialog, "btnDel"));
-         },
-         [&](EntityRecord* e) {
-             EXPECT_EQ(key(1, "spawnflags"), "<none>");
-             EXPECT_EQ(e->spawnflags, 0);
-             EXPECT_EQ(dialog->flagBox(0)->checkState(), Qt::Unchecked);
-         }},
+        // Only the editor's own edits reset a field whose key goes; a plugin's update leaves it. (The
+        // flags key has no row: the Flags page edits it.)
         {"deleting the only angle key turns the entity back", 1,
          [&](EntityRecord* e) {
              ASSERT_EQ(e->angles[1], 90.0f);

@@ -7,7 +7,7 @@
 TEST(PluginInterface, RecordsHaveTheSameLayoutInCAndCpp) {
     uint64_t c[PLUGIN_INTERFACE_RECORD_COUNT] = {};
     PluginInterface_SizesInC(c);
-    const uint64_t expected[PLUGIN_INTERFACE_RECORD_COUNT] = {1440, 48, 2896, 64, 40, 64, 40, 72, 1432, 304};
+    const uint64_t expected[PLUGIN_INTERFACE_RECORD_COUNT] = {1440, 48, 2896, 72, 40, 64, 40, 72, 1432, 304};
     const uint64_t cpp[PLUGIN_INTERFACE_RECORD_COUNT] = {
         sizeof(EngineFuncs),      sizeof(PluginAction),    sizeof(MapProfileRecord),
         sizeof(ProfileFuncs),     sizeof(PrimitiveEntry),  sizeof(ArchiveHandle),

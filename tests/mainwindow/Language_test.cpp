@@ -679,8 +679,9 @@ void runMapInRussian(QWidget* shown) {
         const QRect inDialog(button->mapTo(shown, QPoint(0, 0)), button->size());
         EXPECT_TRUE(shown->rect().contains(inDialog));
         EXPECT_TRUE(button->parentWidget()->rect().contains(button->geometry()));
-        if (qobject_cast<const QPushButton*>(button))
+        if (qobject_cast<const QPushButton*>(button)) {
             EXPECT_LE(button->fontMetrics().horizontalAdvance(text) + 8, button->width());
+        }
     }
 }
 

@@ -65,9 +65,11 @@ protected:
         EXPECT_TRUE(console.contains(words)) << words.toStdString() << "\n"
                                              << console.lines.join('\n').toStdString();
         // Where the game acts on neither value, nothing names one.
-        if (row.acted == ActedOn::Neither)
-            for (const QString& line : std::as_const(console.lines))
+        if (row.acted == ActedOn::Neither) {
+            for (const QString& line : std::as_const(console.lines)) {
                 EXPECT_FALSE(line.contains(QStringLiteral("acts on"))) << line.toStdString();
+            }
+        }
     }
     cConsoleCapture console;
 };

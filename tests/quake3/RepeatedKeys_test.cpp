@@ -1,6 +1,8 @@
 // Which value of a key given twice the Quake III profile says the game acts on, asked as the editor
 // asks it: by the entity read from a map, its class and its pairs, through the profile the plugin
 // registered. A profile whose function table ends before the call by entity is asked by class.
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "Quake3Fixture.h"
@@ -69,7 +71,13 @@ TEST(RepeatedKeysProfileTest, EveryMeasuredRowIsAnsweredForTheEntityAsTheEditorA
         ASSERT_STREQ(e->classname, row.classname);
         const int32_t expected = expectedAnswer(row.acted);
         EXPECT_EQ(Profile_RepeatedKeyValue(profile, e->classname, row.key, e->epairs), expected);
-        const int32_t byClass = row.given ? KP_KEY_VALUE_UNKNOWN : expected;
+        // By class alone no answer is given where another key of the class decides, given or not.
+        const bool decided = std::any_of(
+            std::begin(kRepeatedKeyRows), std::end(kRepeatedKeyRows), [&](const RepeatedKeyRow& other) {
+                return other.given && std::strcmp(other.classname, row.classname) == 0 &&
+                       std::strcmp(other.key, row.key) == 0;
+            });
+        const int32_t byClass = decided ? KP_KEY_VALUE_UNKNOWN : expected;
         EXPECT_EQ(Profile_RepeatedKeyValue(&olderProfile, e->classname, row.key, e->epairs), byClass);
         EXPECT_EQ(Profile_RepeatedKeyValue(&missingProfile, e->classname, row.key, e->epairs), byClass);
     }
