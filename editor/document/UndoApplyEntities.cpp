@@ -353,7 +353,9 @@ void UndoApply_SwapEntities(MapWorld* w, EntitySnapshot* list, const cUndoPriorS
         if (!sameClass) {
             std::swap(e->classname, s->classname);
             // Bound by name again: the former class may be gone after a game-data reload. The
-            // key/values are exchanged below, so the class change must not drop defaults.
+            // key/values are exchanged below, so the class change must not drop defaults. The kind
+            // looked in is the one the record returns to (a brushless entity given a point class).
+            e->flags = (liveFlags & ~EntityFlag::Point) | (s->flags & EntityFlag::Point);
             EntityClass* eclass = Map_FindEntityClass(w, e);
             handle->entityClass = nullptr;
             handle->setClass(eclass);

@@ -14,16 +14,6 @@ using namespace objectprops;
 
 namespace {
 
-const char* const kDoorBrush = R"({
-( 256 256 128 ) ( 256 256 0 ) ( 256 272 0 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
-( 320 272 0 ) ( 320 256 0 ) ( 320 256 128 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
-( 320 256 0 ) ( 256 256 0 ) ( 256 256 128 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
-( 256 272 128 ) ( 256 272 0 ) ( 320 272 0 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
-( 256 272 0 ) ( 256 256 0 ) ( 320 256 0 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
-( 320 256 128 ) ( 256 256 128 ) ( 256 272 128 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
-}
-)";
-
 // The last a door without brushes, as a file may give one: written as a point entity.
 enum { kSpeaker = 1, kLight = 2, kDoor = 3, kBareDoor = 4 };
 
@@ -173,22 +163,34 @@ TEST_F(ClassKindTest, OneRuleForEveryWayAClassComesIn) {
 // A door without brushes given a point class: undone and redone, the entity is each time what it
 // was, flags and all (bound by name again, "func_door" would make it a brush entity).
 TEST_F(ClassKindTest, APointClassOnADoorWithoutBrushesIsUndoneAndRedoneWithItsFlags) {
-    openOn(kBareDoor);
-    const QByteArray before = dump();
-    const uint32_t flags = entities[kBareDoor]->flags;
-    typeClass("target_speaker");
-    ASSERT_STREQ(entities[kBareDoor]->classname, "target_speaker");
-    EXPECT_TRUE(entities[kBareDoor]->flags & EntityFlag::Point);
-    EXPECT_NE(entities[kBareDoor]->handle->entityClass, nullptr);
-    const QByteArray after = dump();
-    for (int round = 0; round < 2; ++round) {
+    // With the point flag, and without it, as the class look-up of a map read leaves a brush class.
+    for (const bool pointFlag : {true, false}) {
+        SCOPED_TRACE(pointFlag ? "point flag" : "no point flag");
+        refresh();
+        const auto door = [&] { return entities[kBareDoor]; };
+        door()->flags = pointFlag ? door()->flags | EntityFlag::Point : door()->flags & ~EntityFlag::Point;
+        openOn(kBareDoor);
+        const QByteArray before = dump();
+        const uint32_t flags = door()->flags;
+        typeClass("target_speaker");
+        ASSERT_STREQ(door()->classname, "target_speaker");
+        EXPECT_TRUE(door()->flags & EntityFlag::Point);
+        const EntityClass* speaker = door()->handle->entityClass;
+        EXPECT_NE(speaker, nullptr);
+        const QByteArray after = dump();
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(Undo_StepUndo(child->document->undo));
+            refresh();
+            EXPECT_EQ(dump().toStdString(), before.toStdString());
+            EXPECT_EQ(door()->flags & ~EntityFlag::Selected, flags & ~EntityFlag::Selected);
+            ASSERT_TRUE(Undo_StepRedo(child->document->undo));
+            refresh();
+            EXPECT_EQ(dump().toStdString(), after.toStdString());
+            // The redo binds the class the edit bound.
+            EXPECT_EQ(door()->handle->entityClass, speaker);
+        }
         ASSERT_TRUE(Undo_StepUndo(child->document->undo));
         refresh();
-        EXPECT_EQ(dump().toStdString(), before.toStdString());
-        EXPECT_EQ(entities[kBareDoor]->flags & ~EntityFlag::Selected, flags & ~EntityFlag::Selected);
-        ASSERT_TRUE(Undo_StepRedo(child->document->undo));
-        refresh();
-        EXPECT_EQ(dump().toStdString(), after.toStdString());
     }
 }
 

@@ -70,16 +70,6 @@ const std::vector<ModelCase>& modelCases() {
 // A door turned twice: the game opens it by the first angle, the compiler's entity lump keeps both.
 const Pairs kDoor = {
     {"classname", "func_door"}, {"angle", "90"}, {"origin", "0 128 0"}, {"speed", "100"}, {"angle", "180"}};
-const char* const kDoorBrush = R"({
-( 256 256 128 ) ( 256 256 0 ) ( 256 272 0 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
-( 320 272 0 ) ( 320 256 0 ) ( 320 256 128 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
-( 320 256 0 ) ( 256 256 0 ) ( 256 256 128 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
-( 256 272 128 ) ( 256 272 0 ) ( 320 272 0 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
-( 256 272 0 ) ( 256 256 0 ) ( 320 256 0 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
-( 320 256 128 ) ( 256 256 128 ) ( 256 272 128 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
-}
-)";
-
 QByteArray entityText(const Pairs& pairs, const char* brushes = "") {
     QByteArray text = "{\n";
     for (const auto& [key, value] : pairs)

@@ -253,13 +253,16 @@ protected:
         expectFlagBoxes(e, what);
         return what;
     }
+    // An entity's kind is that of its brushes: one without any is a point entity, whatever class a
+    // file gave it (a door without brushes takes a point class and so becomes whole).
+    static bool pointKind(const EntityRecord* e) { return !e->firstBrush; }
     // The class the class box would bind for the entity's kind.
     EntityClass* ownClass(const EntityRecord* e) const {
-        return classOf(e, (e->flags & EntityFlag::Point) ? ClassSelector::Point : ClassSelector::Solid);
+        return classOf(e, pointKind(e) ? ClassSelector::Point : ClassSelector::Solid);
     }
     // Whether the entity may take the class (see classTaken).
     bool takes(const EntityRecord* e, const char* name) const {
-        const bool point = e->flags & EntityFlag::Point;
+        const bool point = pointKind(e);
         const GameConfig* config = child->document->gameConfig;
         return classTaken(sameKey(name, "worldspawn"),
                           Fgd_FindClassInConfig(

@@ -113,6 +113,17 @@ inline const char* const kWorldBrush = R"({
 }
 )";
 
+// One brush of a door, 64 units wide and 128 high, for maps that give a door its brush.
+inline constexpr const char* kDoorBrush = R"({
+( 256 256 128 ) ( 256 256 0 ) ( 256 272 0 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
+( 320 272 0 ) ( 320 256 0 ) ( 320 256 128 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
+( 320 256 0 ) ( 256 256 0 ) ( 256 256 128 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
+( 256 272 128 ) ( 256 272 0 ) ( 320 272 0 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
+( 256 272 0 ) ( 256 256 0 ) ( 320 256 0 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
+( 320 256 128 ) ( 256 256 128 ) ( 256 272 128 ) base_wall/metal 0 0 0 0.5 0.5 0 0 0
+}
+)";
+
 inline const QByteArray kMap =
     QByteArray("{\n\"classname\" \"worldspawn\"\n\"message\" \"fixture\"\n") + kWorldBrush + R"(}
 {

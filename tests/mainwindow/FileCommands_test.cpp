@@ -20,6 +20,12 @@ namespace {
 
 class FileCommandsTest : public cWindowFixture {
 protected:
+    // The Quake III configuration and the sample map copied to "work/level.map".
+    void prepareLevel() {
+        writeQuake3Config();
+        QDir().mkpath(path("work"));
+        ASSERT_TRUE(QFile::copy(kSampleMap, path("work/level.map")));
+    }
     // Copies of "level.map" in the work folder, in name order.
     QStringList copies() const {
         return QDir(path("work")).entryList({QStringLiteral("level-*.map")}, QDir::Files, QDir::Name);
@@ -87,9 +93,7 @@ TEST_F(FileCommandsTest, TheTimerCopiesChangedMapsWithAFileAndLeavesTheDocuments
 // A save or export that cannot write its file tells the user in a box why, and names no other
 // fault (an export used to add "map format is not supported").
 TEST_F(FileCommandsTest, AFailedSaveOrExportTellsTheUserWhy) {
-    writeQuake3Config();
-    QDir().mkpath(path("work"));
-    ASSERT_TRUE(QFile::copy(kSampleMap, path("work/level.map")));
+    ASSERT_NO_FATAL_FAILURE(prepareLevel());
     struct Case {
         const char* title;
         void (cMainWindow::*command)();
@@ -128,9 +132,7 @@ TEST_F(FileCommandsTest, AFailedSaveOrExportTellsTheUserWhy) {
 // Export Map, the export of a run (F9) and Save As a ".map" write a temporary file beside the
 // chosen one and rename it over it: the console names the file chosen, never the temporary one.
 TEST_F(FileCommandsTest, WritingAMapFileNamesTheFileChosen) {
-    writeQuake3Config();
-    QDir().mkpath(path("work"));
-    ASSERT_TRUE(QFile::copy(kSampleMap, path("work/level.map")));
+    ASSERT_NO_FATAL_FAILURE(prepareLevel());
     cConsoleCapture console;
     cMainWindow window(WindowMode::Interactive);
     window.show();
@@ -165,9 +167,7 @@ TEST_F(FileCommandsTest, WritingAMapFileNamesTheFileChosen) {
 // The run's export remembers its file only once written: Export Map Again (F5) after a failed one
 // offers no "previously exported" file but asks for one.
 TEST_F(FileCommandsTest, ExportAgainAfterAFailedExportOffersNoPreviousFile) {
-    writeQuake3Config();
-    QDir().mkpath(path("work"));
-    ASSERT_TRUE(QFile::copy(kSampleMap, path("work/level.map")));
+    ASSERT_NO_FATAL_FAILURE(prepareLevel());
     cConsoleCapture console;
     cMainWindow window(WindowMode::Interactive);
     window.show();

@@ -134,6 +134,9 @@ void cObjectPropertiesDialog::applyClass(const QString& typed, bool ownLevel) {
         // Every "classname" pair the entity holds names the new class too.
         m->setKeyValue("classname", name.constData());
         m->setClass(eclass);
+        // An entity without brushes given a point class is a point entity from now on, and an undo
+        // or redo binds it as one.
+        if (eclass && selector == ClassSelector::Point && !e->firstBrush) e->flags |= EntityFlag::Point;
         m->applyClassKeys(true);
         // The angles by the new class's rule; the flags those of the pairs, known class or not.
         m->readKeyFields(cMapEntity::MissingKey::ResetsField);
