@@ -275,7 +275,8 @@ protected:
     bool classThroughBox(EntityRecord* e, const char* name, const std::string& what) {
         const std::vector<Pair> before = pairsOf(e);
         const QByteArray classBefore = e->classname;
-        EntityClass* from = ownClass(e);
+        // The defaults a change may drop are those of the class the entity is bound to.
+        EntityClass* from = e->handle && e->handle->entityClass ? e->handle->entityClass : ownClass(e);
         const bool taken = takes(e, name);
         const QByteArray dumpBefore = Map_DumpWorld(world, kCompared);
         const int levelsBefore = levels();
