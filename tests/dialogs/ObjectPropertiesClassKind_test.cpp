@@ -27,22 +27,8 @@ protected:
             "{\n\"classname\" \"func_door\"\n\"angle\" \"90\"\n\"speed\" \"200\"\n" +
             kDoorBrush + "}\n{\n\"classname\" \"func_door\"\n\"origin\" \"0 128 64\"\n}\n";
     }
-    QStringList definitions() override {
-        return {
-            QDir::cleanPath(QStringLiteral(ZARV_TEST_DATA_DIR "/../../../samples/quake3/q3entities.fgd"))};
-    }
-    // As a click selects it: a brush entity with its brushes.
-    void openOn(int index) {
-        EntityRecord* e = entities[index];
-        Map_SelectNone(world);
-        Map_SelectObject(world, e);
-        for (BrushRecord* b = e->firstBrush; b; b = b->next)
-            Map_SelectObject(world, b);
-        window->cmdEditProperties();
-        activate();
-        if (dialog->smartMode()) mouseClick(ctl<QPushButton>(dialog, "btnSmart"));
-        ASSERT_FALSE(dialog->smartMode());
-    }
+    QStringList definitions() override { return {shippedDefinitions()}; }
+    void openOn(int index) { openWithBrushes(entities[index]); }
     // The map as the program writes it.
     QByteArray exported() {
         const QString file = path("base/exported.map");

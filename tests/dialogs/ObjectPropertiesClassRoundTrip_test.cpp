@@ -105,23 +105,9 @@ std::vector<std::string> valuesOf(const EntityRecord* e, const char* key) {
 class ClassRoundTripTest : public ObjectPropertiesTest {
 protected:
     ClassRoundTripTest() { mapText = roundTripMap(); }
-    QStringList definitions() override {
-        return {
-            QDir::cleanPath(QStringLiteral(ZARV_TEST_DATA_DIR "/../../../samples/quake3/q3entities.fgd"))};
-    }
+    QStringList definitions() override { return {shippedDefinitions()}; }
     EntityRecord* door() const { return entities.back(); }
-    void openOn(EntityRecord* e) {
-        Map_SelectNone(world);
-        // As a click selects it: a brush entity with its brushes.
-        Map_SelectObject(world, e);
-        for (BrushRecord* b = e->firstBrush; b; b = b->next)
-            Map_SelectObject(world, b);
-        window->cmdEditProperties();
-        activate();
-        // Keys and values as text.
-        if (dialog->smartMode()) mouseClick(ctl<QPushButton>(dialog, "btnSmart"));
-        ASSERT_FALSE(dialog->smartMode());
-    }
+    void openOn(EntityRecord* e) { openWithBrushes(e); }
     // The class box to another class and back to the entity's own.
     void roundTrip(EntityRecord* e, const char* away) {
         const QByteArray own = e->classname;

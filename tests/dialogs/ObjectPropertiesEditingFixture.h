@@ -53,9 +53,7 @@ protected:
     // last, so that theirs outrank a fixture class of the same name.
     QStringList definitions() override {
         writeFile("base/extra.fgd", kExtraFgd);
-        return {
-            path("base/fixture.fgd"), path("base/extra.fgd"),
-            QDir::cleanPath(QStringLiteral(ZARV_TEST_DATA_DIR "/../../../samples/quake3/q3entities.fgd"))};
+        return {path("base/fixture.fgd"), path("base/extra.fgd"), shippedDefinitions()};
     }
 
     // ---- Generated maps ----------------------------------------------------------------------------

@@ -225,6 +225,22 @@ protected:
     // outranks one of the same name before it).
     virtual QStringList definitions() { return {path("base/fixture.fgd")}; }
 
+    // The shipped Quake III definitions.
+    static QString shippedDefinitions() {
+        return QDir::cleanPath(QStringLiteral(ZARV_TEST_DATA_DIR "/../../../samples/quake3/q3entities.fgd"));
+    }
+    // Selects one entity as a click does (a brush entity with its brushes) and opens the dialog by its
+    // command, keys and values as text.
+    void openWithBrushes(EntityRecord* e) {
+        Map_SelectNone(world);
+        Map_SelectObject(world, e);
+        for (BrushRecord* b = e->firstBrush; b; b = b->next)
+            Map_SelectObject(world, b);
+        window->cmdEditProperties();
+        activate();
+        if (dialog->smartMode()) mouseClick(ctl<QPushButton>(dialog, "btnSmart"));
+        ASSERT_FALSE(dialog->smartMode());
+    }
     // Selects the entities (by index) and opens the dialog by its command, in raw or smart mode.
     void open(std::initializer_list<int> which, bool smart = false) {
         Map_SelectNone(world);

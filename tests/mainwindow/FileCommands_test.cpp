@@ -26,6 +26,12 @@ protected:
         QDir().mkpath(path("work"));
         ASSERT_TRUE(QFile::copy(kSampleMap, path("work/level.map")));
     }
+    // Shows the window and opens "work/level.map" in it.
+    void openLevel(cMainWindow& window, MapDocument*& document) {
+        window.show();
+        document = window.openFile(path("work/level.map"));
+        ASSERT_NE(document, nullptr);
+    }
     // Copies of "level.map" in the work folder, in name order.
     QStringList copies() const {
         return QDir(path("work")).entryList({QStringLiteral("level-*.map")}, QDir::Files, QDir::Name);
@@ -108,9 +114,8 @@ TEST_F(FileCommandsTest, AFailedSaveOrExportTellsTheUserWhy) {
     };
     cConsoleCapture console;
     cMainWindow window(WindowMode::Interactive);
-    window.show();
-    MapDocument* document = window.openFile(path("work/level.map"));
-    ASSERT_NE(document, nullptr);
+    MapDocument* document = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLevel(window, document));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         console.clear();
@@ -135,9 +140,8 @@ TEST_F(FileCommandsTest, WritingAMapFileNamesTheFileChosen) {
     ASSERT_NO_FATAL_FAILURE(prepareLevel());
     cConsoleCapture console;
     cMainWindow window(WindowMode::Interactive);
-    window.show();
-    MapDocument* document = window.openFile(path("work/level.map"));
-    ASSERT_NE(document, nullptr);
+    MapDocument* document = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLevel(window, document));
     struct Case {
         const char* title;
         std::function<void()> run;
@@ -170,9 +174,8 @@ TEST_F(FileCommandsTest, ExportAgainAfterAFailedExportOffersNoPreviousFile) {
     ASSERT_NO_FATAL_FAILURE(prepareLevel());
     cConsoleCapture console;
     cMainWindow window(WindowMode::Interactive);
-    window.show();
-    MapDocument* document = window.openFile(path("work/level.map"));
-    ASSERT_NE(document, nullptr);
+    MapDocument* document = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLevel(window, document));
     ASSERT_TRUE(document->exportPath.isEmpty());
     {
         cPromptScript prompts;
