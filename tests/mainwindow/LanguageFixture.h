@@ -56,6 +56,19 @@
 
 namespace languagetest {
 
+// The texts a user reads, each keyed by where it is shown (the object's name and address and which
+// of its texts); texts without a word (sizes, numbers) are left out.
+struct cShownTexts {
+    void add(const QObject* where, const QString& what, const QString& text) {
+        static const QRegularExpression word(QStringLiteral("\\p{L}{2}"));
+        if (text.contains(word))
+            texts.insert(where->objectName() + QLatin1Char('/') + QString::number(quintptr(where), 16) +
+                             QLatin1Char('/') + what,
+                         text);
+    }
+    QMap<QString, QString> texts;
+};
+
 class LanguageTest : public cWindowFixture {
 protected:
     void TearDown() override {

@@ -10,13 +10,9 @@ namespace {
 // the entries of its menus and tool bars. The standard buttons of a button box are the toolkit's
 // and left out, as are texts without a word.
 QMap<QString, QString> windowTexts(const QWidget* window) {
-    QMap<QString, QString> texts;
-    const QRegularExpression word(QStringLiteral("\\p{L}{2}"));
+    cShownTexts shown;
     const auto add = [&](const QObject* where, const QString& what, const QString& text) {
-        if (text.contains(word))
-            texts.insert(where->objectName() + QLatin1Char('/') + QString::number(quintptr(where), 16) +
-                             QLatin1Char('/') + what,
-                         text);
+        shown.add(where, what, text);
     };
     add(window, QStringLiteral("title"), window->windowTitle());
     for (const QWidget* widget : window->findChildren<QWidget*>()) {
@@ -48,7 +44,7 @@ QMap<QString, QString> windowTexts(const QWidget* window) {
             add(action, QStringLiteral("tip"), action->toolTip());
         }
     }
-    return texts;
+    return shown.texts;
 }
 
 // A window of the table: opened over the main window (owned: deleted after the case), and one

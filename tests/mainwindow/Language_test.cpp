@@ -297,13 +297,9 @@ namespace {
 // rows, the map views' titles and the status bar's labels. Texts without a word (sizes, numbers)
 // are left out.
 QMap<QString, QString> shownTexts(const cMainWindow& window) {
-    QMap<QString, QString> texts;
-    const QRegularExpression word(QStringLiteral("\\p{L}{2}"));
+    cShownTexts shown;
     const auto add = [&](const QObject* where, const QString& what, const QString& text) {
-        if (text.contains(word))
-            texts.insert(where->objectName() + QLatin1Char('/') + QString::number(quintptr(where), 16) +
-                             QLatin1Char('/') + what,
-                         text);
+        shown.add(where, what, text);
     };
     for (const QDockWidget* dock :
          {window.consoleDock, window.objectsDock.dock, window.texturesDock.dock, window.visGroupsDock.dock}) {
@@ -330,7 +326,7 @@ QMap<QString, QString> shownTexts(const cMainWindow& window) {
     // The first label is the passing message (a tip under the mouse), read on its own.
     for (size_t i = 1; i < window.statusLabels.size(); ++i)
         add(window.statusLabels[i], QStringLiteral("status"), window.statusLabels[i]->text());
-    return texts;
+    return shown.texts;
 }
 
 } // namespace
