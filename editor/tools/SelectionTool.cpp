@@ -335,11 +335,15 @@ bool cSelectionTool::hoverAt(cCanvas* view, int x, int y) {
     int handle = Tool_HitHandle(view, box, p);
     if (mode == SelectMode::Rotate && handle >= 5) handle = 0;
     if (mode == SelectMode::Shear && handle >= 1 && handle <= 4) handle = 0;
+    bool changed = false;
     if (handle != hoverHandle) {
         hoverHandle = handle;
         inside = false;
         view->setCursorForTool();
-        return true;
+        if (handle) return true;
+        // Off a handle in one move: the point may already lie on the ring or in the box, and a
+        // press there must find that out without waiting for another move.
+        changed = true;
     }
     if (!handle) {
         if (EntityRecord* ring = radiusEntity(world)) {
@@ -359,7 +363,7 @@ bool cSelectionTool::hoverAt(cCanvas* view, int x, int y) {
                 view->setCursorForTool();
                 return true;
             }
-            if (code) return false;
+            if (code) return changed;
         }
     }
     const bool now = box->valid && Select_BoxContainsPoint(box, p);
@@ -368,7 +372,7 @@ bool cSelectionTool::hoverAt(cCanvas* view, int x, int y) {
         view->setCursorForTool();
         return true;
     }
-    return false;
+    return changed;
 }
 
 void cSelectionTool::updateMatrix(cCanvas* view, int kind) {

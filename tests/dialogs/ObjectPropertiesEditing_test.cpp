@@ -482,9 +482,10 @@ protected:
     // Shift held at the release of a move drag in the top view, as the selection tool clones.
     std::string clone() {
         EntityRecord* e = anyEntity();
-        // The press picks what lies under it: an entity another one covers is not dragged alone.
-        for (EntityRecord* other : pointEntities())
-            if (other != e && std::fabs(other->origin[0] - e->origin[0]) < 24 &&
+        // The press picks what lies under it: an entity another one covers is not dragged alone
+        // (a brush class without brushes, as a file may give it, is drawn at its origin too).
+        for (EntityRecord* other : everyEntity())
+            if (other != e && !other->firstBrush && std::fabs(other->origin[0] - e->origin[0]) < 24 &&
                 std::fabs(other->origin[1] - e->origin[1]) < 24)
                 return "";
         // Nor one whose radius ring lies under the press: the ring takes the drag and sets the radius.

@@ -109,6 +109,19 @@ TEST_F(SelectionToolTest, ScaleByTheCornerHandle) {
     expectUndoRedo("Transformation", before);
 }
 
+// One move from a handle into the box (a quick hand, or the first move in a new map while the
+// tool still has the last map's handle) is enough for the press there to drag the selection.
+TEST_F(SelectionToolTest, APressInsideRightAfterAHandleDragsTheSelection) {
+    BrushRecord* b = pickedBox(kLo, kHi);
+    driver.move(driver.at(64, 64) + QPoint(6 + 3, -6 - 3));
+    ASSERT_EQ(sel->hoverHandle, 2);
+    const std::string before = dump();
+    driver.drag(driver.at(32, 32), driver.at(96, 0));
+    EXPECT_EQ(sel->hoverHandle, 0);
+    EXPECT_EQ(bounds(b), (std::vector<float>{64, -32, 0, 128, 32, 64}));
+    expectUndoRedo("Transformation", before);
+}
+
 TEST_F(SelectionToolTest, ClickInsideCyclesModesAndRotateSnapsToFifteenDegrees) {
     BrushRecord* b = pickedBox(kLo, kHi);
     driver.click(driver.at(32, 32)); // inside, no drag: scale -> rotate
