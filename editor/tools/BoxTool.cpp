@@ -83,15 +83,17 @@ bool cBoxTool::mouseMove(cCanvas* view, int x, int y, int buttons, int modifiers
     float p[3];
     Tool_MapPoint(view, x, y, 0, box, p);
     const int handle = Tool_HitHandle(view, box, p);
-    if (handle != hoverHandle) {
+    const bool changed = handle != hoverHandle;
+    if (changed) {
         hoverHandle = handle;
         inside = false;
         view->setCursorForTool();
-        return true;
+        // Off a handle in one move, the point may already lie in the box.
+        if (handle) return true;
     }
     if (handle) return false;
     const bool now = box->valid && Select_BoxContainsPoint(box, p);
-    if (now == inside) return false;
+    if (now == inside) return changed;
     inside = now;
     view->setCursorForTool();
     return true;

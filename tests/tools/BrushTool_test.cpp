@@ -122,6 +122,15 @@ TEST_F(BrushToolTest, OutsideAStandingBoxNothingIsDrawn) {
     EXPECT_EQ(bounds(blockBox().mins, blockBox().maxs), (std::vector<float>{16, -8, 0, 80, 24, 64}));
 }
 
+// One move from a handle into the box is enough for a drag there to move the box.
+TEST_F(BrushToolTest, ADragInsideRightAfterAHandleMovesTheBox) {
+    driver.drag(driver.at(0, 0), driver.at(64, 32));
+    driver.move(driver.at(64, 32) + QPoint(6 + 3, -6 - 3));
+    ASSERT_EQ(brush->hoverHandle, 2);
+    driver.drag(driver.at(32, 16), driver.at(48, 8));
+    EXPECT_EQ(bounds(blockBox().mins, blockBox().maxs), (std::vector<float>{16, -8, 0, 80, 24, 64}));
+}
+
 TEST_F(BrushToolTest, OutlineColourWhileStandingAndDragging) {
     auto near = [](const QImage& image, QPoint p, const QColor& colour) {
         for (int dy = -1; dy <= 1; ++dy)
