@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "kstdlib/TextCopy.h"
+#include "kstdlib/kfile.h"
 #include "kstdlib/kprofile.h"
 #include "kstdlib/kstring.h"
 
@@ -213,31 +214,29 @@ KPrivateProfile* K_LoadPrivateProfile(const char* fileName) {
 
 bool K_SavePrivateProfile(const KPrivateProfile* profile, const char* fileName) {
     if (!profile || !fileName) return false;
-    // Written beside the target and renamed over it, so a failed save keeps the old file.
-    char temporary[4096 + 8];
-    if (strlen(fileName) > 4096) {
-        errno = ENAMETOOLONG;
+    // Written whole, by the rules of every file the editor writes: a failed save keeps the old file.
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&text, &size);
+    if (!memory) {
         perror("K_SavePrivateProfile::fopen");
         return false;
     }
-    snprintf(temporary, sizeof(temporary), "%s.tmp", fileName);
-    FILE* file = fopen(temporary, "w");
-    if (!file) {
-        perror("K_SavePrivateProfile::fopen");
-        return false;
-    }
-    const bool written = WriteProfile(profile, file);
-    if (fclose(file) != 0 || !written) {
+    const bool composed = WriteProfile(profile, memory);
+    if (fclose(memory) != 0 || !composed) {
+        free(text);
         perror("K_SavePrivateProfile::fwrite");
-        remove(temporary);
         return false;
     }
-    if (rename(temporary, fileName) != 0) {
-        perror("K_SavePrivateProfile::rename");
-        remove(temporary);
-        return false;
+    int error = 0;
+    const bool saved = K_WriteFileWhole(fileName, text, size, &error);
+    free(text);
+    if (!saved) {
+        errno = error;
+        perror("K_SavePrivateProfile::fopen");
+        errno = error; // the caller's reason, whatever printing did to it
     }
-    return true;
+    return saved;
 }
 
 void K_FreePrivateProfile(KPrivateProfile* profile) {

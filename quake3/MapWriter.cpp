@@ -20,6 +20,7 @@
 #include "MapSerializer.h"
 #include "NumberText.h"
 #include "document/MapWorld.h"
+#include "kstdlib/kfile.h"
 #include "kstdlib/kstring.h"
 #include "map/EPair.h"
 #include "map/FaceOrder.h"
@@ -314,22 +315,12 @@ int32_t MapWriter::run() {
     return finish() ? 1 : 0;
 }
 
+// Written whole, by the rules of every file the editor writes: synced, then renamed over the file.
 bool MapWriter::finish() {
-    FILE* file = std::fopen(Engine::NativePath(path.c_str()), "w");
-    if (!file) {
-        Engine::Error("can't write \"%s\" (%s)", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    errno = 0;
-    bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    ok = std::fflush(file) == 0 && ok;
-    int error = errno;
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) Engine::Error("can't write \"%s\" (%s)", path.c_str(), std::strerror(error ? error : EIO));
-    return ok;
+    int error = 0;
+    if (K_WriteFileWhole(Engine::NativePath(path.c_str()), out.data(), out.size(), &error)) return true;
+    Engine::Error("can't write \"%s\" (%s)", path.c_str(), std::strerror(error));
+    return false;
 }
 
 void MapWriter::writeEntity(EntityRecord* entity, int32_t index) {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "gamedata/TextureRecords.h"
+#include "kstdlib/kfile.h"
 #include "quake3/EngineServices.h"
 #include "quake3/ShaderPackage.h"
 #include "quake3/ShaderServices.h"
@@ -206,20 +207,13 @@ bool WriteShaderScript(const char* scriptPath, ShaderRecord* list, bool all) {
     }
     Eng_Free(old);
 
-    // A temporary file beside the script, renamed over it once complete; the folder may exist
-    // only inside an archive so far.
+    // Written whole, by the rules of every file the editor writes; the folder may exist only
+    // inside an archive so far.
     Eng_CreatePath(scriptPath);
-    const std::string temporary = std::string(scriptPath) + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        Eng_Warning("can't write \"%s\"", scriptPath);
-        return false;
-    }
     Eng_VerbosePrintf("Writing: \"%s\"", scriptPath);
-    const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    if (std::fclose(file) != 0 || !ok || std::rename(temporary.c_str(), scriptPath) != 0) {
-        std::remove(temporary.c_str());
-        Eng_Warning("can't write \"%s\"", scriptPath);
+    int error = 0;
+    if (!K_WriteFileWhole(scriptPath, out.data(), out.size(), &error)) {
+        Eng_Warning("can't write \"%s\" (%s)", scriptPath, std::strerror(error));
         return false;
     }
     for (ShaderRecord* e : written)

@@ -1,58 +1,73 @@
-// Qt's QSaveFile::commit() replaces the target even when the flush of its last buffered bytes
-// failed, and a short write leaves no reason behind ("Unknown error"). So the file is written
-// unbuffered, every count is checked and the reason is taken from errno where the call failed.
 #include "core/WholeFileWriter.h"
 
 #include <QFile>
 #include <cerrno>
 
 #include "core/Platform.h"
+#include "kstdlib/kfile.h"
 
-cWholeFileWriter::cWholeFileWriter(const QString& path) : m_file(path) {}
+cWholeFileWriter::cWholeFileWriter(const QString& path) : m_path(path) {}
 
 cWholeFileWriter::~cWholeFileWriter() {
     cancel();
 }
 
 bool cWholeFileWriter::fail(int code) {
-    QString reason = code != 0 ? QString::fromLocal8Bit(Plat_ErrorText(code)) : m_file.errorString();
-    if (code == 0 && (reason.isEmpty() || m_file.error() == QFileDevice::NoError))
-        reason = QStringLiteral("the file could not be written whole");
-    if (m_error.isEmpty()) m_error = reason;
+    if (m_error.isEmpty()) m_error = QString::fromLocal8Bit(Plat_ErrorText(code ? code : EIO));
     cancel();
     return false;
 }
 
 bool cWholeFileWriter::open() {
+    cancel();
     m_error.clear();
-    errno = 0;
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(errno);
-    return true;
+    int code = 0;
+    m_file = K_WholeFileOpen(QFile::encodeName(m_path).constData(), &code);
+    return m_file ? true : fail(code);
 }
 
 bool cWholeFileWriter::write(const char* data, qint64 size) {
-    if (failed() || !m_file.isOpen()) return false;
+    if (failed() || !m_file) return false;
     if (size <= 0) return true;
-    errno = 0;
-    const qint64 written = m_file.write(data, size);
-    if (written != size) return fail(errno);
+    if (!K_WholeFileWrite(m_file, data, static_cast<size_t>(size))) return fail(K_WholeFileError(m_file));
     return true;
+}
+
+void cWholeFileWriter::setMode(QFileDevice::Permissions permissions) {
+    // Qt's owner bits stand beside the user's; the system's mode has the owner's alone.
+    static const struct {
+        QFileDevice::Permission qt;
+        unsigned int mode;
+    } kBits[] = {
+        {QFileDevice::ReadOwner, 0400}, {QFileDevice::WriteOwner, 0200}, {QFileDevice::ExeOwner, 0100},
+        {QFileDevice::ReadGroup, 0040}, {QFileDevice::WriteGroup, 0020}, {QFileDevice::ExeGroup, 0010},
+        {QFileDevice::ReadOther, 0004}, {QFileDevice::WriteOther, 0002}, {QFileDevice::ExeOther, 0001}};
+    unsigned int mode = 0;
+    for (const auto& bit : kBits)
+        if (permissions & bit.qt) mode |= bit.mode;
+    if (m_file) K_WholeFileSetMode(m_file, mode);
+}
+
+QString cWholeFileWriter::temporaryPath() {
+    return m_file ? QFile::decodeName(K_WholeFileTemporaryPath(m_file)) : QString();
+}
+
+bool cWholeFileWriter::sync() {
+    if (failed() || !m_file) return false;
+    return K_WholeFileSync(m_file) || fail(K_WholeFileError(m_file));
 }
 
 bool cWholeFileWriter::commit() {
-    if (failed() || !m_file.isOpen()) return false;
-    errno = 0;
-    if (!m_file.flush()) return fail(errno);
-    // A failed rename leaves the target as it was and says why in the error string.
-    if (!m_file.commit()) return fail(0);
-    return true;
+    if (failed() || !m_file) return false;
+    KWholeFile* file = m_file;
+    m_file = nullptr; // freed by the commit, whatever it says
+    int code = 0;
+    return K_WholeFileCommit(file, &code) || fail(code);
 }
 
 void cWholeFileWriter::cancel() {
-    if (m_file.isOpen()) {
-        m_file.cancelWriting();
-        m_file.commit(); // closes and drops the temporary file; the target is untouched
-    }
+    K_WholeFileCancel(m_file);
+    m_file = nullptr;
 }
 
 bool File_WriteWhole(const QString& path, const QByteArray& bytes, QString* error) {
@@ -62,31 +77,37 @@ bool File_WriteWhole(const QString& path, const QByteArray& bytes, QString* erro
     return ok;
 }
 
-bool File_CopyWhole(const QString& source, const QString& destination, QString* error) {
+std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QString& destination,
+                                                 QString* error) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         if (error) *error = in.errorString();
-        return false;
+        return nullptr;
     }
-    cWholeFileWriter out(destination);
-    if (!out.open()) {
-        if (error) *error = out.errorText();
-        return false;
-    }
+    auto out = std::make_unique<cWholeFileWriter>(destination);
+    bool ok = out->open();
     QByteArray block(1 << 16, '\0');
-    for (;;) {
+    while (ok) {
         const qint64 count = in.read(block.data(), block.size());
         if (count < 0) {
             if (error) *error = in.errorString();
-            return false; // the writer drops its temporary file
+            return nullptr; // the writer drops its temporary file
         }
         if (count == 0) break;
-        if (!out.write(block.constData(), count)) break;
+        ok = out->write(block.constData(), count);
     }
-    if (!out.commit()) {
-        if (error) *error = out.errorText();
-        return false;
+    if (ok) out->setMode(in.permissions());
+    if (!ok || !out->sync()) {
+        if (error) *error = out->errorText();
+        return nullptr;
     }
-    QFile::setPermissions(destination, in.permissions());
-    return true;
+    return out;
+}
+
+bool File_CopyWhole(const QString& source, const QString& destination, QString* error) {
+    std::unique_ptr<cWholeFileWriter> copy = File_StageCopy(source, destination, error);
+    if (!copy) return false;
+    if (copy->commit()) return true;
+    if (error) *error = copy->errorText();
+    return false;
 }

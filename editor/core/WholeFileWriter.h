@@ -1,10 +1,14 @@
-// Files written whole or not at all: the bytes go to a temporary file beside the target, which
-// replaces it only when every write and the last flush reached the disk. A full disk or a
-// file-size limit leaves the old file as it was and names the reason.
+// Files written whole or not at all, by the rules every writer of the program shares (kstdlib's
+// kfile.h): a temporary file beside the target, synced and renamed over it; a failed write, sync,
+// close or rename leaves the old file as it was and names the reason. A link is written through, a
+// file the user may not write is refused, a replaced file keeps its mode.
 #pragma once
 
-#include <QSaveFile>
+#include <QFileDevice>
 #include <QString>
+#include <memory>
+
+struct KWholeFile;
 
 class cWholeFileWriter {
 public:
@@ -17,10 +21,18 @@ public:
     // False (and the write cancelled) unless every byte was taken.
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
-    // Flushes, checks and replaces the target; false with the reason when any step failed.
+    // The mode the file gets, in place of the replaced file's.
+    void setMode(QFileDevice::Permissions permissions);
+    // The temporary file, for a writer that fills it by name (a plugin's format); empty unless open.
+    QString temporaryPath();
+    // Makes the bytes safe on the disk without replacing the target yet (a backup staged before
+    // the file it keeps is saved); false with the reason.
+    bool sync();
+    // Syncs, replaces the target and syncs its folder; false with the reason when any step failed.
     bool commit();
     void cancel();
 
+    bool isOpen() const { return m_file != nullptr; }
     bool failed() const { return !m_error.isEmpty(); }
     // Why the write failed, as the system says it ("No space left on device", "File too large").
     const QString& errorText() const { return m_error; }
@@ -28,7 +40,8 @@ public:
 private:
     bool fail(int code);
 
-    QSaveFile m_file;
+    QString m_path;
+    KWholeFile* m_file = nullptr;
     QString m_error;
 };
 
@@ -37,3 +50,7 @@ bool File_WriteWhole(const QString& path, const QByteArray& bytes, QString* erro
 // A copy of `source` that replaces `destination` only when whole; it takes the source's
 // permissions.
 bool File_CopyWhole(const QString& source, const QString& destination, QString* error);
+// The same copy left staged: synced beside the destination, put in place by the caller's commit()
+// (or dropped with the writer). Null, with *error set, when the copy could not be made.
+std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QString& destination,
+                                                 QString* error);

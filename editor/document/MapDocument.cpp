@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -113,37 +112,27 @@ void setIdentity(MapDocument* document, const QString& path) {
     Project_UpdateTitles(document);
 }
 
-// Writes the file under a temporary name in the target's folder and renames it over the
-// target only when the writer succeeded, so a failed save never destroys the previous file.
+// A plugin's format writes the file by name: it is given the whole-file writer's temporary file,
+// which replaces the target only when the format succeeded and the file reached the disk, by the
+// rules of every file the program writes whole.
 template <typename Writer> bool writeReplacing(const QString& path, Writer&& write) {
-    const QFileInfo target(path);
-    const QString suffix = target.suffix().isEmpty() ? QString() : QStringLiteral(".") + target.suffix();
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.completeBaseName() +
-                        QStringLiteral("-XXXXXX") + suffix);
-    if (!temp.open()) {
+    cWholeFileWriter file(path);
+    const QString tempPath = file.open() ? file.temporaryPath() : QString();
+    if (tempPath.isEmpty()) {
         Sys_Error("Unable to write \"%s\": %s", Text_ToWindows1251(path).constData(),
-                  Text_ToWindows1251(temp.errorString()).constData());
+                  Text_ToWindows1251(file.errorText()).constData());
         return false;
     }
-    temp.close();
-    const QString tempPath = temp.fileName();
     {
         // What the writer says about its file is said of the file chosen.
         const cLoggedFileName named(tempPath, path);
-        if (!write(tempPath)) return false; // the temporary file goes with `temp`
+        if (!write(tempPath)) return false; // the temporary file goes with `file`
     }
-
-    // A new file gets the usual permissions, a replaced one keeps its own.
-    const QFileDevice::Permissions permissions = target.exists()
-                                                     ? QFile::permissions(path)
-                                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                           QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile::setPermissions(tempPath, permissions);
-    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
-        Sys_Error("Unable to write \"%s\": %s", Text_ToWindows1251(path).constData(), std::strerror(errno));
+    if (!file.commit()) {
+        Sys_Error("Unable to write \"%s\": %s", Text_ToWindows1251(path).constData(),
+                  Text_ToWindows1251(file.errorText()).constData());
         return false;
     }
-    temp.setAutoRemove(false);
     return true;
 }
 
@@ -162,12 +151,16 @@ bool runPluginExport(MapDocument* document, const QString& path, void* plugin, c
 bool exportFile(MapDocument* document, const QString& path, bool makeBackup) {
     Sys_ForgetFoundFiles(); // the file and its backup may land in a game folder
     const QFileInfo file(path);
-    if (makeBackup && file.exists()) Project_Backup(file);
+    std::unique_ptr<cWholeFileWriter> backup =
+        makeBackup && file.exists() ? Project_StageBackup(file) : nullptr;
     QString profileName;
     void* plugin = Project_PluginFor(document, &profileName, "writes");
     if (!plugin) return false;
     MapFormatResult result;
-    if (runPluginExport(document, path, plugin, QStringLiteral(".map"), &result)) return true;
+    if (runPluginExport(document, path, plugin, QStringLiteral(".map"), &result)) {
+        if (backup) Project_CommitBackup(std::move(backup), file);
+        return true;
+    }
     if (result == MapFormatResult::NoFormat) Sys_Error("map format is not supported");
     return false;
 }
@@ -408,18 +401,32 @@ QString Project_BackupPath(const QFileInfo& file) {
     return QStringLiteral("%1/%2.%3").arg(file.absolutePath(), file.completeBaseName(), suffix);
 }
 
-bool Project_Backup(const QFileInfo& file) {
-    const QString backup = Project_BackupPath(file);
-    // The older backup is replaced only by a whole copy: a failed one leaves it.
+std::unique_ptr<cWholeFileWriter> Project_StageBackup(const QFileInfo& file) {
     QString error;
-    if (!File_CopyWhole(file.absoluteFilePath(), backup, &error)) {
+    std::unique_ptr<cWholeFileWriter> backup =
+        File_StageCopy(file.absoluteFilePath(), Project_BackupPath(file), &error);
+    if (!backup)
         Sys_Error("Z.A.R.V. was unable to backup the existing file \"%s\" (%s). Please verify that there is "
                   "space on the hard drive and that the path still exists.",
                   Text_ToWindows1251(file.filePath()).constData(), Text_ToWindows1251(error).constData());
+    return backup;
+}
+
+bool Project_CommitBackup(std::unique_ptr<cWholeFileWriter> backup, const QFileInfo& file) {
+    if (!backup) return false;
+    if (!backup->commit()) {
+        Sys_Error("Z.A.R.V. was unable to backup the existing file \"%s\" (%s). Please verify that there is "
+                  "space on the hard drive and that the path still exists.",
+                  Text_ToWindows1251(file.filePath()).constData(),
+                  Text_ToWindows1251(backup->errorText()).constData());
         return false;
     }
-    Sys_Printf("Backup: \"%s\"", Text_ToWindows1251(backup).constData());
+    Sys_Printf("Backup: \"%s\"", Text_ToWindows1251(Project_BackupPath(file)).constData());
     return true;
+}
+
+bool Project_Backup(const QFileInfo& file) {
+    return Project_CommitBackup(Project_StageBackup(file), file);
 }
 
 bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, bool keepIdentity) {
@@ -429,7 +436,8 @@ bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, b
     Sys_ForgetFoundFiles(); // the file and its backup may land in a game folder
     // Any other path, an autosave copy too: the remembered export path is confirmed before reuse.
     if (path != document->filePath) document->confirmExportPath = true;
-    if (makeBackup && exists) Project_Backup(file);
+    // The backup is copied before the save and replaces the older one only when the save succeeded.
+    std::unique_ptr<cWholeFileWriter> backup = makeBackup && exists ? Project_StageBackup(file) : nullptr;
 
     bool written = false;
     if (Project_IsProjectFile(path)) {
@@ -446,6 +454,7 @@ bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, b
                       Text_ToWindows1251(profileName).constData());
     }
     if (!written) return false;
+    if (backup) Project_CommitBackup(std::move(backup), file);
     if (!keepIdentity) setIdentity(document, path);
     return true;
 }

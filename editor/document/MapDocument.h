@@ -8,11 +8,13 @@
 #include <QStringList>
 #include <QTime>
 #include <cstdint>
+#include <memory>
 
 #include "document/SelectionBox.h"
 #include "map/MapObject.h"
 
 class QFileInfo;
+class cWholeFileWriter;
 class QWidget;
 class cChildWindow;
 class cCanvas;
@@ -77,6 +79,11 @@ bool Project_Load(MapDocument* document, const QString& path, GameConfig* config
 bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, bool keepIdentity);
 // Copies the existing file to its backup name; reports failure, which does not stop a save.
 bool Project_Backup(const QFileInfo& file);
+// The same copy staged before a save, synced beside the backup and put in place by
+// Project_CommitBackup once the save succeeded, so that a failed save keeps the older backup. Null
+// (and said on the console) when the copy failed; the save goes on.
+std::unique_ptr<cWholeFileWriter> Project_StageBackup(const QFileInfo& file);
+bool Project_CommitBackup(std::unique_ptr<cWholeFileWriter> backup, const QFileInfo& file);
 // The backup name of a file: zmf gives zmx, map gives max, zmx gives zmxx.
 QString Project_BackupPath(const QFileInfo& file);
 // Exports a ".map" file through the profile plugin's export formats; on success exportPath = path.

@@ -1,6 +1,6 @@
-// Files written whole or not at all: under a file-size limit (a full disk) every way of writing
-// fails, names the reason and leaves the old file and no temporary one; without it the file is
-// whole.
+// Files written whole or not at all: under a file-size limit (a full disk), a write or a sync
+// that fails, every way of writing fails, names the reason and leaves the old file and no
+// temporary one; without the fault the file is whole.
 #include "core/WholeFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 
 #include "FileSizeLimit.h"
+#include "SyscallFault.h"
 
 namespace {
 
@@ -54,30 +56,74 @@ TEST(WholeFileWriter, AFailedWriteNamesTheReasonAndKeepsTheOldFile) {
              return ok;
          }},
     };
+    const struct Fault {
+        const char* title;
+        SyscallKind kind;
+        int error; // 0: a file-size limit
+        const char* reason;
+    } faults[] = {
+        {"a file-size limit", SyscallKind::Write, 0, "File too large"},
+        {"a write that fails once", SyscallKind::Write, EIO, "Input/output error"},
+        // The last step before the rename: the data reaches the disk, or the save fails.
+        {"a sync that fails once", SyscallKind::Sync, EIO, "Input/output error"},
+        {"a sync over the quota", SyscallKind::Sync, EDQUOT, "Disk quota exceeded"},
+        {"a close that fails", SyscallKind::Close, ENOSPC, "No space left on device"},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
-        QTemporaryDir dir;
-        const QString source = dir.filePath("source.txt");
-        const QString target = dir.filePath("target.txt");
-        writeAll(source, text);
-        writeAll(target, "old text");
-        QString error;
-        bool ok = true;
-        {
-            const cFileSizeLimit limit(1024);
-            ok = c.write(source, target, &error);
-        }
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(error, QStringLiteral("File too large"));
-        EXPECT_EQ(readAll(target), QByteArray("old text"));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                  (QStringList{QStringLiteral("source.txt"), QStringLiteral("target.txt")}));
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(c.title) + ", " + fault.title);
+            QTemporaryDir dir;
+            const QString source = dir.filePath("source.txt");
+            const QString target = dir.filePath("target.txt");
+            writeAll(source, text);
+            writeAll(target, "old text");
+            QString error;
+            bool ok = true;
+            if (fault.error == 0) {
+                const cFileSizeLimit limit(1024);
+                ok = c.write(source, target, &error);
+            } else {
+                const cSyscallFault failing(fault.kind, fault.error, dir.path().toStdString(), 1);
+                ok = c.write(source, target, &error);
+            }
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(error, QString::fromLatin1(fault.reason));
+            EXPECT_EQ(readAll(target), QByteArray("old text"));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                      (QStringList{QStringLiteral("source.txt"), QStringLiteral("target.txt")}));
 
-        error.clear();
-        EXPECT_TRUE(c.write(source, target, &error)) << error.toStdString();
-        EXPECT_EQ(readAll(target), text);
-        EXPECT_TRUE(error.isEmpty());
+            error.clear();
+            EXPECT_TRUE(c.write(source, target, &error)) << error.toStdString();
+            EXPECT_EQ(readAll(target), text);
+            EXPECT_TRUE(error.isEmpty());
+        }
     }
+}
+
+TEST(WholeFileWriter, ACopyTakesTheSourcesPermissionsAndAStagedOneWaitsForItsCommit) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source.txt");
+    const QString kept = dir.filePath("kept.txt");
+    writeAll(source, "source");
+    writeAll(kept, "older copy");
+    const auto sourceMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QFile::setPermissions(source, sourceMode);
+    QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    QString error;
+    ASSERT_TRUE(File_CopyWhole(source, dir.filePath("new.txt"), &error)) << error.toStdString();
+    EXPECT_EQ(int(QFile::permissions(dir.filePath("new.txt")) & 0x7077), int(sourceMode & 0x7077));
+
+    std::unique_ptr<cWholeFileWriter> staged = File_StageCopy(source, kept, &error);
+    ASSERT_TRUE(staged);
+    EXPECT_EQ(readAll(kept), QByteArray("older copy")); // until the save it keeps succeeds
+    ASSERT_TRUE(staged->commit());
+    EXPECT_EQ(readAll(kept), QByteArray("source"));
+    EXPECT_EQ(int(QFile::permissions(kept) & 0x7077), int(sourceMode & 0x7077));
+    staged = File_StageCopy(source, kept, &error);
+    staged.reset(); // a save that failed drops it
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList{QStringLiteral("kept.txt"), QStringLiteral("new.txt"), QStringLiteral("source.txt")}));
 }
 
 TEST(WholeFileWriter, ATargetThatCannotBeMadeSaysWhy) {

@@ -153,7 +153,9 @@ TEST_F(ShaderEditWritingTest, EditedEntriesOfAFileAreWrittenInOneCallKeepingEver
     EXPECT_TRUE(g_calls[0].whole);
     EXPECT_EQ(readFile("game/baseq3/scripts/five.shader"), expectedFive());
     EXPECT_EQ(readFile("game/baseq3/scripts/five.shadex"), kFive);
-    EXPECT_FALSE(QFile::exists(five + ".tmp"));
+    // No temporary file is left beside the script.
+    for (const QString& name : QDir(path("game/baseq3/scripts")).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
 }
 
 TEST_F(ShaderEditWritingTest, TwoFilesAreWrittenInPathOrder) {
@@ -181,10 +183,11 @@ TEST_F(ShaderEditWritingTest, AScriptOnlyInAnArchiveIsSavedLooseWithAllItsEntrie
               loose.insert(loose.lastIndexOf("{\n\tcull") + 1, " // two"));
 }
 
-// A folder where the file should be: the old bytes stay, and so does the edit, with the dialog.
+// A script the user may not write: the old bytes stay, and so does the edit, with the dialog.
 TEST_F(ShaderEditWritingTest, AnUnwritableFileKeepsTheOldBytesAndTheEdit) {
-    QFile::remove(path("game/baseq3/scripts/other.shader.tmp"));
-    ASSERT_TRUE(QDir().mkpath(path("game/baseq3/scripts/other.shader.tmp/blocked")));
+    ASSERT_TRUE(QFile::setPermissions(path("game/baseq3/scripts/other.shader"), QFileDevice::ReadOwner |
+                                                                                    QFileDevice::ReadGroup |
+                                                                                    QFileDevice::ReadOther));
     edit(QStringLiteral("w/z"), QStringLiteral(" // z"));
     close(PromptButton::Save);
     EXPECT_TRUE(dialog->isVisible());

@@ -363,8 +363,9 @@ TEST(ProjectBackupPath, SuffixRule) {
         const char* file;
         const char* backup;
     } cases[] = {
-        {"/m/a.zmf", "/m/a.zmx"},  {"/m/a.map", "/m/a.max"},     {"/m/a.zmx", "/m/a.zmxx"},
-        {"/m/a.ZMX", "/m/a.ZMXX"}, {"/m/a.b.map", "/m/a.b.max"}, {"/m/noext", "/m/noext.x"},
+        {"/m/a.zmf", "/m/a.zmx"},         {"/m/a.map", "/m/a.max"},     {"/m/a.zmx", "/m/a.zmxx"},
+        {"/m/a.ZMX", "/m/a.ZMXX"},        {"/m/a.b.map", "/m/a.b.max"}, {"/m/noext", "/m/noext.x"},
+        {"/m/fx.shader", "/m/fx.shadex"}, {"/m/fx.tex", "/m/fx.texx"},  {"/m/fx.TEX", "/m/fx.TEXX"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Project_BackupPath(QFileInfo(QString::fromLatin1(c.file))), QString::fromLatin1(c.backup))
@@ -377,6 +378,9 @@ TEST_F(MapDocumentTest, BackupReplacesAnOlderBackup) {
     EXPECT_TRUE(Project_Backup(QFileInfo(path("a.zmf"))));
     EXPECT_EQ(readAll(path("a.zmx")), "new");
     EXPECT_TRUE(console.contains(QStringLiteral("Backup: \"%1\"").arg(path("a.zmx"))));
+    // A file that is not there cannot be copied: said, no crash.
+    EXPECT_FALSE(Project_Backup(QFileInfo(path("gone.zmf"))));
+    EXPECT_TRUE(console.contains(QStringLiteral("unable to backup the existing file")));
 }
 
 // A project save on a full disk (a file-size limit) fails and says why; the map stays modified,

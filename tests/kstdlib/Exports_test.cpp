@@ -144,6 +144,16 @@ const char* const kExpectedFunctions[] = {
     "K_VectorToYaw",
     "K_VectorTransform",
     "K_VectorTransformMulti",
+    "K_WholeFileCancel",
+    "K_WholeFileCommit",
+    "K_WholeFileError",
+    "K_WholeFileOpen",
+    "K_WholeFileSetMode",
+    "K_WholeFileSync",
+    "K_WholeFileTargetPath",
+    "K_WholeFileTemporaryPath",
+    "K_WholeFileWrite",
+    "K_WriteFileWhole",
     "K_WritePrivateProfileInt",
     "K_WritePrivateProfileString",
     "va",
@@ -170,7 +180,7 @@ std::set<std::string> DefinedExports() {
 
 TEST(Exports, ExactlyTheLibraryFunctionsAndExceptionTypeInfo) {
     std::set<std::string> expected(std::begin(kExpectedFunctions), std::end(kExpectedFunctions));
-    ASSERT_EQ(expected.size(), 138u);
+    ASSERT_EQ(expected.size(), 148u);
     expected.insert("_ZTI10KException");
     expected.insert("_ZTS10KException");
 

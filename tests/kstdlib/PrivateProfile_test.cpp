@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -204,5 +205,8 @@ TEST_F(PrivateProfileTest, SavingReplacesTheOldFileCompletely) {
     ASSERT_NE(Load("[s]\nk=v\n"), nullptr);
     std::ofstream(Path("out.ini")) << "old content that is much longer than the new one\n";
     EXPECT_EQ(Saved(profile_), "[s]\nk=v\n\n");
-    EXPECT_NE(access(Path("out.ini.tmp").c_str(), F_OK), 0);
+    // No temporary file is left beside it.
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(Path("out.ini")).parent_path()))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }

@@ -1,8 +1,10 @@
 // The ".map" writer of the Quake III plugin through kpExport: the golden text of a built world
 // (also under a comma-decimal locale), the writer's edge cases and its failures.
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "Quake3Fixture.h"
+#include "SyscallFault.h"
 #include "core/AppVersion.h"
 #include "map/EPair.h"
 #include "map/MapPath.h"
@@ -572,8 +575,16 @@ TEST_F(MapWriterTest, APathNodeIsTurnedByItsOwnAngles) {
 TEST_F(MapWriterTest, WriteErrorsAreReported) {
     ASSERT_EQ(
         Quake3_Import(files.write(QStringLiteral("in.map"), Quake3_Fixture("classic.map")), &built.world), 1);
+    const QString full = files.path(QStringLiteral("full.map"));
+    {
+        const cSyscallFault failing(SyscallKind::Write, ENOSPC, QFileInfo(full).absolutePath().toStdString());
+        EXPECT_EQ(Quake3_Export(full, &built.world), 0);
+    }
+    EXPECT_TRUE(console.contains(QStringLiteral("can't write \"%1\" (No space left on device)").arg(full)));
+    EXPECT_FALSE(QFileInfo::exists(full));
+    // A device is not a file to replace: refused, and left as it was.
     EXPECT_EQ(Quake3_Export(QStringLiteral("/dev/full"), &built.world), 0);
-    EXPECT_TRUE(console.contains(QStringLiteral("can't write \"/dev/full\" (No space left on device)")));
+    EXPECT_TRUE(console.contains(QStringLiteral("can't write \"/dev/full\" (Operation not supported)")));
 
     const QString inFile = files.write(QStringLiteral("file"), "x") + QStringLiteral("/out.map");
     EXPECT_EQ(Quake3_Export(inFile, &built.world), 0);

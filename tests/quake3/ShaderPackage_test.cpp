@@ -2,12 +2,15 @@
 // recovered from so later entries load intact, counts that agree with what loads.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "ConsoleCapture.h"
+#include "SyscallFault.h"
 #include "core/System.h"
 #include "gamedata/TextureManager.h"
 #include "gamedata/TexturePackage.h"
@@ -226,17 +229,46 @@ TEST_F(ShaderPackage, WritingReplacesOneEntryAndKeepsTheOthers) {
     }
 }
 
+// The script is written whole by the rules of every file the editor writes: a failed write, sync or
+// rename, or a script the user may not write, keeps the old one and names the reason.
 TEST_F(ShaderPackage, AFailedWriteKeepsTheOldScript) {
-    const QByteArray path = write("textures/a/b\n{\n}\n");
-    QDir().mkpath(QString::fromUtf8(path) + ".tmp"); // the temporary file cannot be made
-    ShaderRecord* e = Tex_FindOrCreateShader("/c", "a/b", 0);
-    e->pluginData = Sys_StrDup("{\n\tqer_nocarve\n}");
-    EXPECT_FALSE(WriteShaderScript(path.constData(), e, true));
-    EXPECT_TRUE(console.contains(QString("can't write \"%1\"").arg(QString::fromUtf8(path))));
-    QFile f(QString::fromUtf8(path));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("textures/a/b\n{\n}\n"));
-    Plugin_ReleaseShader(e);
+    const struct Case {
+        const char* title;
+        SyscallKind kind;
+        int error; // 0: the script made read-only
+        const char* reason;
+    } cases[] = {
+        {"a write that fails once", SyscallKind::Write, EIO, "Input/output error"},
+        {"a sync that fails", SyscallKind::Sync, EIO, "Input/output error"},
+        {"a sync over the quota", SyscallKind::Sync, EDQUOT, "Disk quota exceeded"},
+        {"a rename that fails", SyscallKind::Rename, ENOSPC, "No space left on device"},
+        {"a read-only script", SyscallKind::Write, 0, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QByteArray path = write("textures/a/b\n{\n}\n");
+        const QString file = QString::fromUtf8(path);
+        ShaderRecord* e = Tex_FindOrCreateShader("/c", "a/b", 0);
+        e->pluginData = Sys_StrDup("{\n\tqer_nocarve\n}");
+        console.clear();
+        if (c.error) {
+            const cSyscallFault failing(c.kind, c.error, QFileInfo(file).absolutePath().toStdString(), 1);
+            EXPECT_FALSE(WriteShaderScript(path.constData(), e, true));
+        } else {
+            QFile::setPermissions(file,
+                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+            EXPECT_FALSE(WriteShaderScript(path.constData(), e, true));
+        }
+        EXPECT_TRUE(console.contains(QString("can't write \"%1\" (%2)").arg(file, QLatin1String(c.reason))))
+            << console.lines.join('\n').toStdString();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("textures/a/b\n{\n}\n"));
+        EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(file).fileName()});
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        Plugin_ReleaseShader(e);
+    }
 }
 
 } // namespace

@@ -23,11 +23,12 @@
 #include "core/MainSettings.h"
 #include "core/SysHost.h"
 #include "core/FileLookup.h"
-#include "dialogs/editing/EffectFile.h"
 #include "dialogs/editing/NameFilter.h"
 #include "dialogs/editing/ShaderEditCanvas.h"
 #include "core/Prompt.h"
 #include "core/System.h"
+#include "core/WholeFileWriter.h"
+#include "document/MapDocument.h"
 #include "core/TextEncoding.h"
 #include "dialogs/editing/ShaderEditScript.h"
 #include "dialogs/editing/ShaderEditSupport.h"
@@ -486,10 +487,15 @@ bool cShaderEditDialog::writeEffectFile(const QString& path, ShaderRecord* head,
     Sys_ForgetFoundFiles(); // the script and its backup lie in a game folder
     // Without a program that keeps the preferences nothing is backed up.
     const MainSettings* settings = Sys_MutableSettings();
-    if (settings && settings->BackupFiles && file.exists()) EffectFile_Backup(file);
+    // The backup is copied first and replaces the older one only once the script is written.
+    std::unique_ptr<cWholeFileWriter> backup =
+        settings && settings->BackupFiles && file.exists() ? Project_StageBackup(file) : nullptr;
     const cPluginCallScope scope(false);
     const QByteArray bytes = path.toLocal8Bit();
-    if (funcs->WriteShaderScript(bytes.constData(), head, wholeChain)) return true;
+    if (funcs->WriteShaderScript(bytes.constData(), head, wholeChain)) {
+        if (backup) Project_CommitBackup(std::move(backup), file);
+        return true;
+    }
     Prompt_Message(parentWidget(), PromptIcon::Warning, tr("Couldn't write effect package:\n\n%1").arg(path));
     return false;
 }

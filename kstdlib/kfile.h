@@ -1,0 +1,47 @@
+// Files written whole or not at all, by one set of rules for every writer of the editor and its
+// plugins: the bytes go to a temporary file beside the target, which is synced to the disk and then
+// renamed over it, and the folder is synced after. A failed write, sync, close or rename fails the
+// save with the system's errno and leaves the old file as it was. A symbolic link is written
+// through (the link stays, the file it names gets the bytes), a file the user may not write is
+// refused (EACCES), a replaced file keeps its mode. The temporary file has a fixed name per target,
+// so one left behind by a save that was killed is cleared by the next save of that file. A folder
+// or a device at the path is refused (EISDIR, ENOTSUP): they are not files to replace.
+#pragma once
+
+#include <stddef.h>
+
+#include "kstdlib/kexport.h"
+
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
+typedef struct KWholeFile KWholeFile;
+
+KSTDLIB_BEGIN
+// Starts the file that will replace `path`. Null, with *error set to an errno value, when the
+// target may not be written or the temporary file cannot be made.
+KSTDLIB_API KWholeFile* K_WholeFileOpen(const char* path, int* error);
+// Appends bytes; false once any write failed (every later call fails with the first error).
+KSTDLIB_API bool K_WholeFileWrite(KWholeFile* file, const void* data, size_t size);
+// The temporary file's path, for a writer that fills it by name instead (it is synced by name too).
+KSTDLIB_API const char* K_WholeFileTemporaryPath(KWholeFile* file);
+// The permission bits the file gets in place of the replaced file's mode (or the new file's usual
+// one), as a copy takes its source's.
+KSTDLIB_API void K_WholeFileSetMode(KWholeFile* file, unsigned int mode);
+// The file that will be replaced: the target with its links followed.
+KSTDLIB_API const char* K_WholeFileTargetPath(const KWholeFile* file);
+// Syncs and closes the temporary file without replacing the target yet, so that two files can be
+// made safe before either is put in place. Idempotent; false with the error once anything failed.
+KSTDLIB_API bool K_WholeFileSync(KWholeFile* file);
+// Syncs (when not yet done), renames the temporary file over the target and syncs the folder; the
+// handle is freed whatever the result. On failure *error holds the errno value and the target is
+// as it was, except after the rename, when only the folder's sync failed.
+KSTDLIB_API bool K_WholeFileCommit(KWholeFile* file, int* error);
+// Drops the temporary file and frees the handle; null is ignored.
+KSTDLIB_API void K_WholeFileCancel(KWholeFile* file);
+// The first errno value a call on this file failed with; 0 while none failed.
+KSTDLIB_API int K_WholeFileError(const KWholeFile* file);
+// The whole of `data` as the file at `path`, by the rules above.
+KSTDLIB_API bool K_WriteFileWhole(const char* path, const void* data, size_t size, int* error);
+KSTDLIB_END

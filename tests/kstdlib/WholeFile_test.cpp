@@ -1,0 +1,357 @@
+// Files written whole: every way the disk can refuse (a failed write, sync, close or rename, a
+// file-size limit) fails the save with the system's errno and leaves the old file byte for byte and
+// no temporary file; links are written through, a file the user may not write is refused, the mode
+// stays, and a temporary file a killed save left is cleared by the next save.
+#include "kstdlib/kfile.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sys/resource.h>
+
+#include "SyscallFault.h"
+#include "kstdlib/kprofile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "(missing)";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+unsigned modeOf(const fs::path& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+class cScratch {
+public:
+    cScratch() {
+        char name[] = "/tmp/wholefile-XXXXXX";
+        m_path = mkdtemp(name);
+    }
+    ~cScratch() { fs::remove_all(m_path); }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// A file-size limit, as a full disk sets one: the write past it fails with EFBIG.
+class cSizeLimit {
+public:
+    explicit cSizeLimit(rlim_t bytes) {
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~cSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+std::string newText() {
+    std::string text;
+    for (int i = 0; text.size() < 20000; ++i)
+        text += "key" + std::to_string(i) + "=value of the new text\n";
+    return text;
+}
+
+// The writers of this floor: the whole-file calls and the profile save.
+struct Writer {
+    const char* title;
+    std::function<bool(const fs::path& target, int* error)> write;
+    std::function<bool(const std::string& text)> isWhole;
+};
+
+std::vector<Writer> writers(const std::string& text) {
+    return {
+        {"one call",
+         [text](const fs::path& target, int* error) {
+             return K_WriteFileWhole(target.c_str(), text.data(), text.size(), error);
+         },
+         [text](const std::string& written) { return written == text; }},
+        {"in pieces, staged",
+         [text](const fs::path& target, int* error) {
+             KWholeFile* file = K_WholeFileOpen(target.c_str(), error);
+             if (!file) return false;
+             for (size_t at = 0; at < text.size(); at += 700)
+                 K_WholeFileWrite(file, text.data() + at, std::min<size_t>(700, text.size() - at));
+             if (!K_WholeFileSync(file)) {
+                 *error = K_WholeFileError(file);
+                 K_WholeFileCancel(file);
+                 return false;
+             }
+             return K_WholeFileCommit(file, error);
+         },
+         [text](const std::string& written) { return written == text; }},
+        {"profile",
+         [](const fs::path& target, int* error) {
+             KPrivateProfile* profile = K_LoadPrivateProfile("/dev/null");
+             for (int i = 0; i < 600; ++i)
+                 K_WritePrivateProfileInt(profile, "Section", ("Key" + std::to_string(i)).c_str(), i);
+             errno = 0;
+             const bool saved = K_SavePrivateProfile(profile, target.c_str());
+             *error = errno;
+             K_FreePrivateProfile(profile);
+             return saved;
+         },
+         [](const std::string& written) { return written.find("Key599=599") != std::string::npos; }},
+    };
+}
+
+TEST(WholeFile, AFailureAnywhereFailsTheSaveWithItsReasonAndKeepsTheOldFile) {
+    const std::string text = newText();
+    struct Fault {
+        const char* title;
+        SyscallKind kind; // unused for the size limit
+        int error;
+        int times;
+        bool sizeLimit;
+    };
+    const Fault faults[] = {
+        {"a file-size limit", SyscallKind::Write, EFBIG, 0, true},
+        {"a write that fails once", SyscallKind::Write, EIO, 1, false},
+        {"writes on a full disk", SyscallKind::Write, ENOSPC, 0, false},
+        {"a sync that fails once", SyscallKind::Sync, EIO, 1, false},
+        {"a sync over the quota", SyscallKind::Sync, EDQUOT, 0, false},
+        {"a sync on a full disk", SyscallKind::Sync, ENOSPC, 0, false},
+        {"a close that fails", SyscallKind::Close, EIO, 1, false},
+        {"a rename that fails", SyscallKind::Rename, EIO, 1, false},
+    };
+    for (const Writer& writer : writers(text)) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(writer.title) + ", " + fault.title);
+            cScratch dir;
+            const fs::path target = dir.path() / "level.ini";
+            writeAll(target, "old text");
+            chmod(target.c_str(), 0640);
+            int error = 0;
+            bool saved = true;
+            if (fault.sizeLimit) {
+                const cSizeLimit limit(1024);
+                saved = writer.write(target, &error);
+            } else {
+                const cSyscallFault failing(fault.kind, fault.error, dir.path().string(), fault.times);
+                saved = writer.write(target, &error);
+                EXPECT_GE(failing.failed(), 1);
+            }
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(error, fault.error) << std::strerror(error);
+            EXPECT_EQ(readAll(target), "old text");
+            EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.ini"});
+
+            error = 0;
+            EXPECT_TRUE(writer.write(target, &error)) << std::strerror(error);
+            EXPECT_TRUE(writer.isWhole(readAll(target)));
+            EXPECT_EQ(modeOf(target), 0640u);
+            EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.ini"});
+        }
+    }
+}
+
+TEST(WholeFile, LinksAreWrittenThroughAndFilesTheUserMayNotWriteAreRefused) {
+    struct Case {
+        const char* title;
+        std::function<void(const fs::path& dir)> setUp; // makes "level.map" and what it names
+        int error;                                      // 0: written
+        const char* written;                            // the file that gets the bytes
+        std::vector<std::string> files;                 // in the folder afterwards
+    };
+    const Case cases[] = {
+        {"a link to a file",
+         [](const fs::path& dir) {
+             writeAll(dir / "real.map", "old");
+             fs::create_symlink("real.map", dir / "level.map");
+         },
+         0,
+         "real.map",
+         {"level.map", "real.map"}},
+        {"a link to a link in another folder",
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "maps");
+             writeAll(dir / "maps/real.map", "old");
+             fs::create_symlink(dir / "maps/real.map", dir / "middle.map");
+             fs::create_symlink("middle.map", dir / "level.map");
+         },
+         0,
+         "maps/real.map",
+         {"level.map", "maps", "middle.map"}},
+        {"a link to a file not made yet",
+         [](const fs::path& dir) { fs::create_symlink("new.map", dir / "level.map"); },
+         0,
+         "new.map",
+         {"level.map", "new.map"}},
+        {"a read-only file of the user's",
+         [](const fs::path& dir) {
+             writeAll(dir / "level.map", "old");
+             chmod((dir / "level.map").c_str(), 0444);
+         },
+         EACCES,
+         "level.map",
+         {"level.map"}},
+        {"another user's file",
+         [](const fs::path& dir) {
+             writeAll(dir / "level.map", "old");
+             chmod((dir / "level.map").c_str(), 0644);
+             if (geteuid() == 0) (void)!chown((dir / "level.map").c_str(), 65534, 65534);
+         },
+         EACCES,
+         "level.map",
+         {"level.map"}},
+        {"a folder of that name",
+         [](const fs::path& dir) { fs::create_directory(dir / "level.map"); },
+         EISDIR,
+         nullptr,
+         {"level.map"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        if (std::string(c.title) == "another user's file" && geteuid() != 0) {
+            // Only the superuser can give a file away; an ordinary user meets this in shared folders.
+            continue;
+        }
+        cScratch dir;
+        c.setUp(dir.path());
+        const bool wasLink = fs::is_symlink(dir.path() / "level.map");
+        int error = 0;
+        const bool saved = K_WriteFileWhole((dir.path() / "level.map").c_str(), "new", 3, &error);
+        EXPECT_EQ(saved, c.error == 0);
+        EXPECT_EQ(error, c.error) << std::strerror(error);
+        if (c.written) {
+            EXPECT_EQ(readAll(dir.path() / c.written), c.error ? "old" : "new");
+        }
+        EXPECT_EQ(fs::is_symlink(dir.path() / "level.map"), wasLink);
+        EXPECT_EQ(filesIn(dir.path()), c.files);
+    }
+}
+
+TEST(WholeFile, AReplacedFileKeepsItsModeAndANewOneTakesTheUsersMask) {
+    cScratch dir;
+    const fs::path kept = dir.path() / "kept.ini";
+    writeAll(kept, "old");
+    chmod(kept.c_str(), 0604);
+    EXPECT_TRUE(K_WriteFileWhole(kept.c_str(), "new", 3, nullptr));
+    EXPECT_EQ(modeOf(kept), 0604u);
+
+    const mode_t mask = umask(027);
+    const fs::path made = dir.path() / "new.ini";
+    EXPECT_TRUE(K_WriteFileWhole(made.c_str(), "new", 3, nullptr));
+    umask(mask);
+    EXPECT_EQ(modeOf(made), 0640u);
+
+    // A mode the writer chooses (a copy takes its source's) wins over the replaced file's.
+    KWholeFile* file = K_WholeFileOpen(kept.c_str(), nullptr);
+    ASSERT_NE(file, nullptr);
+    K_WholeFileSetMode(file, 0600);
+    EXPECT_TRUE(K_WholeFileWrite(file, "copy", 4));
+    EXPECT_TRUE(K_WholeFileCommit(file, nullptr));
+    EXPECT_EQ(modeOf(kept), 0600u);
+    EXPECT_EQ(readAll(kept), "copy");
+}
+
+TEST(WholeFile, ATemporaryFileAKilledSaveLeftIsClearedByTheNextSave) {
+    cScratch dir;
+    const fs::path target = dir.path() / "level.map";
+    writeAll(target, "old");
+    // What a save killed after its write leaves: the whole temporary file, or a link planted there.
+    writeAll(dir.path() / ".level.saving.map", std::string(5000, 'x'));
+    EXPECT_TRUE(K_WriteFileWhole(target.c_str(), "new", 3, nullptr));
+    EXPECT_EQ(readAll(target), "new");
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.map"});
+
+    writeAll(dir.path() / "elsewhere", "not to be touched");
+    fs::create_symlink("elsewhere", dir.path() / ".level.saving.map");
+    EXPECT_TRUE(K_WriteFileWhole(target.c_str(), "newer", 5, nullptr));
+    EXPECT_EQ(readAll(target), "newer");
+    EXPECT_EQ(readAll(dir.path() / "elsewhere"), "not to be touched");
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"elsewhere", "level.map"}));
+
+    // A save still writing its temporary file is not disturbed: the second one is refused.
+    KWholeFile* first = K_WholeFileOpen(target.c_str(), nullptr);
+    ASSERT_NE(first, nullptr);
+    int error = 0;
+    EXPECT_FALSE(K_WriteFileWhole(target.c_str(), "second", 6, &error));
+    EXPECT_EQ(error, EBUSY);
+    EXPECT_TRUE(K_WholeFileWrite(first, "first", 5));
+    EXPECT_TRUE(K_WholeFileCommit(first, nullptr));
+    EXPECT_EQ(readAll(target), "first");
+}
+
+TEST(WholeFile, AWriterThatFillsTheTemporaryFileByNameIsSyncedAndPutInPlace) {
+    cScratch dir;
+    const fs::path target = dir.path() / "level.map";
+    writeAll(target, "old");
+    chmod(target.c_str(), 0640);
+    const struct {
+        const char* title;
+        bool replaceByName; // the writer puts a file of its own at the name (written whole in turn)
+    } cases[] = {{"written in place", false}, {"replaced by name", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string before = readAll(target);
+        KWholeFile* file = K_WholeFileOpen(target.c_str(), nullptr);
+        ASSERT_NE(file, nullptr);
+        const std::string temporary = K_WholeFileTemporaryPath(file);
+        EXPECT_EQ(fs::path(temporary).parent_path(), dir.path());
+        if (c.replaceByName)
+            ASSERT_TRUE(K_WriteFileWhole(temporary.c_str(), c.title, std::strlen(c.title), nullptr));
+        else
+            writeAll(temporary, c.title);
+        {
+            // Its sync is this writer's too: a failure there fails the save.
+            const cSyscallFault failing(SyscallKind::Sync, EIO, dir.path().string(), 1);
+            int error = 0;
+            EXPECT_FALSE(K_WholeFileCommit(file, &error));
+            EXPECT_EQ(error, EIO);
+        }
+        EXPECT_EQ(readAll(target), before);
+        file = K_WholeFileOpen(target.c_str(), nullptr);
+        const std::string again = K_WholeFileTemporaryPath(file);
+        if (c.replaceByName)
+            ASSERT_TRUE(K_WriteFileWhole(again.c_str(), c.title, std::strlen(c.title), nullptr));
+        else
+            writeAll(again, c.title);
+        EXPECT_TRUE(K_WholeFileCommit(file, nullptr));
+        EXPECT_EQ(readAll(target), c.title);
+        EXPECT_EQ(modeOf(target), 0640u);
+        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.map"});
+    }
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "SyscallFault.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Fault {
+    std::atomic<bool> armed{false};
+    SyscallKind kind = SyscallKind::Write;
+    int error = 0;
+    std::string folder;
+    int times = 0;
+    int skip = 0;
+    int failed = 0;
+    std::mutex lock;
+};
+
+Fault& fault() {
+    static Fault f;
+    return f;
+}
+
+template <typename Function> Function next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+bool under(const std::string& folder, const char* path) {
+    return path && std::strncmp(path, folder.c_str(), folder.size()) == 0 &&
+           (path[folder.size()] == '/' || path[folder.size()] == '\0');
+}
+
+// Whether this call fails, and with which errno.
+int failureFor(SyscallKind kind, const char* path) {
+    Fault& f = fault();
+    if (!f.armed.load(std::memory_order_acquire) || f.kind != kind) return 0;
+    std::lock_guard<std::mutex> guard(f.lock);
+    if (!under(f.folder, path)) return 0;
+    if (f.skip > 0) {
+        --f.skip;
+        return 0;
+    }
+    if (f.times > 0 && f.failed >= f.times) return 0;
+    ++f.failed;
+    return f.error;
+}
+
+// The regular file behind a descriptor; null for pipes, sockets and the terminal.
+int failureForDescriptor(SyscallKind kind, int fd) {
+    if (!fault().armed.load(std::memory_order_acquire) || fault().kind != kind) return 0;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) return 0;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char path[PATH_MAX];
+    const ssize_t length = readlink(link, path, sizeof path - 1);
+    if (length <= 0) return 0;
+    path[length] = '\0';
+    return failureFor(kind, path);
+}
+
+} // namespace
+
+cSyscallFault::cSyscallFault(SyscallKind kind, int error, const std::string& folder, int times, int skip) {
+    Fault& f = fault();
+    std::lock_guard<std::mutex> guard(f.lock);
+    f.kind = kind;
+    f.error = error;
+    f.folder = folder;
+    while (f.folder.size() > 1 && f.folder.back() == '/')
+        f.folder.pop_back();
+    f.times = times;
+    f.skip = skip;
+    f.failed = 0;
+    f.armed.store(true, std::memory_order_release);
+}
+
+cSyscallFault::~cSyscallFault() {
+    fault().armed.store(false, std::memory_order_release);
+}
+
+int cSyscallFault::failed() const {
+    std::lock_guard<std::mutex> guard(fault().lock);
+    return fault().failed;
+}
+
+const char* SyscallKind_Name(SyscallKind kind) {
+    switch (kind) {
+    case SyscallKind::Write:
+        return "write";
+    case SyscallKind::Sync:
+        return "sync";
+    case SyscallKind::Close:
+        return "close";
+    case SyscallKind::Rename:
+        return "rename";
+    }
+    return "?";
+}
+
+// The replacements: the program's own definitions come before the C library's for every caller.
+extern "C" {
+
+__attribute__((visibility("default"))) ssize_t write(int fd, const void* data, size_t size) {
+    static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
+    if (const int error = failureForDescriptor(SyscallKind::Write, fd)) {
+        errno = error;
+        return -1;
+    }
+    return real(fd, data, size);
+}
+
+__attribute__((visibility("default"))) int fsync(int fd) {
+    static const auto real = next<int (*)(int)>("fsync");
+    // The data that did not reach the disk is gone: the kernel drops the error once reported.
+    if (const int error = failureForDescriptor(SyscallKind::Sync, fd)) {
+        errno = error;
+        return -1;
+    }
+    return real(fd);
+}
+
+__attribute__((visibility("default"))) int fdatasync(int fd) {
+    static const auto real = next<int (*)(int)>("fdatasync");
+    if (const int error = failureForDescriptor(SyscallKind::Sync, fd)) {
+        errno = error;
+        return -1;
+    }
+    return real(fd);
+}
+
+__attribute__((visibility("default"))) int close(int fd) {
+    static const auto real = next<int (*)(int)>("close");
+    const int error = failureForDescriptor(SyscallKind::Close, fd);
+    // The descriptor is closed all the same, as the system does.
+    const int result = real(fd);
+    if (error) {
+        errno = error;
+        return -1;
+    }
+    return result;
+}
+
+__attribute__((visibility("default"))) int rename(const char* from, const char* to) {
+    static const auto real = next<int (*)(const char*, const char*)>("rename");
+    if (const int error = failureFor(SyscallKind::Rename, to)) {
+        errno = error;
+        return -1;
+    }
+    return real(from, to);
+}
+
+} // extern "C"

@@ -1,0 +1,24 @@
+// Fails the system calls by which files reach the disk, as a full disk, a quota, a failing disk or
+// a network folder would: write, fsync/fdatasync, close and rename, on files under one folder only.
+// The calls are replaced in the test program itself, so every writer fails alike wherever it lives
+// (the editor, kstdlib, a plugin loaded through the host, Qt). One fault at a time.
+#pragma once
+
+#include <string>
+
+enum class SyscallKind { Write, Sync, Close, Rename };
+
+class cSyscallFault {
+public:
+    // Fails the matching calls on files under `folder` with `error`: the first `times` of them
+    // (0: every one from then on), after `skip` calls that go through.
+    cSyscallFault(SyscallKind kind, int error, const std::string& folder, int times = 0, int skip = 0);
+    ~cSyscallFault();
+    cSyscallFault(const cSyscallFault&) = delete;
+    cSyscallFault& operator=(const cSyscallFault&) = delete;
+
+    // How many calls failed so far.
+    int failed() const;
+};
+
+const char* SyscallKind_Name(SyscallKind kind);
