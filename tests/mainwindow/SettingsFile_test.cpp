@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "ConsoleCapture.h"
+#include "FileSizeLimit.h"
 #include "WindowFixture.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SettingsFile.h"
@@ -70,6 +71,12 @@ protected:
         for (const QString& line : console->lines)
             if (line.contains(part)) return true;
         return false;
+    }
+
+    // The files in the settings folder, hidden ones too.
+    QStringList settingsFolderEntries() const {
+        return QDir(folder.filePath("config/zarv"))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     QTemporaryDir folder;
@@ -363,6 +370,32 @@ TEST_F(SettingsFileTest, UnwritableFileWarnsAndStillSavesGameConfigurations) {
     EXPECT_TRUE(warned("Could not write the settings file"));
     EXPECT_TRUE(warned(userFile()));
     EXPECT_TRUE(QFile::exists(folder.filePath("config/zarv/KDKGameCfg.ini")));
+}
+
+// The settings class calls a write done that a file-size limit cut after a whole line: only the
+// read-back of the scratch copy sees the keys missing, and the file stays as it was.
+TEST_F(SettingsFileTest, AScratchCopyCutShortFailsTheSave) {
+    constexpr int32_t kKeys = 50;
+    constexpr qsizetype kLine = 36; // "k00=" and 31 letters
+    const QByteArray old = "[General]\nk00=" + QByteArray(31, 'x') + '\n';
+    writeUserFile(old);
+    const auto write = [](QSettings& file) {
+        for (int32_t i = 0; i < kKeys; ++i)
+            file.setValue(QStringLiteral("k%1").arg(i, 2, 10, QLatin1Char('0')),
+                          QString(31, QLatin1Char('x')));
+    };
+    QString error;
+    {
+        // "[General]" and twenty of the fifty lines.
+        const cFileSizeLimit limit(10 + 20 * kLine);
+        EXPECT_FALSE(Settings_WriteWhole(userFile(), write, &error));
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
+    EXPECT_EQ(readUserFile(), old);
+    EXPECT_EQ(settingsFolderEntries(), QStringList{"KDKSettings.ini"});
+
+    ASSERT_TRUE(Settings_WriteWhole(userFile(), write, &error)) << error.toStdString();
+    EXPECT_EQ(QSettings(userFile(), QSettings::IniFormat).allKeys().size(), kKeys);
 }
 
 TEST_F(SettingsFileTest, NamedSchemesComeFromTheShippedCopyWhenTheUserFileHasNone) {
