@@ -1,6 +1,7 @@
 // The settings file: key table, reader and writer, and the main window's three operations.
 #include "mainwindow/SettingsFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -638,13 +639,23 @@ bool Settings_WriteWhole(const QString& path, const std::function<void(QSettings
         }
         text = Settings_WithoutMalformedLines(in.readAll(), nullptr);
     }
-    QTemporaryDir scratch;
-    const QString draft = scratch.filePath(QStringLiteral("draft.ini"));
-    const QString check = scratch.filePath(QStringLiteral("check.ini"));
+    // The scratch copy goes on the settings file's own disk, in a folder of a name the next save
+    // clears when a crash left it.
+    const QFileInfo target(path);
+    const QString folder = QFileInfo(target.canonicalFilePath().isEmpty() ? target.absoluteFilePath()
+                                                                          : target.canonicalFilePath())
+                               .absolutePath();
+    const QString prefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".scratch-");
+    for (const QFileInfo& left : QDir(folder).entryInfoList({prefix + QLatin1Char('*')},
+                                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(left.absoluteFilePath()).removeRecursively();
+    QTemporaryDir scratch(folder + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
     if (!scratch.isValid()) {
         *error = scratch.errorString();
         return false;
     }
+    const QString draft = scratch.filePath(QStringLiteral("draft.ini"));
+    const QString check = scratch.filePath(QStringLiteral("check.ini"));
     if (!File_WriteWhole(draft, text, error)) return false;
     QList<QPair<QString, QVariant>> expected;
     {

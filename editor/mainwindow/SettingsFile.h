@@ -64,6 +64,7 @@ QByteArray Settings_InFileOrder(const QByteArray& written);
 bool Settings_PutInFileOrder(const QString& path);
 // Writes the settings file at path with what write() sets, malformed lines of the old file left
 // out, in file order, whole or not at all; false with the reason in *error.
+// The scratch copy it reads back is made in the file's folder.
 bool Settings_WriteWhole(const QString& path, const std::function<void(QSettings&)>& write, QString* error);
 // Reports every line of an INI file that the settings class would misread or drop (file and
 // line number). Returns the number reported.

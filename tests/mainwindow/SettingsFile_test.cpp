@@ -20,8 +20,7 @@ namespace {
 class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
+        setEnvironment("XDG_CONFIG_HOME", folder.filePath("config"));
         QDir().mkpath(folder.filePath("base"));
         App_SetBaseDirectory(folder.filePath("base"));
         window = std::make_unique<cMainWindow>();
@@ -32,10 +31,18 @@ protected:
         window.reset();
         App_SetBaseDirectory(QString());
         Color_ResetTables();
-        if (previousConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", previousConfig);
+        for (auto it = savedEnvironment.crbegin(); it != savedEnvironment.crend(); ++it) {
+            const auto& [name, value] = *it;
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+    // Set for the test; the old value comes back after it.
+    void setEnvironment(const char* name, const QString& value) {
+        savedEnvironment.append({name, qgetenv(name)});
+        qputenv(name, value.toUtf8());
     }
 
     QString userFile() const { return folder.filePath("config/zarv/KDKSettings.ini"); }
@@ -80,7 +87,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    QByteArray previousConfig;
+    QList<QPair<const char*, QByteArray>> savedEnvironment;
     std::unique_ptr<cMainWindow> window;
     std::unique_ptr<cConsoleCapture> console;
     QObject actionOwner;
@@ -370,6 +377,49 @@ TEST_F(SettingsFileTest, UnwritableFileWarnsAndStillSavesGameConfigurations) {
     EXPECT_TRUE(warned("Could not write the settings file"));
     EXPECT_TRUE(warned(userFile()));
     EXPECT_TRUE(QFile::exists(folder.filePath("config/zarv/KDKGameCfg.ini")));
+}
+
+// The scratch copy is made in the settings folder: with the system's temporary folder unusable the
+// settings are saved, a failure names the settings folder's reason, and neither a save nor a failed
+// one leaves a scratch behind; one a crash left is cleared by the next save.
+TEST_F(SettingsFileTest, TheScratchCopyIsMadeInTheSettingsFolderAndNeverLeftThere) {
+    // A plain file: no one can make anything in it.
+    const QString unusable = existingFile("plain");
+    setEnvironment("TMPDIR", unusable);
+    writeUserFile("[General]\nUndoLevels=20\n");
+    QString draft;
+    QString error;
+    ASSERT_TRUE(Settings_WriteWhole(
+        userFile(),
+        [&](QSettings& file) {
+            draft = file.fileName();
+            file.setValue("UndoLevels", 30);
+        },
+        &error))
+        << error.toStdString();
+    EXPECT_TRUE(draft.startsWith(folder.filePath("config/zarv/"))) << draft.toStdString();
+    EXPECT_EQ(lineOf(readUserFile(), "General", "UndoLevels"), "30");
+    EXPECT_EQ(settingsFolderEntries(), QStringList{"KDKSettings.ini"});
+
+    // As a crash in the middle of a save would leave it.
+    QDir().mkpath(QFileInfo(draft).absolutePath());
+    {
+        QFile left(draft);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("[General]\nUndoLevels=30\n");
+    }
+    ASSERT_TRUE(window->writeSettings());
+    EXPECT_EQ(settingsFolderEntries(), (QStringList{"KDKGameCfg.ini", "KDKSettings.ini"}));
+
+    const QByteArray saved = readUserFile();
+    {
+        const cFileSizeLimit limit(saved.size() - 1);
+        EXPECT_FALSE(window->writeSettings());
+    }
+    EXPECT_TRUE(warned(QStringLiteral("File too large"))) << console->lines.join("\n").toStdString();
+    EXPECT_FALSE(warned(unusable)) << console->lines.join("\n").toStdString();
+    EXPECT_EQ(readUserFile(), saved);
+    EXPECT_EQ(settingsFolderEntries(), (QStringList{"KDKGameCfg.ini", "KDKSettings.ini"}));
 }
 
 // The settings class calls a write done that a file-size limit cut after a whole line: only the
