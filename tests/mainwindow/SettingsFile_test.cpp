@@ -345,6 +345,60 @@ TEST_F(SettingsFileTest, ABrokenSectionLineCostsThatLineOnly) {
     }
 }
 
+// A hand-edited line that the settings class reads otherwise than it looks would come back from it
+// under another name, or not at all: the save drops it and names it, and the next save has nothing
+// more to drop. Lines it reads as they look stay.
+TEST_F(SettingsFileTest, ALineTheSettingsClassReadsOtherwiseIsDroppedByNameAndTheSaveGoesOn) {
+    const struct {
+        const char* what;
+        QByteArray lines; // after "UndoLevels=20" on line 2
+        QList<int> dropped;
+    } cases[] = {
+        {"\"#\" starts no comment: a line without \"=\"", "# a comment", {3}},
+        {"a key named \"#\"", "#=1", {}},
+        {"a \";\" starts a comment in the key", "Under;score=1", {3}},
+        {"a key starting with \"/\"", "/Leading=1", {3}},
+        {"a key ending with \"/\"", "Trailing/=1", {3}},
+        {"a key with \"//\"", "Dou//ble=1", {3}},
+        {"\"\\\" is \"/\"", "Back\\\\slash=1", {3}},
+        {"\"%2F\" is \"/\"", "Esc%2Faped%2F=1", {3}},
+        {"a key in group \"Sub\"", "Sub\\Key=1", {}},
+        {"a group starting with \"/\", and its keys", "[/Group]\nKey=1", {3, 4}},
+        {"a group ending with \"/\", and its keys", "[Group/]\nKey=1", {3, 4}},
+        {"a group without a name, and its keys", "[]\nKey=1", {3, 4}},
+        {"a group in a group", "[Gr/oup]\nKey=1", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        read("[General]\nUndoLevels=20\n" + c.lines + "\n[View2D]\nGridDefaultSize=64\n");
+        console->clear();
+        if (!window->writeSettings()) {
+            ADD_FAILURE() << "not saved: " << console->lines.join("\n").toStdString();
+            continue;
+        }
+        const QList<QByteArray> lines = c.lines.split('\n');
+        for (int line : c.dropped)
+            EXPECT_TRUE(warned(QStringLiteral("%1:%2: malformed line dropped: %3")
+                                   .arg(userFile())
+                                   .arg(line)
+                                   .arg(QString::fromUtf8(lines[line - 3]))
+                                   .toHtmlEscaped()))
+                << console->lines.join("\n").toStdString();
+        EXPECT_EQ(warned(QStringLiteral("dropped")), !c.dropped.isEmpty());
+        const QByteArray first = readUserFile();
+        EXPECT_EQ(lineOf(first, "General", "UndoLevels"), "20");
+        EXPECT_EQ(lineOf(first, "View2D", "GridDefaultSize"), "64");
+
+        console->clear();
+        window->setDefaultSettings();
+        window->readSettings();
+        ASSERT_TRUE(window->writeSettings());
+        EXPECT_EQ(readUserFile(), first);
+        EXPECT_FALSE(warned(QStringLiteral("malformed"))) << console->lines.join("\n").toStdString();
+        QFile::remove(userFile());
+    }
+}
+
 TEST_F(SettingsFileTest, BinaryGarbageGivesDefaultsAndLeavesGameConfigurations) {
     const QByteArray gameCfg = "[Config1]\nTitle=Kept\n";
     QDir().mkpath(folder.filePath("config/zarv"));
