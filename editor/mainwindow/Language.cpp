@@ -15,6 +15,7 @@
 #include "core/System.h"
 #include "core/TextEncoding.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SettingsFile.h"
 
 namespace {
 
@@ -76,19 +77,13 @@ void cMainWindow::loadLanguage() {
 
 bool cMainWindow::saveLanguage() {
     const QString path = resolveConfigFile(QStringLiteral("KDKLanguage.ini"), true);
-    bool written = false;
-    {
-        QSettings file(path, QSettings::IniFormat);
-        // All or nothing: a failed write keeps the previous file.
-        file.setAtomicSyncRequired(true);
-        if (file.isWritable()) {
-            file.setValue(QStringLiteral("Language"), languageCode);
-            file.sync();
-            written = file.status() == QSettings::NoError;
-        }
-    }
+    QString error;
+    // Through the settings files' writer: whole or not at all, and the reason named.
+    const bool written = Settings_WriteWhole(
+        path, [&](QSettings& file) { file.setValue(QStringLiteral("Language"), languageCode); }, &error);
     if (!written)
-        Sys_Warning("Could not write the language file \"%s\"", Text_ToWindows1251(path).constData());
+        Sys_Warning("Could not write the language file \"%s\" (%s)", Text_ToWindows1251(path).constData(),
+                    Text_ToWindows1251(error).constData());
     return written;
 }
 

@@ -1,6 +1,7 @@
 // The settings file: key table, reader and writer, and the main window's three operations.
 #include "mainwindow/SettingsFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <optional>
 #include <unistd.h>
 
 #include "core/System.h"
@@ -382,13 +384,113 @@ void Settings_Write(QSettings& file, const MainSettings& s, const QStringList& r
 
 namespace {
 
-// Whether the settings class reads the line as it stands: blank, a comment, a whole section
-// header or a key with its value.
-bool wellFormedLine(const QByteArray& line) {
-    if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) return true;
-    if (line.contains('\0')) return false;
-    if (line.startsWith('[')) return line.endsWith(']');
-    return line.contains('=') && !line.startsWith('=');
+// A key or group name as the settings class reads it from the file: "\\" is "/", "%XX" and
+// "%UXXXX" are the characters so numbered, a "%" before anything else is itself.
+QString unescapedName(const QByteArray& name) {
+    const QString text = QString::fromUtf8(name);
+    QString result;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\\')) {
+            result += QLatin1Char('/');
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('%') && i + 1 < text.size()) {
+            const bool wide = text[i + 1] == QLatin1Char('U');
+            const qsizetype first = i + (wide ? 2 : 1);
+            const qsizetype digits = wide ? 4 : 2;
+            bool ok = false;
+            const ushort code =
+                first + digits <= text.size() ? QStringView(text).mid(first, digits).toUShort(&ok, 16) : 0;
+            if (ok) {
+                result += QChar(code);
+                i = first + digits;
+                continue;
+            }
+        }
+        result += c;
+        ++i;
+    }
+    return result;
+}
+
+// The settings class files a key by its group and name joined with "/" and finds it again by the
+// same path with a "/" at either end or twice taken out: a name with one there it reads but cannot
+// find again, nor write back under the name it read.
+bool findableName(const QString& name) {
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('/')) && !name.endsWith(QLatin1Char('/')) &&
+           !name.contains(QLatin1String("//"));
+}
+
+// A line as the settings class cuts it: it ends at a ";" outside quotes, and its key (trimmed)
+// runs up to the first "=" outside them (none in a line without one; "#" starts no comment).
+struct IniLineParts {
+    QByteArray read;
+    std::optional<QByteArray> key;
+};
+
+IniLineParts lineParts(const QByteArray& line) {
+    IniLineParts parts{line, std::nullopt};
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\\') {
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && c == ';') {
+            parts.read = line.left(i);
+            break;
+        } else if (!quoted && c == '=' && !parts.key) {
+            parts.key = line.left(i).trimmed();
+        }
+    }
+    return parts;
+}
+
+// Reads lines as the settings class does and tells which it takes as they stand.
+class cIniLineCheck {
+public:
+    // Whether the line (trimmed) is blank, a comment, a whole section header or a key with its value
+    // that the settings class reads back under the name it has here.
+    bool wellFormed(const QByteArray& line) {
+        if (line.isEmpty() || line.startsWith(';')) return true;
+        if (line.contains('\0')) return false;
+        const IniLineParts parts = lineParts(line);
+        if (line.startsWith('[')) {
+            // A header cut short costs this line only: the keys after it stay in the group before.
+            const qsizetype close = parts.read.indexOf(']');
+            if (!line.endsWith(']') || close < 0) return false;
+            const QByteArray group = parts.read.mid(1, close - 1).trimmed();
+            m_groupLost = group.compare("general", Qt::CaseInsensitive) != 0 &&
+                          group.compare("%general", Qt::CaseInsensitive) != 0 &&
+                          !findableName(unescapedName(group));
+            return !m_groupLost;
+        }
+        return !m_groupLost && parts.key && findableName(unescapedName(*parts.key));
+    }
+
+private:
+    bool m_groupLost = false; // the keys of the group would be lost with its header
+};
+
+// "file:line: malformed line <what>: text" for the first lines, a count for the rest.
+void reportLines(const QString& path, const QByteArray& text, const QList<int32_t>& lines, const char* what) {
+    const QList<QByteArray> all = text.split('\n');
+    constexpr qsizetype kMaxReports = 20;
+    constexpr qsizetype kMaxShown = 80;
+    for (qsizetype i = 0; i < lines.size() && i < kMaxReports; ++i) {
+        QByteArray shown = all.value(lines[i] - 1).trimmed();
+        for (char& c : shown)
+            if (uchar(c) < 0x20) c = '?';
+        if (shown.size() > kMaxShown) shown = shown.left(kMaxShown) + "...";
+        Sys_Warning("%s:%d: malformed line %s: %s", Text_ToWindows1251(path).constData(), lines[i], what,
+                    Text_ToWindows1251(QString::fromUtf8(shown)).constData());
+    }
+    if (lines.size() > kMaxReports)
+        Sys_Warning("%s: %d more malformed lines %s", Text_ToWindows1251(path).constData(),
+                    int(lines.size() - kMaxReports), what);
 }
 
 } // namespace
@@ -396,6 +498,7 @@ bool wellFormedLine(const QByteArray& line) {
 QByteArray Settings_WithoutMalformedLines(const QByteArray& text, QList<int32_t>* malformed) {
     QByteArray kept;
     kept.reserve(text.size());
+    cIniLineCheck check;
     int32_t lineNumber = 0;
     bool continued = false; // the line before ended in a backslash: this one belongs to its value
     for (qsizetype at = 0; at < text.size();) {
@@ -405,11 +508,12 @@ QByteArray Settings_WithoutMalformedLines(const QByteArray& text, QList<int32_t>
         at = end;
         ++lineNumber;
         const QByteArray trimmed = line.trimmed();
-        if ((continued && !trimmed.contains('\0')) || wellFormedLine(trimmed))
+        const bool wellFormed = continued ? !trimmed.contains('\0') : check.wellFormed(trimmed);
+        if (wellFormed)
             kept += line;
         else if (malformed)
             malformed->append(lineNumber);
-        continued = trimmed.endsWith('\\') && (continued || wellFormedLine(trimmed));
+        continued = trimmed.endsWith('\\') && (continued || wellFormed);
     }
     return kept;
 }
@@ -417,14 +521,10 @@ QByteArray Settings_WithoutMalformedLines(const QByteArray& text, QList<int32_t>
 int32_t Settings_ReportMalformedLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = file.readAll();
     QList<int32_t> malformed;
-    Settings_WithoutMalformedLines(file.readAll(), &malformed);
-    constexpr qsizetype kMaxReports = 20;
-    for (qsizetype i = 0; i < malformed.size() && i < kMaxReports; ++i)
-        Sys_Warning("%s:%d: malformed line ignored", Text_ToWindows1251(path).constData(), malformed[i]);
-    if (malformed.size() > kMaxReports)
-        Sys_Warning("%s: %d more malformed lines ignored", Text_ToWindows1251(path).constData(),
-                    int(malformed.size() - kMaxReports));
+    Settings_WithoutMalformedLines(text, &malformed);
+    reportLines(path, text, malformed, "ignored");
     return int32_t(malformed.size());
 }
 
@@ -630,22 +730,34 @@ bool Settings_WriteWhole(const QString& path, const std::function<void(QSettings
     // another name (its cache knows the first) and compared key by key; the real file then gets
     // the text whole or not at all.
     QByteArray text;
+    QList<int32_t> dropped;
     if (QFileInfo::exists(path)) {
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly)) {
             *error = in.errorString();
             return false;
         }
-        text = Settings_WithoutMalformedLines(in.readAll(), nullptr);
+        text = in.readAll();
     }
-    QTemporaryDir scratch;
-    const QString draft = scratch.filePath(QStringLiteral("draft.ini"));
-    const QString check = scratch.filePath(QStringLiteral("check.ini"));
+    const QByteArray kept = Settings_WithoutMalformedLines(text, &dropped);
+    // The scratch copy goes on the settings file's own disk, in a folder of a name the next save
+    // clears when a crash left it.
+    const QFileInfo target(path);
+    const QString folder = QFileInfo(target.canonicalFilePath().isEmpty() ? target.absoluteFilePath()
+                                                                          : target.canonicalFilePath())
+                               .absolutePath();
+    const QString prefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".scratch-");
+    for (const QFileInfo& left : QDir(folder).entryInfoList({prefix + QLatin1Char('*')},
+                                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(left.absoluteFilePath()).removeRecursively();
+    QTemporaryDir scratch(folder + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
     if (!scratch.isValid()) {
         *error = scratch.errorString();
         return false;
     }
-    if (!File_WriteWhole(draft, text, error)) return false;
+    const QString draft = scratch.filePath(QStringLiteral("draft.ini"));
+    const QString check = scratch.filePath(QStringLiteral("check.ini"));
+    if (!File_WriteWhole(draft, kept, error)) return false;
     QList<QPair<QString, QVariant>> expected;
     {
         QSettings file(draft, QSettings::IniFormat);
@@ -683,5 +795,7 @@ bool Settings_WriteWhole(const QString& path, const std::function<void(QSettings
         return false;
     }
     // The settings class sorts keys by name; people read the file in the table's order.
-    return File_WriteWhole(path, Settings_InFileOrder(in.readAll()), error);
+    if (!File_WriteWhole(path, Settings_InFileOrder(in.readAll()), error)) return false;
+    reportLines(path, text, dropped, "dropped");
+    return true;
 }

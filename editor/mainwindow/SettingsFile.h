@@ -62,11 +62,13 @@ void Settings_Write(QSettings& file, const MainSettings& settings, const QString
 QByteArray Settings_InFileOrder(const QByteArray& written);
 // Rewrites the file so. False when it could not be read or written.
 bool Settings_PutInFileOrder(const QString& path);
-// Writes the settings file at path with what write() sets, malformed lines of the old file left
-// out, in file order, whole or not at all; false with the reason in *error.
+// Writes the settings file at path with what write() sets, in file order, whole or not at all;
+// false with the reason in *error. The lines of the old file that the settings class would misread
+// are left out, each named once the file is written. The scratch copy it reads back is made in the
+// file's folder.
 bool Settings_WriteWhole(const QString& path, const std::function<void(QSettings&)>& write, QString* error);
-// Reports every line of an INI file that the settings class would misread or drop (file and
-// line number). Returns the number reported.
+// Reports every line of an INI file that the settings class would misread or drop (file, line
+// number and text). Returns the number reported.
 int32_t Settings_ReportMalformedLines(const QString& path);
 // The text without those lines (their numbers, from 1, appended to malformed when given).
 QByteArray Settings_WithoutMalformedLines(const QByteArray& text, QList<int32_t>* malformed);

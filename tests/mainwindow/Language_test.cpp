@@ -65,7 +65,10 @@ TEST_F(LanguageTest, SaveReplacesTheFileWholeOrWarns) {
     QFile::remove(path("config/zarv/KDKLanguage.ini"));
     QDir().mkpath(path("config/zarv/KDKLanguage.ini"));
     EXPECT_FALSE(window.saveLanguage());
-    EXPECT_TRUE(console.contains(QStringLiteral("Could not write the language file")));
+    // The warning names the file and, in brackets, why.
+    EXPECT_TRUE(console.contains(QStringLiteral("Could not write the language file \"%1\" (")
+                                     .arg(path("config/zarv/KDKLanguage.ini"))))
+        << console.lines.join("\n").toStdString();
 }
 
 // One entry per translation file and one for the program's own English, in the order of their

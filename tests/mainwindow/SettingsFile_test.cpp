@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "ConsoleCapture.h"
+#include "FileSizeLimit.h"
 #include "WindowFixture.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SettingsFile.h"
@@ -19,8 +20,7 @@ namespace {
 class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
+        setEnvironment("XDG_CONFIG_HOME", folder.filePath("config"));
         QDir().mkpath(folder.filePath("base"));
         App_SetBaseDirectory(folder.filePath("base"));
         window = std::make_unique<cMainWindow>();
@@ -31,10 +31,18 @@ protected:
         window.reset();
         App_SetBaseDirectory(QString());
         Color_ResetTables();
-        if (previousConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", previousConfig);
+        for (auto it = savedEnvironment.crbegin(); it != savedEnvironment.crend(); ++it) {
+            const auto& [name, value] = *it;
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+    // Set for the test; the old value comes back after it.
+    void setEnvironment(const char* name, const QString& value) {
+        savedEnvironment.append({name, qgetenv(name)});
+        qputenv(name, value.toUtf8());
     }
 
     QString userFile() const { return folder.filePath("config/zarv/KDKSettings.ini"); }
@@ -72,8 +80,14 @@ protected:
         return false;
     }
 
+    // The files in the settings folder, hidden ones too.
+    QStringList settingsFolderEntries() const {
+        return QDir(folder.filePath("config/zarv"))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
     QTemporaryDir folder;
-    QByteArray previousConfig;
+    QList<QPair<const char*, QByteArray>> savedEnvironment;
     std::unique_ptr<cMainWindow> window;
     std::unique_ptr<cConsoleCapture> console;
     QObject actionOwner;
@@ -331,6 +345,60 @@ TEST_F(SettingsFileTest, ABrokenSectionLineCostsThatLineOnly) {
     }
 }
 
+// A hand-edited line that the settings class reads otherwise than it looks would come back from it
+// under another name, or not at all: the save drops it and names it, and the next save has nothing
+// more to drop. Lines it reads as they look stay.
+TEST_F(SettingsFileTest, ALineTheSettingsClassReadsOtherwiseIsDroppedByNameAndTheSaveGoesOn) {
+    const struct {
+        const char* what;
+        QByteArray lines; // after "UndoLevels=20" on line 2
+        QList<int> dropped;
+    } cases[] = {
+        {"\"#\" starts no comment: a line without \"=\"", "# a comment", {3}},
+        {"a key named \"#\"", "#=1", {}},
+        {"a \";\" starts a comment in the key", "Under;score=1", {3}},
+        {"a key starting with \"/\"", "/Leading=1", {3}},
+        {"a key ending with \"/\"", "Trailing/=1", {3}},
+        {"a key with \"//\"", "Dou//ble=1", {3}},
+        {"\"\\\" is \"/\"", "Back\\\\slash=1", {3}},
+        {"\"%2F\" is \"/\"", "Esc%2Faped%2F=1", {3}},
+        {"a key in group \"Sub\"", "Sub\\Key=1", {}},
+        {"a group starting with \"/\", and its keys", "[/Group]\nKey=1", {3, 4}},
+        {"a group ending with \"/\", and its keys", "[Group/]\nKey=1", {3, 4}},
+        {"a group without a name, and its keys", "[]\nKey=1", {3, 4}},
+        {"a group in a group", "[Gr/oup]\nKey=1", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        read("[General]\nUndoLevels=20\n" + c.lines + "\n[View2D]\nGridDefaultSize=64\n");
+        console->clear();
+        if (!window->writeSettings()) {
+            ADD_FAILURE() << "not saved: " << console->lines.join("\n").toStdString();
+            continue;
+        }
+        const QList<QByteArray> lines = c.lines.split('\n');
+        for (int line : c.dropped)
+            EXPECT_TRUE(warned(QStringLiteral("%1:%2: malformed line dropped: %3")
+                                   .arg(userFile())
+                                   .arg(line)
+                                   .arg(QString::fromUtf8(lines[line - 3]))
+                                   .toHtmlEscaped()))
+                << console->lines.join("\n").toStdString();
+        EXPECT_EQ(warned(QStringLiteral("dropped")), !c.dropped.isEmpty());
+        const QByteArray first = readUserFile();
+        EXPECT_EQ(lineOf(first, "General", "UndoLevels"), "20");
+        EXPECT_EQ(lineOf(first, "View2D", "GridDefaultSize"), "64");
+
+        console->clear();
+        window->setDefaultSettings();
+        window->readSettings();
+        ASSERT_TRUE(window->writeSettings());
+        EXPECT_EQ(readUserFile(), first);
+        EXPECT_FALSE(warned(QStringLiteral("malformed"))) << console->lines.join("\n").toStdString();
+        QFile::remove(userFile());
+    }
+}
+
 TEST_F(SettingsFileTest, BinaryGarbageGivesDefaultsAndLeavesGameConfigurations) {
     const QByteArray gameCfg = "[Config1]\nTitle=Kept\n";
     QDir().mkpath(folder.filePath("config/zarv"));
@@ -363,6 +431,75 @@ TEST_F(SettingsFileTest, UnwritableFileWarnsAndStillSavesGameConfigurations) {
     EXPECT_TRUE(warned("Could not write the settings file"));
     EXPECT_TRUE(warned(userFile()));
     EXPECT_TRUE(QFile::exists(folder.filePath("config/zarv/KDKGameCfg.ini")));
+}
+
+// The scratch copy is made in the settings folder: with the system's temporary folder unusable the
+// settings are saved, a failure names the settings folder's reason, and neither a save nor a failed
+// one leaves a scratch behind; one a crash left is cleared by the next save.
+TEST_F(SettingsFileTest, TheScratchCopyIsMadeInTheSettingsFolderAndNeverLeftThere) {
+    // A plain file: no one can make anything in it.
+    const QString unusable = existingFile("plain");
+    setEnvironment("TMPDIR", unusable);
+    writeUserFile("[General]\nUndoLevels=20\n");
+    QString draft;
+    QString error;
+    ASSERT_TRUE(Settings_WriteWhole(
+        userFile(),
+        [&](QSettings& file) {
+            draft = file.fileName();
+            file.setValue("UndoLevels", 30);
+        },
+        &error))
+        << error.toStdString();
+    EXPECT_TRUE(draft.startsWith(folder.filePath("config/zarv/"))) << draft.toStdString();
+    EXPECT_EQ(lineOf(readUserFile(), "General", "UndoLevels"), "30");
+    EXPECT_EQ(settingsFolderEntries(), QStringList{"KDKSettings.ini"});
+
+    // As a crash in the middle of a save would leave it.
+    QDir().mkpath(QFileInfo(draft).absolutePath());
+    {
+        QFile left(draft);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("[General]\nUndoLevels=30\n");
+    }
+    ASSERT_TRUE(window->writeSettings());
+    EXPECT_EQ(settingsFolderEntries(), (QStringList{"KDKGameCfg.ini", "KDKSettings.ini"}));
+
+    const QByteArray saved = readUserFile();
+    {
+        const cFileSizeLimit limit(saved.size() - 1);
+        EXPECT_FALSE(window->writeSettings());
+    }
+    EXPECT_TRUE(warned(QStringLiteral("File too large"))) << console->lines.join("\n").toStdString();
+    EXPECT_FALSE(warned(unusable)) << console->lines.join("\n").toStdString();
+    EXPECT_EQ(readUserFile(), saved);
+    EXPECT_EQ(settingsFolderEntries(), (QStringList{"KDKGameCfg.ini", "KDKSettings.ini"}));
+}
+
+// The settings class calls a write done that a file-size limit cut after a whole line: only the
+// read-back of the scratch copy sees the keys missing, and the file stays as it was.
+TEST_F(SettingsFileTest, AScratchCopyCutShortFailsTheSave) {
+    constexpr int32_t kKeys = 50;
+    constexpr qsizetype kLine = 36; // "k00=" and 31 letters
+    const QByteArray old = "[General]\nk00=" + QByteArray(31, 'x') + '\n';
+    writeUserFile(old);
+    const auto write = [](QSettings& file) {
+        for (int32_t i = 0; i < kKeys; ++i)
+            file.setValue(QStringLiteral("k%1").arg(i, 2, 10, QLatin1Char('0')),
+                          QString(31, QLatin1Char('x')));
+    };
+    QString error;
+    {
+        // "[General]" and twenty of the fifty lines.
+        const cFileSizeLimit limit(10 + 20 * kLine);
+        EXPECT_FALSE(Settings_WriteWhole(userFile(), write, &error));
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
+    EXPECT_EQ(readUserFile(), old);
+    EXPECT_EQ(settingsFolderEntries(), QStringList{"KDKSettings.ini"});
+
+    ASSERT_TRUE(Settings_WriteWhole(userFile(), write, &error)) << error.toStdString();
+    EXPECT_EQ(QSettings(userFile(), QSettings::IniFormat).allKeys().size(), kKeys);
 }
 
 TEST_F(SettingsFileTest, NamedSchemesComeFromTheShippedCopyWhenTheUserFileHasNone) {

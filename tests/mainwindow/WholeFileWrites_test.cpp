@@ -27,11 +27,12 @@ namespace {
 
 constexpr rlim_t kLimit = 1024;
 
-// Old contents past the limit, so that a backup copy of them fails as well.
+// Old contents past the limit, so that a backup copy of them fails as well; lines of keys, which
+// the settings files keep as they are.
 QByteArray oldText(const char* what) {
     QByteArray text;
     while (text.size() < 3000)
-        text += QByteArray("old ") + what + ' ' + QByteArray::number(text.size()) + '\n';
+        text += "old" + QByteArray::number(text.size()) + '=' + what + '\n';
     return text;
 }
 
@@ -98,6 +99,14 @@ TEST_F(WholeFileWritesTest, AFullDiskFailsTheWriteSaysWhyAndKeepsTheOldFiles) {
          QString(),
          [&] { window.writeSettings(); },
          [&] { EXPECT_TRUE(readFile("config/zarv/KDKSettings.ini").contains("UndoLevels=")); }},
+        {"language",
+         {configFile("KDKLanguage.ini")},
+         QString(),
+         [&] {
+             window.languageCode = QStringLiteral("xx");
+             window.saveLanguage();
+         },
+         [&] { EXPECT_TRUE(readFile("config/zarv/KDKLanguage.ini").contains("Language=xx")); }},
         {"game configurations",
          {configFile("KDKGameCfg.ini")},
          QString(),
