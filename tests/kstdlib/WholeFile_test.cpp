@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -311,6 +312,46 @@ TEST(WholeFile, ATemporaryFileAKilledSaveLeftIsClearedByTheNextSave) {
     EXPECT_TRUE(K_WholeFileWrite(first, "first", 5));
     EXPECT_TRUE(K_WholeFileCommit(first, nullptr));
     EXPECT_EQ(readAll(target), "first");
+}
+
+// A save killed at any moment leaves the old file whole; what it left beside it goes with the
+// next save of that file.
+TEST(WholeFile, ASaveKilledMidwayKeepsTheOldFileAndTheNextSaveClearsWhatItLeft) {
+    cScratch dir;
+    const fs::path target = dir.path() / "level.zmf";
+    writeAll(target, "old");
+    for (const bool afterSync : {false, true}) {
+        SCOPED_TRACE(afterSync ? "killed after the sync" : "killed while writing");
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            KWholeFile* file = K_WholeFileOpen(target.c_str(), nullptr);
+            const std::string block(1 << 16, 'n');
+            for (int i = 0; file && i < 16; ++i)
+                K_WholeFileWrite(file, block.data(), block.size());
+            if (afterSync) K_WholeFileSync(file);
+            (void)!::write(ready[1], "r", 1);
+            for (;;)
+                pause();
+        }
+        close(ready[1]);
+        char word = 0;
+        ASSERT_EQ(read(ready[0], &word, 1), 1);
+        close(ready[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(readAll(target), "old");
+        EXPECT_EQ(filesIn(dir.path()).size(), 2u); // the target and what the killed save left
+
+        EXPECT_TRUE(K_WriteFileWhole(target.c_str(), "new", 3, nullptr));
+        EXPECT_EQ(readAll(target), "new");
+        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.zmf"});
+        writeAll(target, "old");
+    }
 }
 
 TEST(WholeFile, AWriterThatFillsTheTemporaryFileByNameIsSyncedAndPutInPlace) {
