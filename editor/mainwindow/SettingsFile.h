@@ -49,6 +49,8 @@ struct SettingAction {
 std::span<const SettingAction> Settings_ActionTable();
 
 inline constexpr int32_t kRecentFileKeys = 8;
+// The group of the recent files' keys, RecentFile1..8.
+inline constexpr const char* kRecentGroup = "RecentFiles";
 
 // Reads the keys present in the open file into settings (RecentFiles strings always), reporting
 // values that do not convert and keeping the default for them; fills recentFiles from
