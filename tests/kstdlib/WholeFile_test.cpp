@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
@@ -21,8 +20,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sys/resource.h>
 
+#include "FileSizeLimit.h"
 #include "SyscallFault.h"
 #include "kstdlib/kprofile.h"
 
@@ -64,26 +63,6 @@ public:
 
 private:
     fs::path m_path;
-};
-
-// A file-size limit, as a full disk sets one: the write past it fails with EFBIG.
-class cSizeLimit {
-public:
-    explicit cSizeLimit(rlim_t bytes) {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit small = m_saved;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~cSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
 };
 
 std::string newText() {
@@ -165,7 +144,7 @@ TEST(WholeFile, AFailureAnywhereFailsTheSaveWithItsReasonAndKeepsTheOldFile) {
             int error = 0;
             bool saved = true;
             if (fault.sizeLimit) {
-                const cSizeLimit limit(1024);
+                const cFileSizeLimit limit(1024);
                 saved = writer.write(target, &error);
             } else {
                 const cSyscallFault failing(fault.kind, fault.error, dir.path().string(), fault.times);

@@ -39,13 +39,17 @@ QByteArray oldText(const char* what) {
 class WholeFileWritesTest : public cWindowFixture {
 protected:
     QString configFile(const char* name) const { return path(QStringLiteral("config/zarv/") + name); }
+    // The Quake III configuration in the settings folder and the sample as work/level.map, to open.
+    void setUpLevel() {
+        writeQuake3Config();
+        writeFile("config/zarv/KDKGameCfg.ini", readFile("base/KDKGameCfg.ini"));
+        QDir().mkpath(path("work/real"));
+        ASSERT_TRUE(QFile::copy(kSampleMap, path("work/level.map")));
+    }
 };
 
 TEST_F(WholeFileWritesTest, AFullDiskFailsTheWriteSaysWhyAndKeepsTheOldFiles) {
-    writeQuake3Config();
-    writeFile("config/zarv/KDKGameCfg.ini", readFile("base/KDKGameCfg.ini"));
-    QDir().mkpath(path("work"));
-    ASSERT_TRUE(QFile::copy(kSampleMap, path("work/level.map")));
+    setUpLevel();
     cConsoleCapture console;
     cMainWindow window(WindowMode::Interactive);
     window.show();
@@ -201,10 +205,7 @@ TEST_F(WholeFileWritesTest, AFullDiskFailsTheWriteSaysWhyAndKeepsTheOldFiles) {
 // the user may not write (made read-only, or another user's in a folder the user may write) is
 // refused with the system's reason and left as it was; a replaced file keeps its mode.
 TEST_F(WholeFileWritesTest, LinksAreWrittenThroughAndFilesTheUserMayNotWriteAreRefused) {
-    writeQuake3Config();
-    writeFile("config/zarv/KDKGameCfg.ini", readFile("base/KDKGameCfg.ini"));
-    QDir().mkpath(path("work/real"));
-    ASSERT_TRUE(QFile::copy(kSampleMap, path("work/level.map")));
+    setUpLevel();
     cConsoleCapture console;
     cMainWindow window(WindowMode::Interactive);
     window.show();

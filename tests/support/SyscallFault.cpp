@@ -66,6 +66,13 @@ int failureForDescriptor(SyscallKind kind, int fd) {
     return failureFor(kind, path);
 }
 
+// The data that did not reach the disk is gone: the system drops the error once it reported it.
+bool failedSync(int fd) {
+    const int error = failureForDescriptor(SyscallKind::Sync, fd);
+    if (error) errno = error;
+    return error != 0;
+}
+
 } // namespace
 
 cSyscallFault::cSyscallFault(SyscallKind kind, int error, const std::string& folder, int times, int skip) {
@@ -119,21 +126,12 @@ __attribute__((visibility("default"))) ssize_t write(int fd, const void* data, s
 
 __attribute__((visibility("default"))) int fsync(int fd) {
     static const auto real = next<int (*)(int)>("fsync");
-    // The data that did not reach the disk is gone: the kernel drops the error once reported.
-    if (const int error = failureForDescriptor(SyscallKind::Sync, fd)) {
-        errno = error;
-        return -1;
-    }
-    return real(fd);
+    return failedSync(fd) ? -1 : real(fd);
 }
 
 __attribute__((visibility("default"))) int fdatasync(int fd) {
     static const auto real = next<int (*)(int)>("fdatasync");
-    if (const int error = failureForDescriptor(SyscallKind::Sync, fd)) {
-        errno = error;
-        return -1;
-    }
-    return real(fd);
+    return failedSync(fd) ? -1 : real(fd);
 }
 
 __attribute__((visibility("default"))) int close(int fd) {
