@@ -448,7 +448,14 @@ protected:
         const float matrix[16] = {
             1, 0, 0, float(16 * (pick(9) - 4)), 0, 1, 0, float(16 * (pick(9) - 4)), 0, 0, 1, 16, 0, 0, 0, 1};
         const std::string what = "move " + describe(e);
+        const std::vector<float> was(e->origin, e->origin + 3);
         Map_TransformSelectionCommand(world, matrix, false);
+        // One without brushes has its origin to move by, whatever its class.
+        if (!e->firstBrush && !(e->flags & EntityFlag::World)) {
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_FLOAT_EQ(e->origin[i], was[size_t(i)] + matrix[i * 4 + 3]) << what << ": left behind";
+            }
+        }
         for (const EPair* p = e->epairs; p; p = p->next)
             if (sameKey(p->key, "origin")) {
                 float n[3] = {0, 0, 0};
