@@ -260,7 +260,9 @@ EntityRecord* pasteEntity(PasteContext& ctx, const EntityRecord* entry) {
     EntityRecord* e = Entity_CreateFromCopy(entry);
     if (!e) return nullptr;
     cMapEntity* handle = e->handle;
-    if (ctx.placed.transforming && (e->flags & EntityFlag::Point)) {
+    // The copy's brushes are pasted after it: the entry says whether it has any.
+    const bool byOrigin = Entity_MovesByOrigin(entry);
+    if (ctx.placed.transforming && byOrigin) {
         ctx.placed.turn(e->origin);
         if (ctx.placed.turns && ctx.settings->TransformAngles) {
             float m[9];
@@ -271,7 +273,7 @@ EntityRecord* pasteEntity(PasteContext& ctx, const EntityRecord* entry) {
     for (int i = 0; i < 3; ++i)
         e->origin[i] += ctx.placed.move[i];
     // A copy placed elsewhere takes its origin pairs along; one in the original's place keeps them as held.
-    if (std::memcmp(e->origin, entry->origin, sizeof e->origin) != 0) handle->writeOriginKeys();
+    if (std::memcmp(e->origin, entry->origin, sizeof e->origin) != 0 && byOrigin) handle->writeOriginKeys();
     e->owner = ctx.map;
     Map_InitEntity(ctx.world, e);
     List_Append(ctx.world->entities, ctx.world->entitiesTail, e);

@@ -314,7 +314,7 @@ void Map_TransformSelection(MapWorld* world, EntityRecord* entities, BrushRecord
 
     const PointTransform xf{centre, params->matrix, params->keepBits};
     for (EntityRecord* e = entities; e; e = e->selNext)
-        if (e->flags & EntityFlag::Point) transformPointEntity(world, e, xf, *params, turnAngles);
+        if (Entity_MovesByOrigin(e)) transformPointEntity(world, e, xf, *params, turnAngles);
     for (BrushRecord* b = brushes; b; b = b->selNext)
         transformBrush(b, xf, lock, lockScale);
 

@@ -217,6 +217,13 @@ void UndoApply_RestoreEntitiesAndBrushes(MapWorld* w, const EntitySnapshot* enti
         EntityRecord* e = Entity_CreateFromSnapshot(s);
         e->flags &= ~EntityFlag::Selected;
         Map_InitEntity(w, e);
+        // Back as it was held: a brushless entity read before the definitions knew its class, which
+        // they name a brush class now, is a point entity of no class (as a reload leaves it).
+        if ((s->flags & EntityFlag::Point) && !(e->flags & EntityFlag::Point) && e->handle) {
+            e->flags |= EntityFlag::Point;
+            e->handle->entityClass = nullptr;
+            e->handle->setClass(nullptr);
+        }
         // The snapshot named the key roles before the class was bound: name them from it now.
         if (e->handle) e->handle->refreshKeyNames(false);
         restored.push_back(e);

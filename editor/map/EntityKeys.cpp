@@ -347,9 +347,12 @@ void cMapEntity::update(uint32_t bits) {
                 K_AddPointToBounds(brush->mins, record->mins, record->maxs);
                 K_AddPointToBounds(brush->maxs, record->mins, record->maxs);
             }
-        } else {
+        } else if (record->flags & EntityFlag::World) {
             std::memset(record->mins, 0, sizeof record->mins);
             std::memset(record->maxs, 0, sizeof record->maxs);
+        } else {
+            // Nothing else gives it a box: it is boxed and moved about its origin, as without a class.
+            setBoundsAboutOrigin();
         }
     }
 
@@ -379,7 +382,7 @@ bool cMapEntity::readKeyFields(MissingKey missing) {
     // place in the cull tree are made then. A brush entity's bounds are its brushes'.
     const bool waiting = record->flags & EntityFlag::RefreshAfterLoad;
     bool moved = false;
-    if (waiting || hasBrushes() || !isPoint())
+    if (waiting || hasBrushes() || !movesByOrigin())
         takeNumbers(findKey(keyName(KEY_ORIGIN)), 3, record->origin);
     else
         moved = moveToOriginKey();
@@ -607,14 +610,14 @@ void cMapEntity::setAngles(const float angles[3], bool round) {
 }
 
 void cMapEntity::writeOriginKeys() {
-    if (!isPoint() || hasBrushes()) return;
+    if (!movesByOrigin() || hasBrushes()) return;
     char text[64];
     Key_FormatShortest(text, sizeof text, record->origin, 3);
     setKeyValue(keyName(KEY_ORIGIN), text);
 }
 
 bool cMapEntity::moveToOriginKey() {
-    if (!isPoint() || hasBrushes()) return false;
+    if (!movesByOrigin() || hasBrushes()) return false;
     float origin[3];
     if (!takeNumbers(findKey(keyName(KEY_ORIGIN)), 3, origin)) return false;
     for (int i = 0; i < 3; ++i) {

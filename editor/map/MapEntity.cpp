@@ -99,13 +99,16 @@ void Entity_FreeKeyNames(EntityRecord* record) {
 }
 
 void cMapEntity::resetBounds() {
-    if (!record->firstBrush)
-        for (int i = 0; i < 3; ++i) {
-            record->mins[i] = record->origin[i] - 8.0f;
-            record->maxs[i] = record->origin[i] + 8.0f;
-        }
+    if (!record->firstBrush) setBoundsAboutOrigin();
     // The flags stay: they are what the entity's pairs say, with a class or without.
     displayColor = (record->flags & EntityFlag::World) ? kEntityWorldColor : kEntityNoClassColor;
+}
+
+void cMapEntity::setBoundsAboutOrigin() {
+    for (int i = 0; i < 3; ++i) {
+        record->mins[i] = record->origin[i] - 8.0f;
+        record->maxs[i] = record->origin[i] + 8.0f;
+    }
 }
 
 void cMapEntity::markModified() const {

@@ -110,6 +110,14 @@ struct EntityBoxTransform {
     bool enabled;
 };
 
+// Whether a move or turn carries the entity by its origin, as it does a point entity: a point entity,
+// and any other but the world that has no brushes to carry it (a brush class read from a file
+// without brushes, or such an entity given a class the definitions lack; the class box takes it for
+// a point entity too).
+inline bool Entity_MovesByOrigin(const EntityRecord* e) {
+    return !(e->flags & EntityFlag::World) && ((e->flags & EntityFlag::Point) || !e->firstBrush);
+}
+
 class cMapEntity : public cMapDrawable {
 public:
     cMapEntity();
@@ -127,6 +135,8 @@ public:
     bool isWorld() const { return record->flags & EntityFlag::World; }
     bool isPoint() const { return record->flags & EntityFlag::Point; }
     bool hasBrushes() const { return record->firstBrush != nullptr; }
+    // Whether a move or turn carries the entity by its origin (Entity_MovesByOrigin).
+    bool movesByOrigin() const { return Entity_MovesByOrigin(record); }
 
     // ---- Copies ----
     // A detached record (no handle, no links) for the clipboard; free with Entity_FreeCopy.
@@ -136,6 +146,8 @@ public:
     // Bounds origin +- 8 without brushes; colour white for the world entity, else magenta. The
     // spawnflags are left as they are.
     void resetBounds();
+    // Bounds origin +- 8: the box of an entity that nothing else gives one.
+    void setBoundsAboutOrigin();
     // Sets the GL colour of the entity: the selected fill colour when selected, else its render
     // colour for light classes, else its display colour, with the given alpha (0..255).
     void applyDrawColor(int alpha) const;

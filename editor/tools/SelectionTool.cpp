@@ -700,7 +700,7 @@ void cSelectionTool::refresh(cCanvas* view) {
             box->maxs[k] = std::max(box->maxs[k], e->maxs[k]);
         }
         ++count;
-        if (e->flags & EntityFlag::Point) {
+        if (Entity_MovesByOrigin(e)) {
             noSizing = false;
             pointEntity = e;
         }
@@ -809,7 +809,7 @@ void cSelectionTool::draw(cCanvas* view, RenderContext*, RenderCounters* counter
         for (BrushRecord* b = world->selectedBrushes; b; b = b->selNext)
             outline(b->mins, b->maxs);
         for (EntityRecord* e = world->selectedEntities; e; e = e->selNext) {
-            if (!(e->flags & EntityFlag::Point)) continue;
+            if (!Entity_MovesByOrigin(e)) continue;
             outline(e->mins, e->maxs);
             if (counters) ++counters->entities;
         }

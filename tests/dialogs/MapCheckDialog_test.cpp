@@ -4,9 +4,40 @@
 #include "MapCheckWindowFixture.h"
 #include "document/SelectionSummary.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "document/WorldRefresh.h"
+#include "gamedata/GameData.h"
+
 using namespace mapcheck;
 
 namespace {
+
+// The game's definitions gain a file naming "func_later" a brush class, as the preferences add one to
+// its configuration (and load the game again); the map's entities are bound again.
+void learnLaterClass(MapWorld* w) {
+    static QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("later.fgd"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("@SolidClass = func_later : \"A door the game gained later\" []\n");
+    out.close();
+    GameConfig* config = Map_GameConfig(w);
+    ASSERT_NE(config, nullptr);
+    if (!config->GameData.contains(file)) {
+        config->GameData.append(file);
+        Fgd_Acquire(Fgd_Registry(), file);
+        GameCfg_Precache(GameCfg_Manager(), config);
+    }
+    Map_RebindEntityClasses(w);
+    ASSERT_NE(Fgd_FindClassInConfig(config, "func_later", ClassSelector::Solid), nullptr);
+    // Read without brushes while its class was unknown, it stays a point entity of no class.
+    const EntityRecord* e = entityOf(w, "func_later");
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->flags & EntityFlag::Point);
+    EXPECT_EQ(e->handle->entityClass, nullptr);
+}
 
 // One row's case: the fixture and its repaired twin (map text, then an optional build step), the
 // list text and whether the row has a repair.
@@ -118,6 +149,15 @@ std::vector<RowCase> rowCases() {
          plain,
          {},
          "Solid entity ('func_door') is empty",
+         true},
+        {"brushless entity whose brush class came later",
+         8,
+         mapText(box(0, 0, 0, 64, 64, 64),
+                 kStart + "{\n\"classname\" \"func_later\"\n\"origin\" \"32 32 96\"\n}\n"),
+         learnLaterClass,
+         plain,
+         {},
+         "Solid entity ('func_later') is empty",
          true},
         {"faceless brush",
          9,

@@ -150,14 +150,27 @@ protected:
         bool same = true;
         for (size_t i = 0; i < before.size(); ++i)
             same = same && after[i].key == before[i].key;
-        // Refused: the class key, or numbers the key cannot take. "key#1" renamed "key" beside a
-        // "key" gives "key#1" again.
-        const bool sameName = from.startsWith(to + QLatin1Char('#'), Qt::CaseInsensitive);
+        // Refused: the class key, or numbers the key cannot take.
         if (same) {
-            EXPECT_TRUE(sameName || !console.lines.isEmpty()) << what << ": refused without a word";
+            EXPECT_FALSE(console.lines.isEmpty()) << what << ": refused without a word";
             return what;
         }
-        // The renamed pairs share one new name, which no other pair has; the rest stay.
+        // The name asked for, else the first of name#1, name#2... that no other pair has; but a key
+        // that numbering would hand back its own name (a typed "key#1" renamed "key" beside a "key")
+        // takes the name asked for, its pairs joining that key's.
+        const QByteArray asked = to.toLatin1();
+        auto heldBeside = [&](const QByteArray& name) {
+            return std::any_of(before.begin(), before.end(), [&](const Pair& p) {
+                return !sameKey(p.key.c_str(), from.toLatin1().constData()) &&
+                       sameKey(p.key.c_str(), name.constData());
+            });
+        };
+        QByteArray expected = asked;
+        for (int n = 1; heldBeside(expected); ++n)
+            expected = asked + '#' + QByteArray::number(n);
+        const bool joins = expected != asked && sameKey(expected.constData(), from.toLatin1().constData());
+        if (joins) expected = asked;
+        // The renamed pairs share that name; the rest stay and, but for a join, none has it.
         QByteArray renamedTo;
         for (size_t i = 0; i < before.size(); ++i) {
             EXPECT_EQ(after[i].value, before[i].value) << what;
@@ -168,8 +181,8 @@ protected:
             if (renamedTo.isEmpty()) renamedTo = QByteArray::fromStdString(after[i].key);
             EXPECT_EQ(QByteArray::fromStdString(after[i].key), renamedTo) << what;
         }
-        EXPECT_TRUE(renamedTo == to.toLatin1() || renamedTo.startsWith(to.toLatin1() + '#')) << what;
-        for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(renamedTo.toStdString(), expected.toStdString()) << what;
+        for (size_t i = 0; i < before.size() && !joins; ++i)
             if (!sameKey(before[i].key.c_str(), from.toLatin1().constData())) {
                 EXPECT_FALSE(sameKey(after[i].key.c_str(), renamedTo.constData())) << what;
             }
@@ -448,7 +461,14 @@ protected:
         const float matrix[16] = {
             1, 0, 0, float(16 * (pick(9) - 4)), 0, 1, 0, float(16 * (pick(9) - 4)), 0, 0, 1, 16, 0, 0, 0, 1};
         const std::string what = "move " + describe(e);
+        const std::vector<float> was(e->origin, e->origin + 3);
         Map_TransformSelectionCommand(world, matrix, false);
+        // One without brushes has its origin to move by, whatever its class.
+        if (!e->firstBrush && !(e->flags & EntityFlag::World)) {
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_FLOAT_EQ(e->origin[i], was[size_t(i)] + matrix[i * 4 + 3]) << what << ": left behind";
+            }
+        }
         for (const EPair* p = e->epairs; p; p = p->next)
             if (sameKey(p->key, "origin")) {
                 float n[3] = {0, 0, 0};

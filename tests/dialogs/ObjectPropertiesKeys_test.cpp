@@ -370,6 +370,63 @@ TEST_F(ObjectPropertiesTest, ARepeatedKeyIsOneRowAndEveryPairFollowsItsEdits) {
     EXPECT_EQ(pairsOf("speed"), (QByteArrayList{"speed 450", "SPEED 450"}));
 }
 
+// A key typed with a number ("target#1") is the user's own key, not a name the table gave a later
+// pair: renamed to a key the entity holds, in any case, it takes the name asked for as one more
+// pair of that key, in the map and in its file; undo and redo give back each side exactly.
+TEST_F(ObjectPropertiesTest, ANumberedKeyRenamedOntoAHeldKeyTakesTheNameAsked) {
+    const struct {
+        const char* label;
+        std::vector<std::pair<const char*, const char*>> held; // in place of the light's "target" "a"
+        QByteArrayList after;                                  // its target pairs after the rename
+    } cases[] = {
+        {"the key held three times",
+         {{"TARGET", "a"}, {"target", "c"}, {"target", "c2"}},
+         {"TARGET a", "target c", "target c2", "TARGET 0 90 0"}},
+        {"the key held once", {{"Target", "t1"}}, {"Target t1", "TARGET 0 90 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        // The first light, wherever an undo put it in the list.
+        refresh();
+        int light = 0;
+        while (light < entities.size() && (entities[light]->origin[0] != 0 || !entities[light]->classname ||
+                                           qstrcmp(entities[light]->classname, "light") != 0))
+            ++light;
+        ASSERT_LT(light, entities.size());
+        EntityRecord* e = entities[light];
+        e->handle->removeKey("target");
+        for (const auto& [k, v] : c.held)
+            e->handle->appendKeyValue(k, v);
+        open({light});
+        typeInto(ctl<QLineEdit>(dialog, "txtKey"), "target#1");
+        typeInto(ctl<QLineEdit>(dialog, "txtValue"), "0 90 0");
+        keyClick(ctl<QLineEdit>(dialog, "txtValue"), Qt::Key_Return);
+        dialog->endEdit();
+        ASSERT_EQ(key(light, "target#1"), "0 90 0");
+        const QByteArray before = dump();
+        const int n = levels();
+        renameRow("target#1", "TARGET");
+        QApplication::processEvents();
+        QByteArrayList targets;
+        for (const EPair* p = e->epairs; p; p = p->next)
+            if (QByteArray(p->key).startsWith("target") || QByteArray(p->key).startsWith("TARGET") ||
+                QByteArray(p->key).startsWith("Target"))
+                targets << QByteArray(p->key) + ' ' + p->value;
+        EXPECT_EQ(targets, c.after);
+        // The file holds the pair as asked; the table shows the key in one row, its first value.
+        const QString file = path("base/renamed.map");
+        ASSERT_TRUE(Project_ExportCopy(child->document, file));
+        const QByteArray written = readFile("base/renamed.map");
+        EXPECT_TRUE(written.contains("\"TARGET\" \"0 90 0\"")) << written.toStdString();
+        EXPECT_FALSE(written.contains("#1")) << written.toStdString();
+        EXPECT_EQ(rowOf("target#1"), -1);
+        EXPECT_EQ(rowOf("TARGET#1"), -1);
+        EXPECT_EQ(cell(QString::fromLatin1(c.held.front().first)),
+                  QString::fromLatin1(c.held.front().second));
+        expectOneLevel(before, n, "Rename Key");
+    }
+}
+
 // A "classname" key in any case names the class: entered with "add", typed in the key field or
 // pasted, it changes the class as the class box does and is never held as a key. Where the class
 // cannot change (the world) it is refused with a message.

@@ -18,6 +18,7 @@
 #include "document/SelectionSummary.h"
 #include "document/UndoHistory.h"
 #include "document/WorldDump.h"
+#include "gamedata/EntityClass.h"
 #include "mainwindow/MainWindow.h"
 #include "map/MapBrush.h"
 #include "map/MapEntity.h"
@@ -399,7 +400,9 @@ TEST_F(MapTransformTest, AlignToMaximumMovesEntityBrushesTogether) {
 // Every command that moves a point entity writes its new place into each origin pair it holds (a
 // file may give the key more than once, in any case), and every command that turns it writes each
 // "angle" pair; undo brings every pair back. An entity without origin pairs stays without. A
-// transformation that may turn but turns by nothing leaves the angle pairs as written.
+// transformation that may turn but turns by nothing leaves the angle pairs as written. An entity of
+// no point class without brushes (a door a file gave none, bound to its brush class or to no class)
+// has only its origin to move by: it moves and turns as a point entity, with the rest selected.
 TEST_F(MapTransformTest, MovedEntitiesTakeEveryOriginAndAnglePairAlong) {
     settings().TransformAngles = true;
     settings().CurrentGridSize = 16;
@@ -416,45 +419,67 @@ TEST_F(MapTransformTest, MovedEntitiesTakeEveryOriginAndAnglePairAlong) {
         {"Transformation", false, [&] { return Map_TransformSelectionCommand(w, shift, false); }},
         {"Transformation", false, [&] { return Map_TransformSelectionCommand(w, shift, true); }},
     };
-    for (const auto& [name, turns, command] : commands) {
-        SCOPED_TRACE(name);
-        Map_SelectNone(w);
-        EntityRecord* mover = pointEntity(5, 5, 5);
-        for (const auto& [key, value] : {std::pair{"origin", "5 5 5"}, std::pair{"angle", "90"},
-                                         std::pair{"ORIGIN", "0x5 5 5"}, std::pair{"Angle", "45"}})
-            mover->handle->appendKeyValue(key, value);
-        mover->angles[1] = 90;
-        EntityRecord* bare = pointEntity(40, 8, 8);
-        select(mover);
-        select(bare);
+    EntityClass door;
+    door.kind = EntityClassKind::Solid;
+    door.name = "func_door";
+    const struct {
+        const char* name;
+        const char* classname;
+        uint32_t flags;
+        EntityClass* eclass;
+    } movers[] = {
+        {"point entity", "info_player_start", EntityFlag::Point, nullptr},
+        {"brush class without brushes", "func_door", 0, &door},
+        {"without brushes, its class unknown", "func_door", 0, nullptr},
+    };
+    for (const auto& kind : movers)
+        for (const auto& [name, turns, command] : commands) {
+            SCOPED_TRACE(std::string(kind.name) + ": " + name);
+            Map_SelectNone(w);
+            const float at[3] = {5, 5, 5};
+            EntityRecord* mover = Test_Entity(map(), kind.classname, at, kind.flags);
+            mover->handle->entityClass = kind.eclass;
+            for (const auto& [key, value] : {std::pair{"origin", "5 5 5"}, std::pair{"angle", "90"},
+                                             std::pair{"ORIGIN", "0x5 5 5"}, std::pair{"Angle", "45"}})
+                mover->handle->appendKeyValue(key, value);
+            mover->handle->readKeyFields(cMapEntity::MissingKey::LeavesField);
+            ASSERT_EQ(mover->angles[1], 90);
+            EntityRecord* bare = pointEntity(40, 8, 8);
+            select(mover);
+            select(bare);
 
-        expectUndoable(command, name);
+            expectUndoable(command, name);
+            EXPECT_NE(std::vector<float>(mover->origin, mover->origin + 3), std::vector<float>(at, at + 3))
+                << "left behind";
 
-        // Each number in the shortest text that reads back to it, a negative zero as "0".
-        std::string place;
-        for (int i = 0; i < 3; ++i) {
-            char number[32];
-            place.append(i ? " " : "")
-                .append(number, std::to_chars(number, number + 32, mover->origin[i] + 0.0f).ptr);
+            // Each number in the shortest text that reads back to it, a negative zero as "0".
+            std::string place;
+            for (int i = 0; i < 3; ++i) {
+                char number[32];
+                place.append(i ? " " : "")
+                    .append(number, std::to_chars(number, number + 32, mover->origin[i] + 0.0f).ptr);
+            }
+            std::vector<std::string> origins, angles;
+            for (const EPair* p = mover->epairs; p; p = p->next) {
+                if (strcasecmp(p->key, "origin") == 0) origins.push_back(p->value);
+                if (strcasecmp(p->key, "angle") == 0) angles.push_back(p->value);
+            }
+            EXPECT_EQ(origins, std::vector<std::string>(2, place));
+            ASSERT_EQ(angles.size(), 2u);
+            if (!turns) {
+                EXPECT_EQ(angles, (std::vector<std::string>{"90", "45"}));
+            } else {
+                EXPECT_NE(angles.front(), "90") << "not turned";
+            }
+            float fromKeys[3] = {0, 0, 0};
+            ASSERT_TRUE(mover->handle->keyAngles(fromKeys));
+            for (int i = 0; i < 3; ++i)
+                EXPECT_FLOAT_EQ(fromKeys[i], mover->angles[i]);
+            EXPECT_EQ(bare->handle->findKey("origin"), nullptr);
+            mover->handle->entityClass = nullptr;
+            Map_RemoveEntity(w, mover, false);
+            Map_RemoveEntity(w, bare, false);
         }
-        std::vector<std::string> origins, angles;
-        for (const EPair* p = mover->epairs; p; p = p->next) {
-            if (strcasecmp(p->key, "origin") == 0) origins.push_back(p->value);
-            if (strcasecmp(p->key, "angle") == 0) angles.push_back(p->value);
-        }
-        EXPECT_EQ(origins, std::vector<std::string>(2, place));
-        ASSERT_EQ(angles.size(), 2u);
-        if (!turns) {
-            EXPECT_EQ(angles, (std::vector<std::string>{"90", "45"}));
-        }
-        float fromKeys[3] = {0, 0, 0};
-        ASSERT_TRUE(mover->handle->keyAngles(fromKeys));
-        for (int i = 0; i < 3; ++i)
-            EXPECT_FLOAT_EQ(fromKeys[i], mover->angles[i]);
-        EXPECT_EQ(bare->handle->findKey("origin"), nullptr);
-        Map_RemoveEntity(w, mover, false);
-        Map_RemoveEntity(w, bare, false);
-    }
 }
 
 // ---- Commands without a selection and degenerate mappings -----------------------------------------

@@ -370,4 +370,72 @@ TEST_F(SelectionToolTest, PointEntityAloneScalesWithoutNaN) {
     EXPECT_EQ(sel->matrix[4 * 1 + 0], 0.0f);
 }
 
+// An entity of no point class without brushes (a door a file gave none, bound to its brush class or
+// to no class) has only its origin to move by: dragged or nudged, alone or with a brush, it moves as a
+// point entity, its origin pairs along, in one level that undo and redo take back and forth.
+struct BrushlessMove {
+    const char* label;
+    bool boundToBrushClass;
+    bool withBrush;
+    bool drag; // else the arrow key
+};
+
+class BrushlessEntityMoveTest : public SelectionToolTest,
+                                public ::testing::WithParamInterface<BrushlessMove> {};
+
+INSTANTIATE_TEST_SUITE_P(Ways, BrushlessEntityMoveTest,
+                         ::testing::Values(BrushlessMove{"BrushClassDragged", true, false, true},
+                                           BrushlessMove{"BrushClassNudged", true, false, false},
+                                           BrushlessMove{"BrushClassDraggedWithABrush", true, true, true},
+                                           BrushlessMove{"BrushClassNudgedWithABrush", true, true, false},
+                                           BrushlessMove{"NoClassDragged", false, false, true},
+                                           BrushlessMove{"NoClassNudgedWithABrush", false, true, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_P(BrushlessEntityMoveTest, MovesByItsOrigin) {
+    const BrushlessMove& c = GetParam();
+    EntityClass door;
+    door.kind = EntityClassKind::Solid;
+    door.name = "func_door";
+    const float origin[3] = {16, 16, 0};
+    EntityRecord* e =
+        Test_Entity(map(), "func_door", origin, 0, {{"origin", "16 16 0"}, {"ORIGIN", "0x10 16 0"}});
+    if (c.boundToBrushClass) e->handle->entityClass = &door;
+    BrushRecord* b = nullptr;
+    if (c.withBrush) {
+        const float lo[3] = {64, 64, 0}, hi[3] = {128, 128, 64};
+        b = box(lo, hi);
+        Map_SelectObject(w, b);
+    }
+    Map_SelectObject(w, e);
+    g_mainWindow->notifySelectionChanged(top);
+    const std::vector<float> brushBefore = b ? bounds(b) : std::vector<float>();
+    const std::string before = dump();
+    if (c.drag)
+        driver.drag(driver.at(16, 16), driver.at(80, 0));
+    else
+        driver.key(Qt::Key_Right);
+    const float moved[3] = {e->origin[0] - origin[0], e->origin[1] - origin[1], e->origin[2] - origin[2]};
+    EXPECT_NE(std::vector<float>(moved, moved + 3), std::vector<float>(3, 0.0f)) << "left where it was";
+    if (!c.drag) {
+        EXPECT_EQ(std::vector<float>(moved, moved + 3), (std::vector<float>{16, 0, 0}));
+    }
+    if (b) {
+        // The brush went the same way.
+        const std::vector<float> after = bounds(b);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(after[k] - brushBefore[k], moved[k]) << k;
+    }
+    char place[64];
+    std::snprintf(place, sizeof place, "%g %g %g", double(e->origin[0]), double(e->origin[1]),
+                  double(e->origin[2]));
+    std::vector<std::string> origins;
+    for (const EPair* p = e->epairs; p; p = p->next)
+        if (qstricmp(p->key, "origin") == 0) origins.push_back(std::string(p->key) + ' ' + p->value);
+    EXPECT_EQ(origins,
+              (std::vector<std::string>{std::string("origin ") + place, std::string("ORIGIN ") + place}));
+    expectUndoRedo("Transformation", before);
+    e->handle->entityClass = nullptr;
+}
+
 } // namespace

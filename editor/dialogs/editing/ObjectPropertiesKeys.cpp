@@ -285,7 +285,7 @@ void cObjectPropertiesDialog::exec_on_renameKey(QTableWidgetItem* item) {
     endEdit();
     beginEdit("Rename Key");
     QByteArray firstUnique;
-    bool differ = false;
+    bool differ = false, joined = false;
     for (EntityRecord* e : edited()) {
         cMapEntity* m = e->handle;
         if (!m->findKey(oldKey.constData())) continue;
@@ -297,6 +297,13 @@ void cObjectPropertiesDialog::exec_on_renameKey(QTableWidgetItem* item) {
                 taken = !renamed(p) && p->key && qstricmp(p->key, candidate.constData()) == 0;
             if (!taken) break;
             candidate = newKey + '#' + QByteArray::number(n);
+        }
+        // A key that reads like a numbered name of the one asked for ("target#1" renamed "target"
+        // beside a "target") is a key of its own that the user typed: a number would hand it back
+        // its own name, so it takes the name asked for, as further pairs of that key.
+        if (candidate != newKey && qstricmp(candidate.constData(), oldKey.constData()) == 0) {
+            candidate = newKey;
+            joined = true;
         }
         if (candidate != newKey) {
             if (firstUnique.isEmpty())
@@ -324,6 +331,14 @@ void cObjectPropertiesDialog::exec_on_renameKey(QTableWidgetItem* item) {
     if (row == table->currentRow()) ui->txtKey->setText(shown);
     m_lastKey = mapBytes(shown);
     markModified();
+    // Pairs that joined a key of another row leave their own: the table is filled again after the
+    // edited cell's signal, which this rename runs in.
+    if (joined)
+        QTimer::singleShot(0, this, [this] {
+            fillKeyValueTable();
+            loadAngles();
+            loadFlags();
+        });
     if (const EPair* pair = m_head->handle->findKey(newKey.constData()))
         nameShortNumbers(newKey, pair->value);
     loadAngles();
