@@ -2436,6 +2436,10 @@ transform them.</source>
         <translation>Содержимое</translation>
     </message>
     <message>
+        <source>Detail</source>
+        <translation>Деталь</translation>
+    </message>
+    <message>
         <source>Hold SHIFT to open &quot;Fit Texture&quot; dialog</source>
         <translation>Удерживайте SHIFT, чтобы открыть окно «Подгонка текстуры»</translation>
     </message>

@@ -7,11 +7,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <cmath>
 
 #include "core/MainSettings.h"
 #include "core/SysHost.h"
 #include "core/Prompt.h"
 #include "core/System.h"
+#include "dialogs/application/DialogFit.h"
 #include "dialogs/application/EditRunCfgDialog.h"
 #include "gamedata/GameConfig.h"
 #include "gamedata/PluginInterface.h"
@@ -161,7 +163,11 @@ void cRunMapDialog::setExpertMode(bool expert) {
 }
 
 void cRunMapDialog::applyMode() {
-    const QSize size = m_expert ? kExpertSize : kNormalSize;
+    // The form's numbers grow with the controls when the texts needed more room.
+    const qreal scale = Dialog_FitScale(this);
+    const auto scaled = [scale](int n) { return int(std::lround(n * scale)); };
+    const QSize form = m_expert ? kExpertSize : kNormalSize;
+    const QSize size(int(std::ceil(form.width() * scale)), int(std::ceil(form.height() * scale)));
     setWindowTitle(m_expert ? tr("Run Map [Advanced]") : tr("Run Map"));
     ui->btnExpert->setText(m_expert ? tr("&Normal") : tr("&Expert"));
     setFixedSize(size);
@@ -169,10 +175,10 @@ void cRunMapDialog::applyMode() {
     ui->wRunMapExpert->setVisible(m_expert);
     // The bottom row: mode button at the lower left, buttons at the lower right, the visible-objects
     // box above them.
-    const int bottom = size.height() - 32;
-    ui->btnExpert->move(10, bottom);
-    ui->buttonBox->move(size.width() - ui->buttonBox->width() - 10, bottom);
-    ui->cbVisibleOnly->move(10, bottom - 28);
+    const int bottom = size.height() - scaled(32);
+    ui->btnExpert->move(scaled(10), bottom);
+    ui->buttonBox->move(size.width() - ui->buttonBox->width() - scaled(10), bottom);
+    ui->cbVisibleOnly->move(scaled(10), bottom - scaled(28));
     updateOkButton();
 }
 
