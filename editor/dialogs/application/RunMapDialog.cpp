@@ -1,5 +1,6 @@
 #include "dialogs/application/RunMapDialog.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QListWidget>
@@ -153,6 +154,15 @@ bool cRunMapDialog::saveConfigurations() {
     return !m_savePath.isEmpty() && m_file.save(m_savePath, m_configs);
 }
 
+bool cRunMapDialog::saveConfigurationsTelling() {
+    if (saveConfigurations() || m_file.failedFile().isEmpty()) return true;
+    Prompt_Message(this, PromptIcon::Warning,
+                   tr("The run configurations could not be saved to \"%1\" (%2).\nThe file keeps what it "
+                      "held before; they are saved again when the program closes.")
+                       .arg(QDir::toNativeSeparators(m_file.failedFile()), m_file.failureReason()));
+    return false;
+}
+
 // ---- Mode, configuration and profile ------------------------------------------------------------
 
 void cRunMapDialog::setExpertMode(bool expert) {
@@ -293,6 +303,8 @@ void cRunMapDialog::exec_on_toggleExpert() {
 
 void cRunMapDialog::exec_on_accept() {
     if (m_gameConfig) m_gameConfig->GameCommandLine = ui->txtCmdLine->text();
+    // The commands edited here are written before they run, where a failure can still be read.
+    saveConfigurationsTelling();
     accept();
 }
 
@@ -369,6 +381,7 @@ void cRunMapDialog::exec_on_files() {
 void cRunMapDialog::exec_on_editConfigs() {
     cEditRunCfgDialog editor(ui->cbConfigs->currentIndex(), m_configs, this);
     editor.exec();
+    saveConfigurationsTelling();
     const int row = editor.currentRow();
     fillConfigurations(row >= 0 ? row : 0);
 }
