@@ -405,6 +405,8 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
     const QByteArray name = QFileInfo(path).fileName().toUtf8();
     IniDocument doc;
     doc.groups = groups;
+    m_failedFile.clear();
+    m_failureReason.clear();
 
     // Writing would drop what the user wrote in groups this program did not read.
     if (!m_keptPath.isEmpty() && QFileInfo(path).absoluteFilePath() == m_keptPath && QFile::exists(path)) {
@@ -423,7 +425,7 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
         if (!File_CopyWhole(path, backup, &error)) {
             Sys_Error("can't keep a copy of %s as %s (%s): not saved", name.constData(),
                       QFileInfo(backup).fileName().toUtf8().constData(), error.toUtf8().constData());
-            return false;
+            return fail(backup, error);
         }
         Sys_Warning("%s could not be read whole: the old file is kept as %s", name.constData(),
                     QFileInfo(backup).fileName().toUtf8().constData());
@@ -435,9 +437,15 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
     if (!File_WriteWhole(path, Ini_Write(doc), &error)) {
         Sys_Error("can't save %s (\"%s\": %s)", name.constData(), path.toUtf8().constData(),
                   error.toUtf8().constData());
-        return false;
+        return fail(path, error);
     }
     return true;
+}
+
+bool cConfigGroupFile::fail(const QString& file, const QString& reason) {
+    m_failedFile = file;
+    m_failureReason = reason;
+    return false;
 }
 
 // ---- Configurations --------------------------------------------------------------------------------

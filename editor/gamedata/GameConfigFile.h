@@ -94,8 +94,17 @@ public:
     // file): the next save keeps a copy first.
     bool needsBackup() const { return m_needsBackup; }
 
+    // After a failed save: the file that could not be written (the target or its copy) and why,
+    // as the system says it; empty after a save that succeeded.
+    const QString& failedFile() const { return m_failedFile; }
+    const QString& failureReason() const { return m_failureReason; }
+
 private:
+    bool fail(const QString& file, const QString& reason);
+
     bool m_needsBackup = false;
+    QString m_failedFile;
+    QString m_failureReason;
     // The file loaded with groups that were not read, and their names; empty otherwise.
     QString m_keptPath;
     QStringList m_unreadGroups;

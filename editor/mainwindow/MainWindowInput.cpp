@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "dialogs/application/NamedDialogs.h"
 #include "document/MapDocument.h"
@@ -136,6 +137,12 @@ void cMainWindow::noMapWindowLeft() {
         App_SetStatusText(this, QString(), label);
 }
 
+// The program's own dialogs: the c-prefixed classes.
+static QDialog* ownDialog(QObject* watched) {
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    return dialog && dialog->metaObject()->className()[0] == 'c' ? dialog : nullptr;
+}
+
 bool cMainWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
@@ -162,11 +169,20 @@ bool cMainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Show:
         // The program's own dialogs (c-prefixed classes) make room for their texts in the current font.
-        if (auto* dialog = qobject_cast<QDialog*>(watched); dialog &&
-                                                            dialog->metaObject()->className()[0] == 'c' &&
-                                                            !dialog->property("zarvFitted").toBool()) {
+        if (auto* dialog = ownDialog(watched); dialog && !dialog->property("zarvFitted").toBool()) {
             dialog->setProperty("zarvFitted", true);
             Dialog_FitControls(dialog);
+        }
+        break;
+    case QEvent::LanguageChange:
+        // Texts of another length: a dialog shown makes room for them once it has taken them (its
+        // own change handler and the window's run first), a hidden one when next shown, as a
+        // dialog first shown in that language would.
+        if (auto* dialog = ownDialog(watched); dialog && dialog->property("zarvFitted").toBool()) {
+            if (dialog->isVisible())
+                QTimer::singleShot(0, dialog, [dialog] { Dialog_FitControls(dialog); });
+            else
+                dialog->setProperty("zarvFitted", false);
         }
         break;
     case QEvent::ApplicationDeactivate:

@@ -2436,6 +2436,10 @@ transform them.</source>
         <translation>Содержимое</translation>
     </message>
     <message>
+        <source>Detail</source>
+        <translation>Деталь</translation>
+    </message>
+    <message>
         <source>Hold SHIFT to open &quot;Fit Texture&quot; dialog</source>
         <translation>Удерживайте SHIFT, чтобы открыть окно «Подгонка текстуры»</translation>
     </message>
@@ -4237,6 +4241,12 @@ Install one (for example evince or okular), or open the manual with any PDF read
         <translation>Настройка </translation>
     </message>
     <message>
+        <source>The game configurations could not be saved to &quot;%1&quot; (%2).
+The file keeps what it held before; they are saved again when the program closes.</source>
+        <translation>Не удалось сохранить конфигурации игр в «%1» (%2).
+В файле осталось прежнее содержимое; сохранение повторится при закрытии программы.</translation>
+    </message>
+    <message>
         <source>&amp;General</source>
         <translation>&amp;Общие</translation>
     </message>
@@ -5207,6 +5217,12 @@ Please close %2 projects using the configuration before you can remove it.</sour
     <message>
         <source>Run Map</source>
         <translation>Запуск карты</translation>
+    </message>
+    <message>
+        <source>The run configurations could not be saved to &quot;%1&quot; (%2).
+The file keeps what it held before; they are saved again when the program closes.</source>
+        <translation>Не удалось сохранить конфигурации запуска в «%1» (%2).
+В файле осталось прежнее содержимое; сохранение повторится при закрытии программы.</translation>
     </message>
     <message>
         <source>&amp;Additional game parameters:</source>

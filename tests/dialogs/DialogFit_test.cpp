@@ -1,6 +1,7 @@
-// Every dialog shows all of its controls at the size it opens with, at the normal font and at 125 %:
-// no control sticks out of the dialog or out of the box that holds it, and no button or label is
-// squeezed below the size its text needs.
+// Every dialog shows all of its controls at the size it opens with, at the normal font and at 125 %,
+// in English and in the shipped Russian: no control sticks out of the dialog or out of the box that
+// holds it, none lies over another, and no button, label or group title is squeezed below the size
+// its text needs.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -12,8 +13,10 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTranslator>
 #include <functional>
 
+#include "LayoutFaults.h"
 #include "SampleWindowFixture.h"
 #include "dialogs/application/AboutDialog.h"
 #include "dialogs/application/AdvertisementDialog.h"
@@ -52,6 +55,7 @@
 #include "dialogs/editing/TextureFitDialog.h"
 #include "dialogs/editing/TextureReplaceDialog.h"
 #include "document/MapWorld.h"
+#include "gamedata/GameConfig.h"
 #include "gamedata/MapProfile.h"
 
 namespace {
@@ -67,106 +71,35 @@ struct Context {
 struct DialogCase {
     const char* name;
     std::function<QDialog*(const Context&)> make;
+    // What the program does with the dialog once shown.
+    std::function<void(QDialog*, const Context&)> shown = nullptr;
 };
 
-// The controls a user reads or clicks.
-bool isControl(const QWidget* w) {
-    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w) ||
-           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
-           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractSlider*>(w);
+// Surface Properties as the program opens it: shown, then bound to the map, which places the flags
+// the plugin named (for the window's own dialog) beside the pages.
+QDialog* makeFaceProperties(const Context& t) {
+    auto* dialog = new cFacePropertiesDialog(t.window);
+    const MapProfileRecord* profile = GameCfg_CurrentProfile();
+    const auto* names = t.window->faceDialog.flagNames(QByteArray(profile->name));
+    for (int32_t bit = 0; names && bit < cFacePropertiesDialog::kSurfaceFlagCount; ++bit)
+        if (!names->surface[size_t(bit)].isEmpty())
+            dialog->setSurfaceFlagName(profile->name, names->surface[size_t(bit)].constData(), bit);
+    for (int32_t bit = 0; names && bit < cFacePropertiesDialog::kContentFlagCount; ++bit)
+        if (!names->content[size_t(bit)].isEmpty())
+            dialog->setContentFlagName(profile->name, names->content[size_t(bit)].constData(), bit);
+    return dialog;
 }
 
-QString describe(const QWidget* w) {
-    QString text;
-    if (auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
-    if (auto* l = qobject_cast<const QLabel*>(w)) text = l->text().left(30);
-    return QStringLiteral("%1 \"%2\" (%3)")
-        .arg(QLatin1String(w->metaObject()->className()), text, w->objectName());
+void bindFaceProperties(QDialog* dialog, const Context& t) {
+    auto* face = static_cast<cFacePropertiesDialog*>(dialog);
+    face->setTarget(Map_Handle(t.document->world));
+    EXPECT_TRUE(face->findChild<QWidget*>(QStringLiteral("groupFlags2"))->isVisible());
 }
 
-// The room the text of a button or a one-line label takes, with the check box's or radio button's
-// indicator; nothing for other controls.
-QSize textNeed(const QWidget* w) {
-    QString text;
-    int extra = 0;
-    const QStyle* style = w->style();
-    if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
-        text = button->text();
-        if (!button->icon().isNull() && !text.isEmpty()) extra += button->iconSize().width() + 4;
-        if (qobject_cast<const QCheckBox*>(w))
-            extra += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
-                     style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
-        else if (qobject_cast<const QRadioButton*>(w))
-            extra += style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
-                     style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
-        else
-            extra += 4; // the frame
-    } else if (auto* label = qobject_cast<const QLabel*>(w)) {
-        if (label->wordWrap() || !label->pixmap().isNull() || Qt::mightBeRichText(label->text())) return {};
-        text = label->text();
-        extra = 2 * label->frameWidth() + 2 * qMax(label->margin(), 0);
-    }
-    if (text.isEmpty()) return {};
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
-    const QFontMetrics metrics = w->fontMetrics();
-    return {metrics.horizontalAdvance(text) + extra, metrics.height()};
-}
-
-// The faults of the page shown now: controls outside the dialog or a box holding them, and buttons
-// and one-line labels narrower than their text.
-QStringList misplaced(QDialog* dialog) {
-    QStringList faults;
-    for (QWidget* w : dialog->findChildren<QWidget*>()) {
-        if (!w->isVisible() || !isControl(w) || w->isWindow() || w->window() != dialog) continue;
-        // Inside every ancestor up to the dialog (a scroll area's viewport clips on purpose).
-        bool scrolled = false;
-        for (QWidget* up = w->parentWidget(); up && up != dialog; up = up->parentWidget())
-            if (up->inherits("QAbstractScrollArea") ||
-                up->objectName() == QLatin1String("qt_scrollarea_viewport"))
-                scrolled = true;
-        if (scrolled || qobject_cast<QComboBox*>(w->parentWidget())) continue;
-        QRect rect(QPoint(), w->size());
-        for (QWidget* at = w; at != dialog; at = at->parentWidget()) {
-            rect.translate(at->pos());
-            if (!QRect(QPoint(), at->parentWidget()->size()).contains(rect)) {
-                faults << describe(w) + QStringLiteral(" sticks out of %1 (%2,%3 %4x%5 in %6x%7)")
-                                            .arg(QLatin1String(at->parentWidget()->metaObject()->className()))
-                                            .arg(rect.x())
-                                            .arg(rect.y())
-                                            .arg(rect.width())
-                                            .arg(rect.height())
-                                            .arg(at->parentWidget()->width())
-                                            .arg(at->parentWidget()->height());
-                break;
-            }
-        }
-        const QSize need = textNeed(w);
-        if (w->width() < need.width() || w->height() < need.height())
-            faults << describe(w) + QStringLiteral(" is %1x%2, its text needs %3x%4")
-                                        .arg(w->width())
-                                        .arg(w->height())
-                                        .arg(need.width())
-                                        .arg(need.height());
-    }
-    return faults;
-}
-
-// Every page of every tab and stack in turn, the stacks around a nested one turned to the page
-// that holds it.
-QStringList everyPage(QDialog* dialog) {
-    QStringList faults = misplaced(dialog);
-    for (QStackedWidget* stack : dialog->findChildren<QStackedWidget*>()) {
-        for (QWidget* at = stack; at != dialog; at = at->parentWidget())
-            if (auto* outer = qobject_cast<QStackedWidget*>(at->parentWidget())) outer->setCurrentWidget(at);
-        for (int i = 0; i < stack->count(); ++i) {
-            stack->setCurrentIndex(i);
-            QApplication::processEvents();
-            for (const QString& fault : misplaced(dialog))
-                if (!faults.contains(fault)) faults << fault;
-        }
-        stack->setCurrentIndex(0);
-    }
-    return faults;
+// The other mode by its button, after the dialog made room for its texts in the first.
+void toggleRunMapMode(QDialog* dialog, const Context&) {
+    dialog->findChild<QPushButton*>(QStringLiteral("btnExpert"))->click();
+    QApplication::processEvents();
 }
 
 const float kMins[3] = {-64, -64, 0};
@@ -203,6 +136,21 @@ const DialogCase kDialogs[] = {
     {"Preferences", [](const Context& t) -> QDialog* { return new cPreferencesDialog(0, t.window); }},
     {"RandomPatch", [](const Context&) -> QDialog* { return new cRandomPatchDialog(); }},
     {"RunMap", [](const Context& t) -> QDialog* { return new cRunMapDialog(t.window); }},
+    {"RunMap expert",
+     [](const Context& t) -> QDialog* {
+         auto* dialog = new cRunMapDialog(t.window);
+         dialog->setExpertMode(true);
+         return dialog;
+     }},
+    {"RunMap expert by its button", [](const Context& t) -> QDialog* { return new cRunMapDialog(t.window); },
+     toggleRunMapMode},
+    {"RunMap normal by its button",
+     [](const Context& t) -> QDialog* {
+         auto* dialog = new cRunMapDialog(t.window);
+         dialog->setExpertMode(true);
+         return dialog;
+     },
+     toggleRunMapMode},
     {"RunMapOutput", [](const Context& t) -> QDialog* { return new cRunMapOutput(t.window); }},
     {"ScaleVertex",
      [](const Context& t) -> QDialog* { return new cScaleVertexDialog([] { return nullptr; }, t.window); }},
@@ -219,7 +167,7 @@ const DialogCase kDialogs[] = {
     {"EntityList", [](const Context& t) -> QDialog* { return new cEntityListDialog(t.window); }},
     {"EntityReport",
      [](const Context& t) -> QDialog* { return new cEntityReportDialog(t.document, t.window); }},
-    {"FaceProperties", [](const Context& t) -> QDialog* { return new cFacePropertiesDialog(t.window); }},
+    {"FaceProperties", makeFaceProperties, bindFaceProperties},
     {"MapCheck", [](const Context& t) -> QDialog* { return new cMapCheckDialog(t.document, t.window); }},
     {"MapInfo",
      [](const Context& t) -> QDialog* {
@@ -233,25 +181,39 @@ const DialogCase kDialogs[] = {
     {"TextureReplace", [](const Context&) -> QDialog* { return new cTextureReplaceDialog(); }},
 };
 
-} // namespace
-
-TEST_F(DialogFitTest, EveryDialogShowsAllItsControlsAtNormalAndLargeFont) {
+// Every dialog of the table at the normal font and at 125 %, made new for each (at its first size).
+void expectEveryDialogFits(const Context& context, const char* language) {
     const QFont normal = QApplication::font();
     for (const qreal scale : {1.0, 1.25}) {
         QFont font = normal;
         font.setPointSizeF(normal.pointSizeF() * scale);
         QApplication::setFont(font);
         for (const DialogCase& c : kDialogs) {
-            std::unique_ptr<QDialog> dialog(c.make({window.get(), child->document}));
+            std::unique_ptr<QDialog> dialog(c.make(context));
             ASSERT_NE(dialog, nullptr) << c.name;
             dialog->show();
             QApplication::processEvents();
-            const QStringList faults = everyPage(dialog.get());
+            if (c.shown) c.shown(dialog.get(), context);
+            const QStringList faults = layoutfaults::everyPageFaults(dialog.get());
             EXPECT_TRUE(faults.isEmpty())
-                << c.name << " at " << scale * 100 << " %, " << dialog->width() << "x" << dialog->height()
-                << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+                << c.name << " in " << language << " at " << scale * 100 << " %, " << dialog->width() << "x"
+                << dialog->height() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
             dialog->hide();
         }
     }
     QApplication::setFont(normal);
+}
+
+} // namespace
+
+TEST_F(DialogFitTest, EveryDialogShowsAllItsControlsAtNormalAndLargeFont) {
+    expectEveryDialogFits({window.get(), child->document}, "English");
+}
+
+TEST_F(DialogFitTest, EveryDialogShowsAllItsControlsInRussian) {
+    QTranslator russian;
+    ASSERT_TRUE(russian.load(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm")));
+    QCoreApplication::installTranslator(&russian);
+    expectEveryDialogFits({window.get(), child->document}, "Russian");
+    QCoreApplication::removeTranslator(&russian);
 }

@@ -1,5 +1,9 @@
 // The windows outside the main window follow a language change while open.
 #include "LanguageFixture.h"
+#include "LayoutFaults.h"
+
+#include <QCheckBox>
+#include <QStyleOptionButton>
 
 using namespace languagetest;
 
@@ -59,9 +63,44 @@ struct LanguageWindowCase {
     void (*inRussian)(QWidget* shown) = nullptr;
 };
 
+// The change events the translators post, and what their receivers post on, delivered.
+void settle() {
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+// Every control inside its box and the window, none over another, every text whole: the push
+// buttons' texts within the room their frame leaves. Once the window has made room for the texts of
+// the language it has just taken.
+void expectWhole(QWidget* shown) {
+    settle();
+    const QStringList faults = layoutfaults::everyPageFaults(shown);
+    EXPECT_TRUE(faults.isEmpty()) << shown->width() << "x" << shown->height() << ":\n  "
+                                  << faults.join(QStringLiteral("\n  ")).toStdString();
+    for (const QPushButton* button : shown->findChildren<QPushButton*>()) {
+        const QString text = QString(button->text()).remove(QLatin1Char('&'));
+        if (!button->isVisibleTo(shown) || text.isEmpty()) continue;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        if (button->isDefault()) option.features |= QStyleOptionButton::DefaultButton;
+        const QRect contents =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(text), contents.width()) << text.toStdString();
+    }
+}
+
+// Surface Properties with the flags of the game beside the pages, as the texture tool opens it.
+QWidget* openFaceProperties(cMainWindow& window) {
+    window.faceDialog.show();
+    window.faceDialog.setTarget(nullptr);
+    return &window.faceDialog;
+}
+
 // The configuration made when there is none reads "Default" in the menus' language, and every
 // button shows its whole text inside its box and the dialog.
 void runMapInRussian(QWidget* shown) {
+    expectWhole(shown);
     EXPECT_EQ(shown->findChild<QComboBox*>(QStringLiteral("cbConfigs"))->itemText(0).toStdString(),
               "По умолчанию");
     for (const QAbstractButton* button : shown->findChildren<QAbstractButton*>()) {
@@ -127,8 +166,7 @@ const LanguageWindowCase kLanguageWindows[] = {
      false, "txtCmds", "Сменить папку", runMapInRussian},
     {"compile window", [](cMainWindow& w) -> QWidget* { return w.runMapOutput; }, false, nullptr,
      "Окно компиляции", compileLinesInRussian},
-    {"Surface Properties", [](cMainWindow& w) -> QWidget* { return &w.faceDialog; }, false, nullptr,
-     "Свойства поверхности"},
+    {"Surface Properties", openFaceProperties, false, nullptr, "Свойства поверхности", expectWhole},
     {"effect editor", [](cMainWindow& w) -> QWidget* { return w.shaderEditDialog; }, false, "btnNew",
      "&Новый эффект..."},
 };
@@ -209,5 +247,97 @@ TEST_F(LanguageTest, TheShippedRussianTranslatesTheOtherWindowsWhileOpen) {
         if (row.owned) delete shown;
     }
     if (window.runMapDialog) window.runMapDialog->setExpertMode(false);
+    window.close();
+}
+
+namespace {
+
+// The sizes the dialogs opened at, and the names of Surface Properties' flags as shown.
+struct OpenedSizes {
+    QSize faceProperties;
+    QSize runMap;
+    QStringList flags;
+};
+
+// ZARV_TEST_PICTURES names a folder for a picture of the window, "language-<when>-<name>.png".
+void savePicture(QWidget* shown, const char* when, const char* name) {
+    const QString pictures = qEnvironmentVariable("ZARV_TEST_PICTURES");
+    if (pictures.isEmpty()) return;
+    shown->grab().save(
+        QStringLiteral("%1/language-%2-%3.png").arg(pictures, QLatin1String(when), QLatin1String(name)));
+}
+
+// Surface Properties by the texture tool (Shift+A) on the open map and the advanced Run Map, each
+// shown at the size it opens with and checked whole, then closed.
+OpenedSizes openTheDialogs(cMainWindow& window, const char* when) {
+    OpenedSizes sizes;
+    window.toolTextureApplication();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.faceDialog.isVisible());
+    {
+        SCOPED_TRACE("Surface Properties");
+        expectWhole(&window.faceDialog);
+        savePicture(&window.faceDialog, when, "surface-properties");
+    }
+    sizes.faceProperties = window.faceDialog.size();
+    for (const QCheckBox* flag : window.faceDialog.findChildren<QCheckBox*>())
+        if (flag->isVisible() && qobject_cast<QGroupBox*>(flag->parentWidget())) sizes.flags << flag->text();
+    window.faceDialog.close();
+    window.createRunWindows();
+    cRunMapDialog* run = window.runMapDialog;
+    run->setExpertMode(true);
+    run->show();
+    {
+        SCOPED_TRACE("Run Map expert");
+        expectWhole(run);
+        savePicture(run, when, "run-map-expert");
+    }
+    sizes.runMap = run->size();
+    run->hide();
+    run->setExpertMode(false);
+    return sizes;
+}
+
+} // namespace
+
+// Surface Properties and the advanced Run Map read whole in Russian at the size they open with, and
+// open the same after a switch from English while the program runs (both opened in English before)
+// as after a start in Russian.
+TEST_F(LanguageTest, DialogsOpenAfterALiveSwitchAsAfterARestart) {
+    ASSERT_NO_FATAL_FAILURE(installShippedRussian(true));
+    QDir().mkpath(path("maps"));
+    ASSERT_TRUE(QFile::copy(kSampleMap, path("maps/sample.map")));
+    const auto start = [&](cMainWindow& window) {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_NE(window.openFile(path("maps/sample.map")), nullptr);
+    };
+
+    writeFile("config/zarv/KDKLanguage.ini", "[General]\nLanguage=RU\n");
+    OpenedSizes restarted;
+    {
+        SCOPED_TRACE("after a start in Russian");
+        cMainWindow window(WindowMode::Interactive);
+        ASSERT_NO_FATAL_FAILURE(start(window));
+        ASSERT_EQ(window.languageCode, QLatin1String("ru"));
+        restarted = openTheDialogs(window, "ru-after-restart");
+        EXPECT_EQ(restarted.flags, QStringList{QStringLiteral("Деталь")});
+        window.installLanguage(nullptr, QStringLiteral("en"));
+        window.close();
+    }
+    cMainWindow window(WindowMode::Interactive);
+    ASSERT_NO_FATAL_FAILURE(start(window));
+    ASSERT_EQ(window.languageCode, QLatin1String("en"));
+    {
+        SCOPED_TRACE("in English");
+        openTheDialogs(window, "en");
+    }
+    window.installLanguage(nullptr, QStringLiteral("ru"));
+    settle();
+    SCOPED_TRACE("after a switch to Russian");
+    const OpenedSizes switched = openTheDialogs(window, "ru-after-live-switch");
+    EXPECT_EQ(switched.faceProperties, restarted.faceProperties);
+    EXPECT_EQ(switched.runMap, restarted.runMap);
+    EXPECT_EQ(switched.flags, restarted.flags);
     window.close();
 }

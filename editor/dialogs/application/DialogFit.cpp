@@ -2,17 +2,22 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTextDocument>
+#include <QVariant>
 #include <cmath>
 #include <cstring>
 
 namespace {
+
+constexpr const char* kScaleProperty = "zarvFitScale";
 
 // Boxes whose children the form placed by hand (no layout, nothing that arranges them itself).
 bool placesByHand(const QWidget* w) {
@@ -43,6 +48,14 @@ QSize Dialog_TextRoom(const QWidget* control) {
         if (label->wordWrap() || !label->pixmap().isNull() || Qt::mightBeRichText(label->text())) return {};
         text = label->text();
         extra = 2 * label->frameWidth() + 2 * qMax(label->margin(), 0);
+    } else if (auto* group = qobject_cast<const QGroupBox*>(control);
+               group && placesByHand(group->parentWidget())) {
+        // A layout sizes its boxes by their titles itself.
+        text = group->title();
+        extra = 16; // the frame's corner before the title and as much after it
+        if (group->isCheckable())
+            extra += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, control) +
+                     style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, control);
     }
     if (text.isEmpty()) return {};
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
@@ -86,15 +99,31 @@ void Dialog_FitControls(QDialog* dialog) {
                 w->setGeometry(scaled(w->geometry()));
             }
         size = QSize(std::ceil(size.width() * factor), std::ceil(size.height() * factor));
+        dialog->setProperty(kScaleProperty, Dialog_FitScale(dialog) * factor);
     }
-    if (laidOutGrew && dialog->layout()) {
-        dialog->layout()->invalidate();
-        dialog->layout()->activate();
-        size = size.expandedTo(dialog->layout()->minimumSize());
+    if (QLayout* layout = dialog->layout()) {
+        if (laidOutGrew) {
+            layout->invalidate();
+            layout->activate();
+        }
+        // A fixed size made for shorter texts (a group's title) is no less than the layout needs.
+        size = size.expandedTo(layout->minimumSize());
     }
     if (size == dialog->size()) return;
     if (dialog->minimumSize() == dialog->maximumSize())
         dialog->setFixedSize(size);
     else
         dialog->resize(size);
+    QEvent fitted(Dialog_FittedEvent());
+    QCoreApplication::sendEvent(dialog, &fitted);
+}
+
+QEvent::Type Dialog_FittedEvent() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+qreal Dialog_FitScale(const QWidget* dialog) {
+    const QVariant scale = dialog->property(kScaleProperty);
+    return scale.isValid() ? scale.toReal() : 1.0;
 }

@@ -464,6 +464,15 @@ bool cPreferencesDialog::applyGameConfigs() {
         }
     }
     rebindRenamedConfigs();
-    if (GameConfigManager* live = GameCfg_Manager()) GameCfg_Assign(live, *workingConfigs, true);
+    if (GameConfigManager* live = GameCfg_Manager()) {
+        GameCfg_Assign(live, *workingConfigs, true);
+        // Written now, while the user is here to hear of a failure (a full disk), not at exit.
+        if (!GameCfg_SaveConfigurations(live) && !live->file.failedFile().isEmpty())
+            Prompt_Message(
+                this, PromptIcon::Warning,
+                tr("The game configurations could not be saved to \"%1\" (%2).\nThe file keeps "
+                   "what it held before; they are saved again when the program closes.")
+                    .arg(QDir::toNativeSeparators(live->file.failedFile()), live->file.failureReason()));
+    }
     return true;
 }

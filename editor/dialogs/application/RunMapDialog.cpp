@@ -1,5 +1,6 @@
 #include "dialogs/application/RunMapDialog.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QListWidget>
@@ -7,11 +8,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <cmath>
 
 #include "core/MainSettings.h"
 #include "core/SysHost.h"
 #include "core/Prompt.h"
 #include "core/System.h"
+#include "dialogs/application/DialogFit.h"
 #include "dialogs/application/EditRunCfgDialog.h"
 #include "gamedata/GameConfig.h"
 #include "gamedata/PluginInterface.h"
@@ -151,6 +154,15 @@ bool cRunMapDialog::saveConfigurations() {
     return !m_savePath.isEmpty() && m_file.save(m_savePath, m_configs);
 }
 
+bool cRunMapDialog::saveConfigurationsTelling() {
+    if (saveConfigurations() || m_file.failedFile().isEmpty()) return true;
+    Prompt_Message(this, PromptIcon::Warning,
+                   tr("The run configurations could not be saved to \"%1\" (%2).\nThe file keeps what it "
+                      "held before; they are saved again when the program closes.")
+                       .arg(QDir::toNativeSeparators(m_file.failedFile()), m_file.failureReason()));
+    return false;
+}
+
 // ---- Mode, configuration and profile ------------------------------------------------------------
 
 void cRunMapDialog::setExpertMode(bool expert) {
@@ -161,7 +173,11 @@ void cRunMapDialog::setExpertMode(bool expert) {
 }
 
 void cRunMapDialog::applyMode() {
-    const QSize size = m_expert ? kExpertSize : kNormalSize;
+    // The form's numbers grow with the controls when the texts needed more room.
+    const qreal scale = Dialog_FitScale(this);
+    const auto scaled = [scale](int n) { return int(std::lround(n * scale)); };
+    const QSize form = m_expert ? kExpertSize : kNormalSize;
+    const QSize size(int(std::ceil(form.width() * scale)), int(std::ceil(form.height() * scale)));
     setWindowTitle(m_expert ? tr("Run Map [Advanced]") : tr("Run Map"));
     ui->btnExpert->setText(m_expert ? tr("&Normal") : tr("&Expert"));
     setFixedSize(size);
@@ -169,10 +185,10 @@ void cRunMapDialog::applyMode() {
     ui->wRunMapExpert->setVisible(m_expert);
     // The bottom row: mode button at the lower left, buttons at the lower right, the visible-objects
     // box above them.
-    const int bottom = size.height() - 32;
-    ui->btnExpert->move(10, bottom);
-    ui->buttonBox->move(size.width() - ui->buttonBox->width() - 10, bottom);
-    ui->cbVisibleOnly->move(10, bottom - 28);
+    const int bottom = size.height() - scaled(32);
+    ui->btnExpert->move(scaled(10), bottom);
+    ui->buttonBox->move(size.width() - ui->buttonBox->width() - scaled(10), bottom);
+    ui->cbVisibleOnly->move(scaled(10), bottom - scaled(28));
     updateOkButton();
 }
 
@@ -287,6 +303,8 @@ void cRunMapDialog::exec_on_toggleExpert() {
 
 void cRunMapDialog::exec_on_accept() {
     if (m_gameConfig) m_gameConfig->GameCommandLine = ui->txtCmdLine->text();
+    // The commands edited here are written before they run, where a failure can still be read.
+    saveConfigurationsTelling();
     accept();
 }
 
@@ -363,6 +381,7 @@ void cRunMapDialog::exec_on_files() {
 void cRunMapDialog::exec_on_editConfigs() {
     cEditRunCfgDialog editor(ui->cbConfigs->currentIndex(), m_configs, this);
     editor.exec();
+    saveConfigurationsTelling();
     const int row = editor.currentRow();
     fillConfigurations(row >= 0 ? row : 0);
 }

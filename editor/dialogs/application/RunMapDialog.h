@@ -67,6 +67,8 @@ public:
     void loadConfigurations();
     void addDefaultConfiguration();
     bool saveConfigurations();
+    // saveConfigurations, and a failure told in a message box over the dialog.
+    bool saveConfigurationsTelling();
     // Source and destination of a copy or rename typed into one field.
     static void parseSourceDestination(const QString& text, QString* source, QString* destination);
 

@@ -13,6 +13,7 @@
 #include "document/UndoHistory.h"
 #include "gamedata/MapProfile.h"
 #include "gamedata/PluginInterface.h"
+#include "dialogs/application/DialogFit.h"
 #include "dialogs/application/DialogHost.h"
 #include "map/MapBrush.h"
 #include "map/MapFace.h"
@@ -22,6 +23,12 @@
 #include "ui_FacePropertiesDialog.h"
 
 namespace {
+
+// The names the shipped plugin gives its flags, for the translation files: a plugin's names are
+// shown in the menus' language where the translation knows them.
+[[maybe_unused]] constexpr const char* kKnownFlagNames[] = {
+    QT_TRANSLATE_NOOP("cFacePropertiesDialog", "Detail"),
+};
 
 template <size_t N> void setName(std::array<QByteArray, N>& names, const char* flag, int32_t bit) {
     if (bit < 0 || bit >= static_cast<int32_t>(N)) return;
@@ -84,10 +91,29 @@ void cFacePropertiesDialog::createFlagBoxes() {
         m_contentBoxes[size_t(i)] = make(ui->groupFlags2, i, true);
 }
 
+// The boxes stand right of the pages (at the form's size, 9 pixels after them), so the texts they
+// hold take the room they need whatever the font or language has made of the form.
+int cFacePropertiesDialog::narrowWidth() const {
+    return ui->tabWidget->geometry().right() + 8;
+}
+
+QString cFacePropertiesDialog::shownFlagName(const QByteArray& name) {
+    return tr(name.constData());
+}
+
+// A group's frame as wide as its title, with room before and after it.
+static int titleRoom(const QGroupBox* group) {
+    return group->fontMetrics().horizontalAdvance(QString(group->title()).remove(QLatin1Char('&'))) + 24;
+}
+
 void cFacePropertiesDialog::layoutFlagBoxes() {
-    m_wideWidth = 308;
-    ui->groupFlags->hide();
-    ui->groupFlags2->hide();
+    m_wideWidth = narrowWidth();
+    // Hidden groups too: their titles must not count as squeezed when the dialog makes room for
+    // its texts.
+    for (QGroupBox* group : {ui->groupFlags, ui->groupFlags2}) {
+        group->hide();
+        group->resize(std::max(group->width(), titleRoom(group)), group->height());
+    }
     const MapProfileRecord* profile = Face_CurrentProfile();
     if (!profile) return;
     const bool hasS = profile->capabilities & MAP_PROFILE_SURFACE_FLAGS;
@@ -98,6 +124,7 @@ void cFacePropertiesDialog::layoutFlagBoxes() {
     const int extra = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_surfaceBoxes[0]) +
                       style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, m_surfaceBoxes[0]);
     const QFontMetrics metrics(m_surfaceBoxes[0]->font());
+    const int left = narrowWidth() + 2;
     struct Group {
         QGroupBox* box;
         QCheckBox* const* boxes;
@@ -108,15 +135,18 @@ void cFacePropertiesDialog::layoutFlagBoxes() {
         bool split = false, show = false;
     } groups[2] = {{ui->groupFlags, m_surfaceBoxes.data(), names->surface.data(), kSurfaceFlagCount, hasS},
                    {ui->groupFlags2, m_contentBoxes.data(), names->content.data(), kContentFlagCount, hasC}};
+    // A group's title is as wide as its frame allows: the frame is as wide as the longer title.
+    int titles = 0;
     for (Group& g : groups) {
         if (!g.has) continue;
         for (int i = 0; i < g.size; ++i)
             if (!g.names[i].isEmpty()) {
                 ++g.count;
-                g.maxW = std::max(g.maxW, metrics.horizontalAdvance(QString::fromUtf8(g.names[i])));
+                g.maxW = std::max(g.maxW, metrics.horizontalAdvance(shownFlagName(g.names[i])));
             }
         g.height = 20 * g.count;
         g.show = g.count > 0;
+        if (g.show) titles = std::max(titles, titleRoom(g.box));
     }
     Group& S = groups[0];
     Group& C = groups[1];
@@ -138,7 +168,7 @@ void cFacePropertiesDialog::layoutFlagBoxes() {
             g.rows = rowsOf(g);
             for (int i = 0, n = 0; i < g.size; ++i) {
                 if (g.names[i].isEmpty()) continue;
-                const int w = metrics.horizontalAdvance(QString::fromUtf8(g.names[i]));
+                const int w = metrics.horizontalAdvance(shownFlagName(g.names[i]));
                 int& column = n / g.rows ? w1 : w0;
                 column = std::max(column, w);
                 ++n;
@@ -148,8 +178,10 @@ void cFacePropertiesDialog::layoutFlagBoxes() {
         w0 += extra + 8;
         w1 += extra + 8;
     }
+    // A single column takes what the titles leave over.
+    if (w1 == 0) w0 = std::max(w0, titles - 16);
+    const int frame = std::max(w0 + w1 + 16, titles);
     int y = 8;
-    int remaining = available;
     Group* lower = nullptr;
     for (Group& g : groups) {
         if (!g.show) {
@@ -159,7 +191,7 @@ void cFacePropertiesDialog::layoutFlagBoxes() {
             }
             continue;
         }
-        g.box->setGeometry(310, y, w0 + w1 + 16, g.height + 24);
+        g.box->setGeometry(left, y, frame, g.height + 24);
         for (int i = 0, n = 0; i < g.size; ++i) {
             QCheckBox* box = g.boxes[i];
             if (g.names[i].isEmpty()) {
@@ -170,12 +202,11 @@ void cFacePropertiesDialog::layoutFlagBoxes() {
             const int k = g.split ? n / g.rows : 0, j = g.split ? n % g.rows : n;
             const int width = g.split ? (k ? w1 : w0) : w0 + w1;
             box->setGeometry(8 + k * w0, 16 + 20 * j, width, 20);
-            box->setText(QString::fromUtf8(g.names[i]));
+            box->setText(shownFlagName(g.names[i]));
             box->setEnabled(true);
             box->show();
             ++n;
         }
-        remaining = available - (g.height + 24) - (lower ? lower->box->height() + 8 : 0);
         y = g.box->y() + g.height + 24 + 8;
         lower = &g;
     }
@@ -184,10 +215,23 @@ void cFacePropertiesDialog::layoutFlagBoxes() {
         const int room = height() - 8 - lower->box->y();
         if (lower->box->height() < room) lower->box->resize(lower->box->width(), room);
     }
-    (void)remaining;
     S.box->setVisible(S.show);
     C.box->setVisible(C.show);
-    m_wideWidth = w0 + w1 + 332;
+    m_wideWidth = left + frame + 6;
+}
+
+void cFacePropertiesDialog::placeFlagBoxes() {
+    layoutFlagBoxes();
+    if (width() != m_wideWidth) setFixedSize(m_wideWidth, height());
+}
+
+bool cFacePropertiesDialog::event(QEvent* event) {
+    // The form grew for the texts of the language or font: the flags are placed beside it anew.
+    if (event->type() == Dialog_FittedEvent()) {
+        placeFlagBoxes();
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 void cFacePropertiesDialog::resetFlagBoxes() {

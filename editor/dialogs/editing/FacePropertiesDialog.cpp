@@ -72,12 +72,12 @@ bool sameFloat(float a, float b) {
 cFacePropertiesDialog::cFacePropertiesDialog(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui_cFacePropertiesDialog>()) {
     ui->setupUi(this);
-    setFixedSize(308, height());
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     ui->tabWidget->setCurrentIndex(0);
     connectForm();
     createFlagBoxes();
+    placeFlagBoxes();
     createModeMenu();
 }
 
@@ -319,6 +319,8 @@ void cFacePropertiesDialog::retranslate() {
         if (index >= 0) ui->tabWidget->setTabText(index, tr(p.title));
     }
     TexList_RetranslateGroupCombo(ui->lstTextureGroup);
+    // The flags' names and the groups' titles take the room of the language.
+    placeFlagBoxes();
 }
 
 void cFacePropertiesDialog::exec_on_setHideMask() {
@@ -396,8 +398,7 @@ void cFacePropertiesDialog::dropTarget(const MapWorld* world) {
 
 void cFacePropertiesDialog::setTarget(MapHandle map) {
     m_target = map;
-    layoutFlagBoxes();
-    if (width() != m_wideWidth) setFixedSize(m_wideWidth, height());
+    placeFlagBoxes();
     updateNullModes();
     const MapProfileRecord* profile = Face_CurrentProfile();
     const uint32_t caps = profile ? profile->capabilities : 0;

@@ -57,6 +57,10 @@ public:
     const FlagNames* flagNames(const QByteArray& profile) const;
     // Places the named boxes of the current profile; sets the wide width.
     void layoutFlagBoxes();
+    // layoutFlagBoxes, and the dialog as wide as the boxes need.
+    void placeFlagBoxes();
+    // A flag's name as shown: the plugin's name in the menus' language.
+    static QString shownFlagName(const QByteArray& name);
 
     // ---- Modes ----
     int mode() const override { return m_mode; }
@@ -169,6 +173,7 @@ public slots:
     void exec_on_overlayFit();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Keeps the modifiers of the last click or key on a button: steps and fit read Shift there.
@@ -184,6 +189,8 @@ private:
     void checkField(int page, int which);
     void connectForm();
     void createFlagBoxes();
+    // The dialog's width without flag boxes: the pages' right edge and a margin.
+    int narrowWidth() const;
     void createModeMenu();
     // Flag boxes: loaders' side.
     void resetFlagBoxes();
