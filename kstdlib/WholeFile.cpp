@@ -65,14 +65,14 @@ bool inGroup(gid_t group) {
     return false;
 }
 
-// The system's word for users; for the superuser, the mode bits its class would have, so that a
-// file made read-only, or another user's file, is refused to every user alike.
-bool mayWrite(const std::string& path, const struct stat& st) {
+// 0 when the file may be written, else why not: the system's word for users (a read-only file
+// system too); for the superuser, the mode bits its class would have, so that a file made
+// read-only, or another user's file, is refused to every user alike.
+int writeRefusal(const std::string& path, const struct stat& st) {
     const uid_t user = geteuid();
-    if (user != 0) return access(path.c_str(), W_OK) == 0;
-    if (st.st_uid == user) return (st.st_mode & S_IWUSR) != 0;
-    if (inGroup(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
-    return (st.st_mode & S_IWOTH) != 0;
+    if (user != 0) return access(path.c_str(), W_OK) == 0 ? 0 : errno;
+    const mode_t bit = st.st_uid == user ? S_IWUSR : inGroup(st.st_gid) ? S_IWGRP : S_IWOTH;
+    return (st.st_mode & bit) ? 0 : EACCES;
 }
 
 // ".level.saving.map" beside "level.map": the suffix is kept for writers that go by it, the dot
@@ -156,8 +156,8 @@ KWholeFile* K_WholeFileOpen(const char* path, int* error) {
             refused = EISDIR;
         else if (!S_ISREG(st.st_mode))
             refused = ENOTSUP; // a device or a pipe is not replaced by a file
-        else if (!mayWrite(file->target, st))
-            refused = EACCES;
+        else
+            refused = writeRefusal(file->target, st);
         if (refused) {
             *error = refused;
             delete file;

@@ -241,6 +241,43 @@ TEST(WholeFile, LinksAreWrittenThroughAndFilesTheUserMayNotWriteAreRefused) {
     }
 }
 
+// An ordinary user (the superuser's rule is the mode bits): the system's own answer, in a child
+// that gave up the superuser's rights.
+TEST(WholeFile, AnOrdinaryUserIsRefusedWhatTheSystemRefuses) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to become another user";
+    cScratch dir;
+    chmod(dir.path().c_str(), 0777);
+    const struct {
+        const char* name;
+        mode_t mode;
+        int error;
+    } cases[] = {{"mine.map", 0644, 0}, {"read-only.map", 0444, EACCES}};
+    for (const auto& c : cases) {
+        const fs::path file = dir.path() / c.name;
+        writeAll(file, "old");
+        chmod(file.c_str(), c.mode);
+        (void)!chown(file.c_str(), 65534, 65534);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+        int failures = 0;
+        for (const auto& c : cases) {
+            int error = 0;
+            const bool saved = K_WriteFileWhole((dir.path() / c.name).c_str(), "new", 3, &error);
+            if (saved != (c.error == 0) || error != c.error) ++failures;
+        }
+        _exit(failures);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readAll(dir.path() / "mine.map"), "new");
+    EXPECT_EQ(readAll(dir.path() / "read-only.map"), "old");
+}
+
 TEST(WholeFile, AReplacedFileKeepsItsModeAndANewOneTakesTheUsersMask) {
     cScratch dir;
     const fs::path kept = dir.path() / "kept.ini";
