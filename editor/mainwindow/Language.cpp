@@ -75,15 +75,17 @@ void cMainWindow::loadLanguage() {
     loadTranslators(code);
 }
 
-bool cMainWindow::saveLanguage() {
+bool cMainWindow::saveLanguage(QStringList* failures) {
     const QString path = resolveConfigFile(QStringLiteral("KDKLanguage.ini"), true);
     QString error;
     // Through the settings files' writer: whole or not at all, and the reason named.
     const bool written = Settings_WriteWhole(
         path, [&](QSettings& file) { file.setValue(QStringLiteral("Language"), languageCode); }, &error);
-    if (!written)
+    if (!written) {
         Sys_Warning("Could not write the language file \"%s\" (%s)", Text_ToWindows1251(path).constData(),
                     Text_ToWindows1251(error).constData());
+        if (failures) failures->append(QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path), error));
+    }
     return written;
 }
 

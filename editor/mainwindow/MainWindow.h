@@ -183,8 +183,9 @@ public:
     // the colour scheme, the texture quality and the lower bounds from it.
     void readSettings();
     // Writes every key to the user's file, then the game configurations. False (with a warning
-    // naming the file) when either could not be written.
-    bool writeSettings();
+    // naming the file) when either could not be written; each such file and its reason are added
+    // to *failures when given.
+    bool writeSettings(QStringList* failures = nullptr);
     // The file whose "ColorScheme%1" groups name the colour schemes.
     QString colorSchemeFile() const;
     // Drops recent files that no longer exist (the menu comes with the window's menus).
@@ -331,7 +332,9 @@ public:
     void buildCommandInterface();
     // After the window has its default size: the layout file, then the toggles and states.
     void finishCommandInterface();
-    void saveCommandInterface();
+    // The language and layout files; the language file's failure is added to *failures when given
+    // (the layout tells its own).
+    void saveCommandInterface(QStringList* failures = nullptr);
     // Builders (MainWindowMenus.cpp).
     void createMenus();
     void createMapToolBar(const QString& name, uint32_t bit);
@@ -351,7 +354,7 @@ public:
     // Language file and translators (Language.cpp).
     void installTranslators();
     void loadLanguage();
-    bool saveLanguage();
+    bool saveLanguage(QStringList* failures = nullptr);
     // One checkable entry per "zarv_*.qm" of <base>/local in the "&Language" submenu.
     void createLanguageMenu();
     QActionGroup* languageGroup = nullptr;

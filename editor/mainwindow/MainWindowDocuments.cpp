@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "core/Prompt.h"
 #include "core/System.h"
 #include "dialogs/application/PluginDialog.h"
 #include "dialogs/application/QCustomAction.h"
@@ -66,8 +67,14 @@ void cMainWindow::closeEvent(QCloseEvent* event) {
     View_ClosingWindows = 0;
     exitTextureApplication();
     if (objectPropertiesDialog) objectPropertiesDialog->close();
-    writeSettings();
-    saveCommandInterface();
+    // The console goes with the window: a file that could not be written is told here.
+    QStringList failures;
+    writeSettings(&failures);
+    saveCommandInterface(&failures);
+    if (!failures.isEmpty())
+        Prompt_Message(App_DialogParent(this), PromptIcon::Warning,
+                       tr("These files could not be saved; each keeps what it held before:\n\n%1")
+                           .arg(failures.join(QLatin1Char('\n'))));
     event->accept();
 }
 

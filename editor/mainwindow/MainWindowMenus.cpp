@@ -446,7 +446,7 @@ void cMainWindow::finishCommandInterface() {
     updateActions(0xfff);
 }
 
-void cMainWindow::saveCommandInterface() {
-    saveLanguage();
+void cMainWindow::saveCommandInterface(QStringList* failures) {
+    saveLanguage(failures);
     writeLayout();
 }

@@ -468,7 +468,7 @@ void cMainWindow::readSettings() {
     TempBuffer_ReleaseAll();
 }
 
-bool cMainWindow::writeSettings() {
+bool cMainWindow::writeSettings(QStringList* failures) {
     const QString path = resolveConfigFile(QStringLiteral("KDKSettings.ini"), true);
     QString error;
     bool written = Settings_WriteWhole(
@@ -480,10 +480,17 @@ bool cMainWindow::writeSettings() {
             file.endGroup();
         },
         &error);
-    if (!written)
+    if (!written) {
         Sys_Warning("Could not write the settings file \"%s\" (%s)", Text_ToWindows1251(path).constData(),
                     Text_ToWindows1251(error).constData());
+        if (failures) failures->append(QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path), error));
+    }
     // The game configurations have their own file and are saved either way.
-    if (!GameCfg_SaveConfigurations(&gameConfigs)) written = false;
+    if (!GameCfg_SaveConfigurations(&gameConfigs)) {
+        written = false;
+        if (failures && !gameConfigs.file.failedFile().isEmpty())
+            failures->append(QStringLiteral("%1 (%2)").arg(
+                QDir::toNativeSeparators(gameConfigs.file.failedFile()), gameConfigs.file.failureReason()));
+    }
     return written;
 }

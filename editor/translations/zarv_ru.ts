@@ -4142,6 +4142,14 @@ Please visit the official web site for news and updates.</source>
         <translation>Текстовые файлы (*.txt)</translation>
     </message>
     <message>
+        <source>These files could not be saved; each keeps what it held before:
+
+%1</source>
+        <translation>Эти файлы не удалось сохранить; в каждом осталось прежнее содержимое:
+
+%1</translation>
+    </message>
+    <message>
         <source>Failed to write: %1
 %2</source>
         <translation>Не удалось записать: %1

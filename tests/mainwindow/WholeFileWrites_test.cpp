@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -290,6 +291,35 @@ TEST_F(WholeFileWritesTest, LinksAreWrittenThroughAndFilesTheUserMayNotWriteAreR
         EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
     document->modified = false;
     EXPECT_TRUE(window.close());
+}
+
+// At exit the console goes with the window: the settings, game configurations and language files
+// that could not be written are told in a message, and each keeps what it held.
+TEST_F(WholeFileWritesTest, FilesThatCannotBeWrittenAtExitAreTold) {
+    setUpLevel();
+    writeFile("config/zarv/KDKSettings.ini", "[General]\nUndoLevels=40\n");
+    writeFile("config/zarv/KDKLanguage.ini", "[General]\nLanguage=en\n");
+    const QByteArray configs = readFile("config/zarv/KDKGameCfg.ini");
+    auto window = std::make_unique<cMainWindow>(WindowMode::Interactive);
+    window->show();
+    cPromptScript prompts;
+    {
+        const cSyscallFault failing(SyscallKind::Sync, EIO, path("config").toStdString());
+        EXPECT_TRUE(window->close());
+    }
+    QStringList told;
+    for (const PromptRequest& request : prompts.asked)
+        told << request.text + '\n' + request.informative;
+    const QString all = told.join('\n');
+    const QString exitMessage = told.filter(QStringLiteral("could not be saved")).join('\n');
+    for (const char* file : {"KDKSettings.ini", "KDKGameCfg.ini", "KDKLanguage.ini"})
+        EXPECT_TRUE(exitMessage.contains(QStringLiteral("%1 (Input/output error)").arg(configFile(file))))
+            << file << "\n"
+            << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("KDKLayout.dat"))) << all.toStdString(); // told by its own box
+    EXPECT_EQ(readFile("config/zarv/KDKSettings.ini"), QByteArray("[General]\nUndoLevels=40\n"));
+    EXPECT_EQ(readFile("config/zarv/KDKLanguage.ini"), QByteArray("[General]\nLanguage=en\n"));
+    EXPECT_EQ(readFile("config/zarv/KDKGameCfg.ini"), configs);
 }
 
 } // namespace
