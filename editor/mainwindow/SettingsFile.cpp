@@ -428,9 +428,10 @@ void cMainWindow::readSettings() {
     if (QFileInfo::exists(path) && Settings_ReportMalformedLines(path) > 0) {
         QFile original(path);
         if (original.open(QIODevice::ReadOnly) && cleaned.open()) {
-            cleaned.write(Settings_WithoutMalformedLines(original.readAll(), nullptr));
-            cleaned.flush();
-            readPath = cleaned.fileName();
+            const QByteArray text = Settings_WithoutMalformedLines(original.readAll(), nullptr);
+            // A copy cut short (a full temporary folder) would lose the keys past the cut, and the
+            // next save would lose them from the file: the file is read as it stands then.
+            if (cleaned.write(text) == text.size() && cleaned.flush()) readPath = cleaned.fileName();
         }
     }
     {

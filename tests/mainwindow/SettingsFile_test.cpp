@@ -345,6 +345,22 @@ TEST_F(SettingsFileTest, ABrokenSectionLineCostsThatLineOnly) {
     }
 }
 
+// The cleaned copy read in place of a file with a malformed line, cut short by a full disk, is not
+// read: the keys past the cut would come back as defaults, and the next save would write those.
+TEST_F(SettingsFileTest, ACleanedCopyCutShortIsNotRead) {
+    QByteArray text = "[General]\n";
+    for (int i = 0; text.size() < 3000; ++i)
+        text += "Padding" + QByteArray::number(i) + "=some value kept as it was\n";
+    text += "UndoLevels=20\n[Broken\n";
+    writeUserFile(text);
+    window->setDefaultSettings();
+    {
+        const cFileSizeLimit limit(1024);
+        window->readSettings();
+    }
+    EXPECT_EQ(window->settings.UndoLevels, 20);
+}
+
 // A hand-edited line that the settings class reads otherwise than it looks would come back from it
 // under another name, or not at all: the save drops it and names it, and the next save has nothing
 // more to drop. Lines it reads as they look stay.
