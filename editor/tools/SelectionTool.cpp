@@ -24,6 +24,7 @@
 #include "map/MapFace.h"
 #include "map/MapGroup.h"
 #include "document/SelectionBox.h"
+#include "tools/SelectionMatrix.h"
 #include "tools/ToolSupport.h"
 #include "views/Canvas.h"
 #include "render/ColorScheme.h"
@@ -33,27 +34,6 @@ namespace {
 constexpr int kShift = Qt::ShiftModifier;
 constexpr int kCtrl = Qt::ControlModifier;
 constexpr int kAlt = Qt::AltModifier;
-
-void identity(float m[16]) {
-    std::fill(m, m + 16, 0.0f);
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-}
-
-bool finiteMatrix(const float m[16]) {
-    for (int n = 0; n < 16; ++n)
-        if (!std::isfinite(m[n])) return false;
-    return true;
-}
-
-// A point moved by the matrix about the centre.
-void transformPoint(const float m[16], const float centre[3], const float p[3], float out[3]) {
-    float r[3];
-    for (int k = 0; k < 3; ++k)
-        r[k] = p[k] - centre[k];
-    for (int row = 0; row < 3; ++row)
-        out[row] =
-            m[row * 4] * r[0] + m[row * 4 + 1] * r[1] + m[row * 4 + 2] * r[2] + m[row * 4 + 3] + centre[row];
-}
 
 int selectedCount(const MapWorld* world, int* brushes = nullptr) {
     int n = 0, b = 0;
@@ -92,7 +72,7 @@ int handleSides(int handle, int i, int j) {
 } // namespace
 
 cSelectionTool::cSelectionTool() : radiusGrab(FLT_MAX) {
-    identity(matrix);
+    SelectionMatrix_Identity(matrix);
 }
 
 SelectionBox* cSelectionTool::boxOf(cCanvas* view) const {
@@ -378,7 +358,7 @@ bool cSelectionTool::hoverAt(cCanvas* view, int x, int y) {
 void cSelectionTool::updateMatrix(cCanvas* view, int kind) {
     SelectionBox* box = boxOf(view);
     if (!box) return;
-    identity(matrix);
+    SelectionMatrix_Identity(matrix);
     float boxSize[3];
     for (int k = 0; k < 3; ++k) {
         newCentre[k] = (box->mins[k] + box->maxs[k]) * 0.5f;
@@ -439,8 +419,8 @@ bool cSelectionTool::stretchKeepsThickness(cCanvas* view, int axis) {
         for (FaceRecord* f = b->firstFace; f; f = f->next) {
             if (f->maxs[axis] - f->mins[axis] < grid) continue;
             float lo[3], hi[3];
-            transformPoint(matrix, centre, f->mins, lo);
-            transformPoint(matrix, centre, f->maxs, hi);
+            SelectionMatrix_Apply(matrix, centre, f->mins, lo);
+            SelectionMatrix_Apply(matrix, centre, f->maxs, hi);
             float a = f->mins[axis], z = f->maxs[axis];
             if (movesMin && f->mins[axis] < mid) a = lo[axis];
             if (movesMax && f->maxs[axis] > mid) z = hi[axis];
@@ -511,7 +491,7 @@ void cSelectionTool::applyTransformation(cCanvas* view, bool clone) {
     MapWorld* world = doc->world;
     UndoHistory* history = doc->undo;
     // A matrix with a NaN or an infinity would scatter the geometry: it is never applied.
-    if (!finiteMatrix(matrix)) {
+    if (!SelectionMatrix_IsFinite(matrix)) {
         refresh(view);
         return;
     }
@@ -649,7 +629,7 @@ void cSelectionTool::moveBox(cCanvas* view, int di, int dj, int dz) {
     }
     if (!selectedCount(world)) return;
     Tool_RememberBounds(view->document(), box);
-    identity(matrix);
+    SelectionMatrix_Identity(matrix);
     rotating = shearing = 0;
     for (int k = 0; k < 3; ++k) {
         newCentre[k] = (box->mins[k] + box->maxs[k]) * 0.5f;
@@ -723,7 +703,7 @@ void cSelectionTool::refresh(cCanvas* view) {
         size[k] = box->maxs[k] - box->mins[k];
         newCentre[k] = 0.0f;
     }
-    identity(matrix);
+    SelectionMatrix_Identity(matrix);
     rotating = shearing = 0;
     markDragged(world, false);
     Tool_RememberBounds(view->document(), box);
@@ -783,105 +763,4 @@ bool cSelectionTool::mouseDoubleClick(cCanvas* view, int, int, int, int) {
 void cSelectionTool::autoScroll(cCanvas* view, float seconds) {
     if (Tool_ScrollDrag(view, lastDragPoint, seconds) && view->document())
         Project_RedrawViews(view->document(), 1);
-}
-
-void cSelectionTool::draw(cCanvas* view, RenderContext*, RenderCounters* counters) {
-    SelectionBox* box = boxOf(view);
-    if (!box) return;
-    MapWorld* world = view->document()->world;
-    if (!view->is3D() && preview && finiteMatrix(matrix)) {
-        Tool_SetColour(COLOR_ACTIVE_SELECTION);
-        glBegin(GL_LINES);
-        static const int edges[12][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7},
-                                         {7, 6}, {6, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-        auto outline = [&](const float* lo, const float* hi) {
-            float c[8][3];
-            for (int n = 0; n < 8; ++n) {
-                const float p[3] = {(n & 1) ? hi[0] : lo[0], (n & 2) ? hi[1] : lo[1],
-                                    (n & 4) ? hi[2] : lo[2]};
-                transformPoint(matrix, centre, p, c[n]);
-            }
-            for (const auto& e : edges) {
-                glVertex3fv(c[e[0]]);
-                glVertex3fv(c[e[1]]);
-            }
-        };
-        for (BrushRecord* b = world->selectedBrushes; b; b = b->selNext)
-            outline(b->mins, b->maxs);
-        for (EntityRecord* e = world->selectedEntities; e; e = e->selNext) {
-            if (!Entity_MovesByOrigin(e)) continue;
-            outline(e->mins, e->maxs);
-            if (counters) ++counters->entities;
-        }
-        glEnd();
-    }
-    if (!box->valid) return;
-    if (view->is3D()) {
-        if (!rubberBand) return;
-        Tool_SetColour(COLOR_3D_SELECTION);
-        view->drawBoxLines(box->mins, box->maxs);
-        return;
-    }
-    const int colour = dragging && !rubberBand ? COLOR_ACTIVE_SELECTION
-                       : rubberBand            ? COLOR_2D_SELECTION
-                                               : COLOR_SELECTED_FILL;
-    Tool_SetColour(colour);
-    glEnable(GL_LINE_STIPPLE);
-    glLineStipple(1, 0xF0F0);
-    if ((rotating || shearing) && dragAxis >= 0 && otherAxis >= 0 && sideMask == 0)
-        view->drawTransformedBox(box->mins, box->maxs, dragAxis, otherAxis, centre, box->angle, box->shear);
-    else
-        view->drawBoxLines(box->mins, box->maxs);
-    glDisable(GL_LINE_STIPPLE);
-    if (dragging && moved && !hoverHandle) {
-        float reference[3];
-        snapReference(view, box, reference);
-        Tool_SetColour(COLOR_ACTIVE_SELECTION);
-        view->drawSquareMarker(reference, 16.0f);
-    }
-    if (count > 0) {
-        Tool_SetColour(COLOR_SELECTED_FILL);
-        for (EntityRecord* e = world->selectedEntities; e; e = e->selNext)
-            if (!e->firstBrush) view->drawCrossMarker(e->origin, 16.0f);
-    }
-    if (Sys_Settings().DrawSizingInfo && !noSizing && !rubberBand)
-        Tool_DrawSizingGuides(view, box, dragging ? COLOR_ACTIVE_SELECTION : COLOR_SELECTED_FILL);
-    if (!dragging && !rubberBand && count > 0) {
-        switch (mode) {
-        case SelectMode::Rotate:
-            Tool_DrawBoxHandles(view, box, 1, 4, hoverHandle, COLOR_BULLET_EDGE, true);
-            break;
-        case SelectMode::Shear:
-            Tool_DrawBoxHandles(view, box, 5, 8, hoverHandle, COLOR_BULLET_EDGE, false);
-            break;
-        default:
-            Tool_DrawBoxHandles(view, box, 1, 8, hoverHandle,
-                                mode == SelectMode::Stretch ? COLOR_BULLET_PATCH_EXT : COLOR_BULLET_EDGE,
-                                false);
-            break;
-        }
-    }
-}
-
-void cSelectionTool::drawOverlay(cCanvas* view, RenderContext*) {
-    SelectionBox* box = boxOf(view);
-    if (view->is3D() || !box || !box->valid || noSizing || rubberBand || !Sys_Settings().DrawSizingInfo)
-        return;
-    const int colour = dragging ? COLOR_ACTIVE_SELECTION : COLOR_SELECTED_FILL;
-    Tool_DrawSizingLabels(view, box, colour);
-    if (mode == SelectMode::Rotate && dragAxis >= 0 && box->angle != 0.0f) {
-        static const char* const names[3] = {"x", "y", "z"};
-        double degrees = double(box->angle) * 180.0 / 3.14159265358979;
-        if (degrees > 180.0) degrees = 360.0 - degrees;
-        float hi[3], top[3];
-        for (int k = 0; k < 3; ++k)
-            hi[k] = box->maxs[k];
-        hi[view->hAxis] = box->mins[view->hAxis];
-        view->worldToScreen(hi, top);
-        view->renderText(int(top[0]), int(top[1]) - 20,
-                         QStringLiteral("%1-%2: %3°")
-                             .arg(QLatin1String(names[dragAxis]), QObject::tr("rotation"))
-                             .arg(std::round(degrees * 10.0) / 10.0),
-                         view->smallFont);
-    }
 }
