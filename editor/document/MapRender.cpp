@@ -41,7 +41,6 @@ namespace {
 constexpr uint32_t kPassNormal = 1;
 constexpr uint32_t kPassSelection = 10;
 constexpr uint32_t kPassPicking = 3;
-constexpr uint32_t kCullOff = 0x100000;
 
 DrawListSlots listSlots(MapWorld* world, bool sky) {
     return sky ? DrawListSlots{&world->skyList, &world->skyNodePool}
