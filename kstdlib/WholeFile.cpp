@@ -209,10 +209,6 @@ void K_WholeFileSetMode(KWholeFile* file, unsigned int mode) {
     file->modeGiven = true;
 }
 
-const char* K_WholeFileTargetPath(const KWholeFile* file) {
-    return file ? file->target.c_str() : nullptr;
-}
-
 bool K_WholeFileSync(KWholeFile* file) {
     if (!file) return false;
     if (file->error) return false;

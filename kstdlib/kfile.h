@@ -29,8 +29,6 @@ KSTDLIB_API const char* K_WholeFileTemporaryPath(KWholeFile* file);
 // The permission bits the file gets in place of the replaced file's mode (or the new file's usual
 // one), as a copy takes its source's.
 KSTDLIB_API void K_WholeFileSetMode(KWholeFile* file, unsigned int mode);
-// The file that will be replaced: the target with its links followed.
-KSTDLIB_API const char* K_WholeFileTargetPath(const KWholeFile* file);
 // Syncs and closes the temporary file without replacing the target yet, so that two files can be
 // made safe before either is put in place. Idempotent; false with the error once anything failed.
 KSTDLIB_API bool K_WholeFileSync(KWholeFile* file);

@@ -32,7 +32,6 @@ public:
     bool commit();
     void cancel();
 
-    bool isOpen() const { return m_file != nullptr; }
     bool failed() const { return !m_error.isEmpty(); }
     // Why the write failed, as the system says it ("No space left on device", "File too large").
     const QString& errorText() const { return m_error; }

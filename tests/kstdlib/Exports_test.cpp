@@ -150,7 +150,6 @@ const char* const kExpectedFunctions[] = {
     "K_WholeFileOpen",
     "K_WholeFileSetMode",
     "K_WholeFileSync",
-    "K_WholeFileTargetPath",
     "K_WholeFileTemporaryPath",
     "K_WholeFileWrite",
     "K_WriteFileWhole",
@@ -180,7 +179,7 @@ std::set<std::string> DefinedExports() {
 
 TEST(Exports, ExactlyTheLibraryFunctionsAndExceptionTypeInfo) {
     std::set<std::string> expected(std::begin(kExpectedFunctions), std::end(kExpectedFunctions));
-    ASSERT_EQ(expected.size(), 148u);
+    ASSERT_EQ(expected.size(), 147u);
     expected.insert("_ZTI10KException");
     expected.insert("_ZTS10KException");
 

@@ -47,15 +47,19 @@ protected:
         QDir().mkpath(path("work/real"));
         ASSERT_TRUE(QFile::copy(kSampleMap, path("work/level.map")));
     }
+    // The window shown with work/level.map open.
+    MapDocument* openLevel(cMainWindow& window, bool backups) {
+        window.show();
+        window.settings.BackupFiles = backups;
+        return window.openFile(path("work/level.map"));
+    }
 };
 
 TEST_F(WholeFileWritesTest, AFullDiskFailsTheWriteSaysWhyAndKeepsTheOldFiles) {
     setUpLevel();
     cConsoleCapture console;
     cMainWindow window(WindowMode::Interactive);
-    window.show();
-    window.settings.BackupFiles = true;
-    MapDocument* document = window.openFile(path("work/level.map"));
+    MapDocument* document = openLevel(window, true);
     ASSERT_NE(document, nullptr);
     cRunMapOutput compileOutput;
 
@@ -209,9 +213,7 @@ TEST_F(WholeFileWritesTest, LinksAreWrittenThroughAndFilesTheUserMayNotWriteAreR
     setUpLevel();
     cConsoleCapture console;
     cMainWindow window(WindowMode::Interactive);
-    window.show();
-    window.settings.BackupFiles = false;
-    MapDocument* document = window.openFile(path("work/level.map"));
+    MapDocument* document = openLevel(window, false);
     ASSERT_NE(document, nullptr);
 
     const struct Route {
