@@ -12,17 +12,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <mutex>
 #include <string>
+#include <vector>
 
 struct KWholeFile {
     std::string target;    // the file replaced, links followed
     std::string temporary; // beside it
-    int fd = -1;
+    int fd = -1;           // open and locked from its creation until it is in place
     int error = 0;
     bool named = false;     // handed out by name: a writer of its own may have filled it
-    bool synced = false;    // synced and closed
-    bool keepMode = false;  // the target exists: its mode and owner stay
+    bool synced = false;    // synced; still open and locked
+    bool keepMode = false;  // the target exists: its mode, owner and group stay
     bool modeGiven = false; // the writer chose the mode
+    bool inside = false;    // fills another save's temporary file in place (see openInside)
     mode_t mode = 0;
     uid_t owner = 0;
     gid_t group = 0;
@@ -87,36 +91,117 @@ std::string temporaryFor(const std::string& target) {
     return folderOf(target) + "/." + base + ".saving" + suffix;
 }
 
-// A temporary file of our own, clearing one a killed save left; one that another save holds
-// locked now is left to it.
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the descriptor still names the file at `path`: a lock is worth something only on the
+// file the name leads to, not on one another save unlinked meanwhile.
+bool stillAt(int fd, const std::string& path) {
+    struct stat held, named;
+    return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && sameFile(held, named);
+}
+
+// Takes the lock that makes this the one save of the file; a file system without locks has no
+// second saver to keep out.
+int lockFile(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno == ENOLCK || errno == EINVAL) return 0;
+    return errno == EWOULDBLOCK ? EBUSY : errno;
+}
+
+// Clears a temporary file a killed save left at `path`. A file of that name is another save's
+// while its lock is held; one this process cannot open for writing and lock (another user's, a
+// network folder's) may be a live save too, and is never cleared: its errno refuses this save.
+int clearLeftover(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (S_ISLNK(st.st_mode)) // a save makes no links: one planted there goes
+        return unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+    if (!S_ISREG(st.st_mode)) return EEXIST;
+    int old = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // A copy's file may have taken a read-only source's mode at its sync: the user's own is
+    // locked through a reading descriptor.
+    if (old < 0 && errno == EACCES && st.st_uid == geteuid())
+        old = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Gone since, or a link put there: look again.
+    if (old < 0) return errno == ENOENT || errno == ELOOP ? EAGAIN : errno;
+    int code = flock(old, LOCK_EX | LOCK_NB) == 0 ? 0 : errno == EWOULDBLOCK ? EBUSY : errno;
+    // Unlinked while held: the save that cleared it is the only one that may.
+    if (!code && !stillAt(old, path)) code = EAGAIN;
+    if (!code && unlink(path.c_str()) != 0 && errno != ENOENT) code = errno;
+    close(old);
+    return code;
+}
+
+// A temporary file of our own, locked, clearing one a killed save left; one that another save
+// holds is left to it.
 int makeTemporary(const std::string& path, mode_t mode, int* error) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
-            if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EINVAL) {
-                *error = errno;
-                close(fd);
-                unlink(path.c_str());
+            // Another save may have taken the new file for a leftover before the lock: it is ours
+            // only while the name still leads to it.
+            int code = lockFile(fd);
+            if (!code && !stillAt(fd, path)) code = EAGAIN;
+            if (!code) return fd;
+            close(fd);
+            if (code != EAGAIN) {
+                *error = code;
                 return -1;
             }
-            return fd;
+            continue;
         }
-        if (errno != EEXIST) break;
-        const int old = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (old >= 0 && flock(old, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            close(old);
-            *error = EBUSY;
+        if (errno != EEXIST) {
+            *error = errno;
             return -1;
         }
-        const bool cleared = unlink(path.c_str()) == 0 || errno == ENOENT;
-        const int cause = errno;
-        if (old >= 0) close(old);
-        if (!cleared) {
-            *error = cause;
+        const int code = clearLeftover(path);
+        if (code && code != EAGAIN) {
+            *error = code;
             return -1;
         }
     }
-    *error = errno;
+    *error = EBUSY;
+    return -1;
+}
+
+// Saves whose temporary file was handed out by name: a writer of this process that saves to that
+// name fills the file in place, so that it stays the one locked.
+std::mutex& namedLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<KWholeFile*>& namedFiles() {
+    static std::vector<KWholeFile*> files;
+    return files;
+}
+
+void forgetNamed(KWholeFile* file) {
+    if (!file->named) return;
+    std::lock_guard<std::mutex> guard(namedLock());
+    auto& files = namedFiles();
+    files.erase(std::remove(files.begin(), files.end(), file), files.end());
+}
+
+// A descriptor of the named temporary file at `path`, emptied, when another save of this process
+// handed it out; -1 when there is none.
+int openInside(const std::string& path, int* error) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    std::lock_guard<std::mutex> guard(namedLock());
+    for (KWholeFile* outer : namedFiles()) {
+        struct stat held;
+        if (outer->fd < 0 || fstat(outer->fd, &held) != 0 || !sameFile(held, st)) continue;
+        const int fd = fcntl(outer->fd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0 || ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0) {
+            *error = errno;
+            if (fd >= 0) close(fd);
+            return -2;
+        }
+        return fd;
+    }
     return -1;
 }
 
@@ -125,12 +210,28 @@ bool fail(KWholeFile* file, int code) {
     return false;
 }
 
-int syncFolder(const std::string& path) {
+// The folder's entry for the renamed file on the disk. A folder the user may write but not read
+// (mode 0300) cannot be opened to sync: the file system holding `file` is synced instead.
+int syncFolder(const std::string& path, int file) {
     const int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
+    if (fd < 0) {
+        if (errno != EACCES) return errno;
+        return syncfs(file) == 0 ? 0 : errno;
+    }
     int code = fsync(fd) == 0 ? 0 : errno;
     if (close(fd) != 0 && !code) code = errno;
     return code;
+}
+
+// 0 when the file at `target` (links followed) may be replaced, else why not; *st is its state
+// and *exists whether there is one.
+int refusal(const std::string& target, struct stat* st, bool* exists) {
+    *exists = false;
+    if (stat(target.c_str(), st) != 0) return errno == ENOENT ? 0 : errno;
+    *exists = true;
+    if (S_ISDIR(st->st_mode)) return EISDIR;
+    if (!S_ISREG(st->st_mode)) return ENOTSUP; // a device or a pipe is not replaced by a file
+    return writeRefusal(target, *st);
 }
 
 } // namespace
@@ -149,28 +250,29 @@ KWholeFile* K_WholeFileOpen(const char* path, int* error) {
         delete file;
         return nullptr;
     }
-    struct stat st;
-    if (stat(file->target.c_str(), &st) == 0) {
-        int refused = 0;
-        if (S_ISDIR(st.st_mode))
-            refused = EISDIR;
-        else if (!S_ISREG(st.st_mode))
-            refused = ENOTSUP; // a device or a pipe is not replaced by a file
-        else
-            refused = writeRefusal(file->target, st);
-        if (refused) {
-            *error = refused;
+    // Another save's temporary file, handed out by name: filled in place, as its own.
+    const int inside = openInside(file->target, error);
+    if (inside != -1) {
+        if (inside < 0) {
             delete file;
             return nullptr;
         }
+        file->fd = inside;
+        file->inside = true;
+        return file;
+    }
+    struct stat st;
+    bool exists = false;
+    if (const int refused = refusal(file->target, &st, &exists)) {
+        *error = refused;
+        delete file;
+        return nullptr;
+    }
+    if (exists) {
         file->keepMode = true;
         file->mode = st.st_mode & 07777;
         file->owner = st.st_uid;
         file->group = st.st_gid;
-    } else if (errno != ENOENT) {
-        *error = errno;
-        delete file;
-        return nullptr;
     }
     file->temporary = temporaryFor(file->target);
     // A new file gets what the user's mask leaves of rw for all, as any new file would; a
@@ -199,7 +301,12 @@ bool K_WholeFileWrite(KWholeFile* file, const void* data, size_t size) {
 
 const char* K_WholeFileTemporaryPath(KWholeFile* file) {
     if (!file) return nullptr;
-    file->named = true;
+    if (file->inside) return file->target.c_str();
+    if (!file->named) {
+        std::lock_guard<std::mutex> guard(namedLock());
+        namedFiles().push_back(file);
+        file->named = true;
+    }
     return file->temporary.c_str();
 }
 
@@ -209,39 +316,64 @@ void K_WholeFileSetMode(KWholeFile* file, unsigned int mode) {
     file->modeGiven = true;
 }
 
+// The file now at the temporary name, when a writer that filled it by name put another file there
+// (written whole and renamed in turn): that one is taken over, locked, in place of the first.
+static bool takeOverNamed(KWholeFile* file) {
+    struct stat mine, named;
+    if (fstat(file->fd, &mine) != 0) return fail(file, errno);
+    if (lstat(file->temporary.c_str(), &named) != 0) return fail(file, errno);
+    if (!S_ISREG(named.st_mode)) return fail(file, EINVAL);
+    if (sameFile(mine, named)) return true;
+    const int fd = open(file->temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(file, errno);
+    int code = lockFile(fd);
+    // Taken by another save as a leftover in between: that save's file is left to it.
+    if (!code && !stillAt(fd, file->temporary)) code = EBUSY;
+    if (code) {
+        close(fd);
+        return fail(file, code);
+    }
+    close(file->fd);
+    file->fd = fd;
+    return true;
+}
+
 bool K_WholeFileSync(KWholeFile* file) {
     if (!file) return false;
     if (file->error) return false;
     if (file->synced) return true;
-    // A writer that filled the file by name may have put another file there (written whole in
-    // turn): that one is synced and given the mode.
-    int fd = file->fd;
-    if (file->named) {
-        struct stat mine, named;
-        if (fstat(file->fd, &mine) != 0) return fail(file, errno);
-        if (lstat(file->temporary.c_str(), &named) != 0) return fail(file, errno);
-        if (!S_ISREG(named.st_mode)) return fail(file, EINVAL);
-        if (named.st_ino != mine.st_ino || named.st_dev != mine.st_dev) {
-            close(file->fd);
-            file->fd = open(file->temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (file->fd < 0) return fail(file, errno);
-            fd = file->fd;
+    if (file->fd < 0) return fail(file, EBADF);
+    if (file->named && !takeOverNamed(file)) return false;
+    if (fsync(file->fd) != 0) return fail(file, errno);
+    if (!file->inside) {
+        // The owner first: a change of owner or group may clear the set-id bits the mode restores.
+        // The superuser keeps the replaced file's owner and group; another user its group where
+        // the system lets it (a member of the group), so a file a team shares stays the team's.
+        if (file->keepMode) {
+            struct stat st;
+            if (geteuid() == 0)
+                (void)!fchown(file->fd, file->owner, file->group);
+            else if (fstat(file->fd, &st) == 0 && st.st_gid != file->group)
+                (void)!fchown(file->fd, static_cast<uid_t>(-1), file->group);
         }
+        if (file->keepMode || file->modeGiven)
+            if (fchmod(file->fd, file->mode) != 0) return fail(file, errno);
     }
-    if (fsync(fd) != 0) return fail(file, errno);
-    if (file->keepMode || file->modeGiven)
-        if (fchmod(fd, file->mode) != 0) return fail(file, errno);
-    // The superuser keeps the owner of a file it replaces; others own what they write.
-    if (file->keepMode && geteuid() == 0) (void)!fchown(fd, file->owner, file->group);
-    file->fd = -1;
-    if (close(fd) != 0) return fail(file, errno);
+    // A close reports what a network file system could not write back: a second descriptor of the
+    // file is closed now, checked, and the first keeps the lock until the file is in place.
+    const int probe = fcntl(file->fd, F_DUPFD_CLOEXEC, 0);
+    if (probe < 0) return fail(file, errno);
+    if (close(probe) != 0) return fail(file, errno);
     file->synced = true;
     return true;
 }
 
-bool K_WholeFileCommit(KWholeFile* file, int* error) {
+bool K_WholeFileCommitPlaced(KWholeFile* file, int* error, bool* placed) {
     int ignored = 0;
     if (!error) error = &ignored;
+    bool placedIgnored = false;
+    if (!placed) placed = &placedIgnored;
+    *placed = false;
     if (!file) {
         *error = EINVAL;
         return false;
@@ -251,14 +383,23 @@ bool K_WholeFileCommit(KWholeFile* file, int* error) {
         K_WholeFileCancel(file);
         return false;
     }
+    if (file->inside) { // the save that handed out the file puts it in place
+        close(file->fd);
+        delete file;
+        *placed = true;
+        return true;
+    }
+    forgetNamed(file);
     if (rename(file->temporary.c_str(), file->target.c_str()) != 0) {
         *error = errno;
         K_WholeFileCancel(file);
         return false;
     }
+    *placed = true;
     // The rename is on the disk only once the folder is; a folder that cannot be synced
-    // (EINVAL: the file system has no such call) is no failure.
-    const int code = syncFolder(file->target);
+    // (EINVAL: the file system has no such call; EROFS) is no failure. The lock goes last.
+    const int code = syncFolder(file->target, file->fd);
+    close(file->fd);
     delete file;
     if (code && code != EINVAL && code != EROFS) {
         *error = code;
@@ -267,15 +408,47 @@ bool K_WholeFileCommit(KWholeFile* file, int* error) {
     return true;
 }
 
+bool K_WholeFileCommit(KWholeFile* file, int* error) {
+    return K_WholeFileCommitPlaced(file, error, nullptr);
+}
+
 void K_WholeFileCancel(KWholeFile* file) {
     if (!file) return;
+    forgetNamed(file);
+    // Unlinked while still locked, so no other save takes it for a leftover meanwhile; a file
+    // filled inside another save's is that save's to drop. One a writer put at the name in place of
+    // ours goes as a leftover would, unless another save holds it.
+    if (!file->inside) {
+        if (file->fd >= 0 && stillAt(file->fd, file->temporary))
+            unlink(file->temporary.c_str());
+        else if (file->named)
+            clearLeftover(file->temporary);
+    }
     if (file->fd >= 0) close(file->fd);
-    unlink(file->temporary.c_str());
     delete file;
 }
 
 int K_WholeFileError(const KWholeFile* file) {
     return file ? file->error : EINVAL;
+}
+
+int K_WholeFileRefusal(const char* path) {
+    if (!path || !*path) return ENOENT;
+    std::string target = path;
+    if (const int code = followLinks(target)) return code;
+    struct stat st;
+    bool exists = false;
+    return refusal(target, &st, &exists);
+}
+
+size_t K_WholeFileTemporaryName(const char* path, char* buffer, size_t size) {
+    if (!path || !*path) return 0;
+    std::string target = path;
+    if (followLinks(target)) return 0;
+    const std::string name = temporaryFor(target);
+    if (!buffer || name.size() >= size) return 0;
+    memcpy(buffer, name.c_str(), name.size() + 1);
+    return name.size();
 }
 
 bool K_WriteFileWhole(const char* path, const void* data, size_t size, int* error) {

@@ -3,9 +3,13 @@
 // renamed over it, and the folder is synced after. A failed write, sync, close or rename fails the
 // save with the system's errno and leaves the old file as it was. A symbolic link is written
 // through (the link stays, the file it names gets the bytes), a file the user may not write is
-// refused (EACCES), a replaced file keeps its mode. The temporary file has a fixed name per target,
-// so one left behind by a save that was killed is cleared by the next save of that file. A folder
-// or a device at the path is refused (EISDIR, ENOTSUP): they are not files to replace.
+// refused (EACCES), a replaced file keeps its mode and, where the system lets the user, its group.
+// A folder or a device at the path is refused (EISDIR, ENOTSUP): they are not files to replace.
+//
+// One saver of a file at a time: the temporary file has a fixed name per target and is held
+// locked from its creation until it is in place, so a second save of the file is refused (EBUSY)
+// while one is under way. One a killed save left is cleared by the next save of that file; one
+// this process cannot open and lock (another user's) is never cleared, and refuses the save.
 #pragma once
 
 #include <stddef.h>
@@ -29,17 +33,29 @@ KSTDLIB_API const char* K_WholeFileTemporaryPath(KWholeFile* file);
 // The permission bits the file gets in place of the replaced file's mode (or the new file's usual
 // one), as a copy takes its source's.
 KSTDLIB_API void K_WholeFileSetMode(KWholeFile* file, unsigned int mode);
-// Syncs and closes the temporary file without replacing the target yet, so that two files can be
-// made safe before either is put in place. Idempotent; false with the error once anything failed.
+// Syncs the temporary file without replacing the target yet, so that two files can be made safe
+// before either is put in place; the file stays locked until the commit or the cancel. Idempotent;
+// false with the error once anything failed.
 KSTDLIB_API bool K_WholeFileSync(KWholeFile* file);
 // Syncs (when not yet done), renames the temporary file over the target and syncs the folder; the
 // handle is freed whatever the result. On failure *error holds the errno value and the target is
 // as it was, except after the rename, when only the folder's sync failed.
 KSTDLIB_API bool K_WholeFileCommit(KWholeFile* file, int* error);
+// The commit, telling in *placed (when given) whether the new file is in place: true on success,
+// and also when only the folder's sync failed after the rename (false returned, *error its reason),
+// where the file holds the new bytes but the disk may not have the rename yet.
+KSTDLIB_API bool K_WholeFileCommitPlaced(KWholeFile* file, int* error, bool* placed);
 // Drops the temporary file and frees the handle; null is ignored.
 KSTDLIB_API void K_WholeFileCancel(KWholeFile* file);
 // The first errno value a call on this file failed with; 0 while none failed.
 KSTDLIB_API int K_WholeFileError(const KWholeFile* file);
+// 0 when the file at `path` (links followed) may be replaced by these rules, else the errno value
+// a save of it is refused with: EISDIR, ENOTSUP (a pipe, a device), EACCES, ELOOP. Nothing is
+// opened, so a pipe or a device is refused before anything reads or writes it.
+KSTDLIB_API int K_WholeFileRefusal(const char* path);
+// The temporary file saves of `path` write first (links followed), into buffer; its length, or 0
+// when it does not fit. A save refused by that file (another save's, another user's) names it.
+KSTDLIB_API size_t K_WholeFileTemporaryName(const char* path, char* buffer, size_t size);
 // The whole of `data` as the file at `path`, by the rules above.
 KSTDLIB_API bool K_WriteFileWhole(const char* path, const void* data, size_t size, int* error);
 KSTDLIB_END

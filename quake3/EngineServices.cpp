@@ -58,6 +58,13 @@ void Eng_Warning(const char* format, ...) {
     va_end(args);
 }
 
+void Eng_Error(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    forward(table().Sys_Error, format, args);
+    va_end(args);
+}
+
 void* Eng_TempBuffer(int32_t index, uint64_t size) {
     return table().TempBuffer_GetSpace(static_cast<uint32_t>(index), size);
 }

@@ -16,6 +16,8 @@ char* Eng_StrDup(const char* text);
 void Eng_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Eng_VerbosePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Eng_Warning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The editor's error line: the editor keeps it to tell the user why the call went as it did.
+void Eng_Error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A warning about a file: its path first ("path: message"), when there is one. Built on
 // Eng_Warning, so it holds wherever that is served.
 inline void Eng_FileWarning(const char* path, const char* format, ...) __attribute__((format(printf, 2, 3)));

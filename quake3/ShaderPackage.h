@@ -23,5 +23,6 @@ bool ClassifyShaderPath(const char* imagePath, ShaderRecord* effect);
 
 // Writes the effects of the list (linked through nextInScript; only the first unless all) into the
 // script: entries of the same name are replaced, the others copied, the rest appended. The file is
-// replaced through a temporary file, so a failure keeps it; its line endings are kept.
+// replaced through a temporary file, so a failure keeps it; its line endings are kept. True once
+// the new file is in place, also when the disk did not confirm its folder (Eng_Error says why).
 bool WriteShaderScript(const char* scriptPath, ShaderRecord* list, bool all);

@@ -212,11 +212,23 @@ bool WriteShaderScript(const char* scriptPath, ShaderRecord* list, bool all) {
     Eng_CreatePath(scriptPath);
     Eng_VerbosePrintf("Writing: \"%s\"", scriptPath);
     int error = 0;
-    if (!K_WriteFileWhole(scriptPath, out.data(), out.size(), &error)) {
+    bool placed = false;
+    KWholeFile* file = K_WholeFileOpen(scriptPath, &error);
+    if (file && !K_WholeFileWrite(file, out.data(), out.size())) {
+        error = K_WholeFileError(file);
+        K_WholeFileCancel(file);
+        file = nullptr;
+    }
+    const bool confirmed = file && K_WholeFileCommitPlaced(file, &error, &placed);
+    if (!placed) {
         Eng_Warning("can't write \"%s\" (%s)", scriptPath, std::strerror(error));
         return false;
     }
     for (ShaderRecord* e : written)
         std::snprintf(e->scriptPath, sizeof e->scriptPath, "%s", scriptPath);
+    // In place though the disk did not confirm its folder: the file holds the effects, the write
+    // stands, and the editor hears why on its error line.
+    if (!confirmed)
+        Eng_Error("can't confirm the folder of \"%s\" on the disk (%s)", scriptPath, std::strerror(error));
     return true;
 }

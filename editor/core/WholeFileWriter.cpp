@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <sys/stat.h>
 
 #include "core/Platform.h"
 #include "kstdlib/kfile.h"
@@ -21,9 +22,22 @@ bool cWholeFileWriter::fail(int code) {
 bool cWholeFileWriter::open() {
     cancel();
     m_error.clear();
+    m_placed = false;
     int code = 0;
-    m_file = K_WholeFileOpen(QFile::encodeName(m_path).constData(), &code);
-    return m_file ? true : fail(code);
+    const QByteArray path = QFile::encodeName(m_path);
+    m_file = K_WholeFileOpen(path.constData(), &code);
+    if (m_file) return true;
+    fail(code);
+    // Refused by the file saves write first (another save's under way, another user's): the user
+    // sees which, to wait for it or have it removed.
+    char temporary[4096];
+    struct stat st;
+    if (K_WholeFileRefusal(path.constData()) == 0 &&
+        K_WholeFileTemporaryName(path.constData(), temporary, sizeof temporary) && lstat(temporary, &st) == 0)
+        m_error = QStringLiteral("%1: \"%2\", the file saves of it are written to first, is held by another "
+                                 "save or belongs to another user")
+                      .arg(m_error, QFile::decodeName(temporary));
+    return false;
 }
 
 bool cWholeFileWriter::write(const char* data, qint64 size) {
@@ -62,12 +76,17 @@ bool cWholeFileWriter::commit() {
     KWholeFile* file = m_file;
     m_file = nullptr; // freed by the commit, whatever it says
     int code = 0;
-    return K_WholeFileCommit(file, &code) || fail(code);
+    return K_WholeFileCommitPlaced(file, &code, &m_placed) || fail(code);
 }
 
 void cWholeFileWriter::cancel() {
     K_WholeFileCancel(m_file);
     m_file = nullptr;
+}
+
+QString File_WriteRefusal(const QString& path) {
+    const int code = K_WholeFileRefusal(QFile::encodeName(path).constData());
+    return code ? QString::fromLocal8Bit(Plat_ErrorText(code)) : QString();
 }
 
 bool File_WriteWhole(const QString& path, const QByteArray& bytes, QString* error) {
@@ -79,6 +98,13 @@ bool File_WriteWhole(const QString& path, const QByteArray& bytes, QString* erro
 
 std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QString& destination,
                                                  QString* error) {
+    // A pipe would wait for a writer and a device may never end: only a file is read.
+    struct stat st;
+    const QByteArray sourceName = QFile::encodeName(source);
+    if (stat(sourceName.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (error) *error = QString::fromLocal8Bit(Plat_ErrorText(S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP));
+        return nullptr;
+    }
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         if (error) *error = in.errorString();

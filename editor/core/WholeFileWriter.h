@@ -33,6 +33,9 @@ public:
     void cancel();
 
     bool failed() const { return !m_error.isEmpty(); }
+    // The new file is in place: after a commit that succeeded, and after one whose folder's sync
+    // alone failed (the file holds the new bytes; the disk may not have the rename yet).
+    bool placed() const { return m_placed; }
     // Why the write failed, as the system says it ("No space left on device", "File too large").
     const QString& errorText() const { return m_error; }
 
@@ -42,7 +45,13 @@ private:
     QString m_path;
     KWholeFile* m_file = nullptr;
     QString m_error;
+    bool m_placed = false;
 };
+
+// Empty when the file at `path` may be replaced by a whole-file write, else why not, as the system
+// says it ("Is a directory", "Operation not supported" for a pipe or a device, "Permission
+// denied"). Nothing is opened: a pipe or a device is refused before anything reads or writes it.
+QString File_WriteRefusal(const QString& path);
 
 // The whole of `bytes` as the file at `path`; on failure the old file stays and *error says why.
 bool File_WriteWhole(const QString& path, const QByteArray& bytes, QString* error);

@@ -16,6 +16,7 @@
 #include "core/BaseDirectory.h"
 #include "core/FileLookup.h"
 #include "core/MainSettings.h"
+#include "core/Platform.h"
 #include "core/Prompt.h"
 #include "core/System.h"
 #include "core/TextEncoding.h"
@@ -112,10 +113,22 @@ void setIdentity(MapDocument* document, const QString& path) {
     Project_UpdateTitles(document);
 }
 
+// A file that may not be replaced (a folder, a pipe, a device, one the user may not write) is
+// refused before anything reads it for a backup or writes it: a copy of a pipe would wait for a
+// writer, one of a device such as /dev/zero would fill the disk.
+bool refusedForWriting(const QString& path) {
+    const QString reason = File_WriteRefusal(path);
+    if (reason.isEmpty()) return false;
+    Sys_Error("Unable to write \"%s\": %s", Text_ToWindows1251(path).constData(),
+              Text_ToWindows1251(reason).constData());
+    return true;
+}
+
 // A plugin's format writes the file by name: it is given the whole-file writer's temporary file,
 // which replaces the target only when the format succeeded and the file reached the disk, by the
-// rules of every file the program writes whole.
-template <typename Writer> bool writeReplacing(const QString& path, Writer&& write) {
+// rules of every file the program writes whole. A file put in place whose folder the disk did not
+// confirm is written all the same; *unconfirmed (when given) gets the line that says so.
+template <typename Writer> bool writeReplacing(const QString& path, Writer&& write, QString* unconfirmed) {
     cWholeFileWriter file(path);
     const QString tempPath = file.open() ? file.temporaryPath() : QString();
     if (tempPath.isEmpty()) {
@@ -128,28 +141,38 @@ template <typename Writer> bool writeReplacing(const QString& path, Writer&& wri
         const cLoggedFileName named(tempPath, path);
         if (!write(tempPath)) return false; // the temporary file goes with `file`
     }
-    if (!file.commit()) {
+    if (file.commit()) return true;
+    if (!file.placed()) {
         Sys_Error("Unable to write \"%s\": %s", Text_ToWindows1251(path).constData(),
                   Text_ToWindows1251(file.errorText()).constData());
         return false;
     }
+    const QString line =
+        QStringLiteral("can't confirm the folder of \"%1\" on the disk (%2)").arg(path, file.errorText());
+    Sys_Error("%s", Text_ToWindows1251(line).constData());
+    if (unconfirmed) *unconfirmed = line;
     return true;
 }
 
 bool runPluginExport(MapDocument* document, const QString& path, void* plugin, const QString& ext,
-                     MapFormatResult* result) {
+                     MapFormatResult* result, QString* unconfirmed) {
     // A file that cannot be written says so alone: no format was even asked.
     *result = MapFormatResult::Failed;
-    return writeReplacing(path, [&](const QString& tempPath) {
-        *result =
-            MapFormat_Run(MapFormatDirection::Export, plugin, ext, tempPath, Map_Handle(document->world));
-        return *result == MapFormatResult::Done;
-    });
+    return writeReplacing(
+        path,
+        [&](const QString& tempPath) {
+            *result =
+                MapFormat_Run(MapFormatDirection::Export, plugin, ext, tempPath, Map_Handle(document->world));
+            return *result == MapFormatResult::Done;
+        },
+        unconfirmed);
 }
 
-// The ".map" export itself, without touching the document's export state.
-bool exportFile(MapDocument* document, const QString& path, bool makeBackup) {
+// The ".map" export itself, without touching the document's export state; *unconfirmed as
+// writeReplacing's.
+bool exportFile(MapDocument* document, const QString& path, bool makeBackup, QString* unconfirmed) {
     Sys_ForgetFoundFiles(); // the file and its backup may land in a game folder
+    if (refusedForWriting(path)) return false;
     const QFileInfo file(path);
     std::unique_ptr<cWholeFileWriter> backup =
         makeBackup && file.exists() ? Project_StageBackup(file) : nullptr;
@@ -157,7 +180,7 @@ bool exportFile(MapDocument* document, const QString& path, bool makeBackup) {
     void* plugin = Project_PluginFor(document, &profileName, "writes");
     if (!plugin) return false;
     MapFormatResult result;
-    if (runPluginExport(document, path, plugin, QStringLiteral(".map"), &result)) {
+    if (runPluginExport(document, path, plugin, QStringLiteral(".map"), &result, unconfirmed)) {
         if (backup) Project_CommitBackup(std::move(backup), file);
         return true;
     }
@@ -188,20 +211,30 @@ bool readZmf(MapDocument* document, MapWorld* world, const QString& path) {
     return true;
 }
 
-// The writer replaces the target only when the new file is complete.
-bool writeZmf(MapDocument* document, const QString& path) {
+// The writer replaces the target only when the new file is complete; *unconfirmed as
+// writeReplacing's.
+bool writeZmf(MapDocument* document, const QString& path, QString* unconfirmed) {
     ProjectSerializer s;
     s.document = document;
     s.map = Map_Handle(document->world);
     s.path = path;
     s.writing = 1;
     s.exportPath = document->exportPath;
-    return Project_WriteFile(s);
+    const bool written = Project_WriteFile(s);
+    *unconfirmed = s.unconfirmed;
+    return written;
 }
 
 // A project file, or an import through the current profile's plugin (any plugin's format of the
 // extension when the profile's has none).
 bool readWorld(MapDocument* document, MapWorld* world, const QString& path) {
+    // Only a file is read (links followed): a read of a pipe would wait for a writer, one of a
+    // device might never end. A missing file fails at its open, as any.
+    if (QFileInfo::exists(path) && !Plat_IsRegularFile(QFile::encodeName(path).constData())) {
+        Sys_Error("can't read \"%s\" (%s)", Text_ToWindows1251(path).constData(),
+                  Plat_ErrorText(QFileInfo(path).isDir() ? EISDIR : ENOTSUP));
+        return false;
+    }
     if (Project_IsProjectFile(path)) return readZmf(document, world, path);
     const QString ext = lowerExtension(path);
     QString profileName;
@@ -434,44 +467,52 @@ bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, b
     const bool exists = file.exists();
     cWaitCursor cursor;
     Sys_ForgetFoundFiles(); // the file and its backup may land in a game folder
+    if (refusedForWriting(path)) return false;
     // Any other path, an autosave copy too: the remembered export path is confirmed before reuse.
     if (path != document->filePath) document->confirmExportPath = true;
     // The backup is copied before the save and replaces the older one only when the save succeeded.
     std::unique_ptr<cWholeFileWriter> backup = makeBackup && exists ? Project_StageBackup(file) : nullptr;
 
     bool written = false;
+    QString unconfirmed;
     if (Project_IsProjectFile(path)) {
-        written = writeZmf(document, path);
+        written = writeZmf(document, path, &unconfirmed);
     } else {
         QString profileName;
         void* plugin = Project_PluginFor(document, &profileName, "writes");
         if (!plugin) return false;
         MapFormatResult result;
-        written = runPluginExport(document, path, plugin, lowerExtension(path), &result);
+        written = runPluginExport(document, path, plugin, lowerExtension(path), &result, &unconfirmed);
         if (result == MapFormatResult::NoFormat)
             Sys_Error("map format is not supported (please save the project as either ZMF or any format "
                       "supported by %s plugin)",
                       Text_ToWindows1251(profileName).constData());
     }
     if (!written) return false;
+    // A file in place holds the map whether or not the disk confirmed its folder: the version it
+    // replaced is kept in the backup, and the map is saved.
     if (backup) Project_CommitBackup(std::move(backup), file);
     if (!keepIdentity) setIdentity(document, path);
+    // A copy (an autosave) leaves it to the console.
+    if (!unconfirmed.isEmpty() && !keepIdentity) Project_ReportUnconfirmedFile(nullptr, path, unconfirmed);
     return true;
 }
 
 bool Project_Export(MapDocument* document, const QString& path, bool makeBackup) {
     cWaitCursor cursor;
     document->exported = false;
-    if (!exportFile(document, path, makeBackup)) return false;
+    QString unconfirmed;
+    if (!exportFile(document, path, makeBackup, &unconfirmed)) return false;
     document->exportPath = path;
     document->confirmExportPath = false;
     document->exported = true;
+    if (!unconfirmed.isEmpty()) Project_ReportUnconfirmedFile(nullptr, path, unconfirmed);
     return true;
 }
 
 bool Project_ExportCopy(MapDocument* document, const QString& path) {
     cWaitCursor cursor;
-    return exportFile(document, path, false);
+    return exportFile(document, path, false, nullptr);
 }
 
 // ---- Close question and windows -------------------------------------------------------------------
@@ -552,6 +593,19 @@ void Project_ReportFileFailure(QWidget* parent, const QString& path, MapFileActi
     PromptDetails details;
     details.informative = reasons.join(QLatin1Char('\n'));
     Prompt_Question(parent, PromptIcon::Critical, text.arg(path), PromptButton::Ok, details);
+}
+
+void Project_ReportUnconfirmedFile(QWidget* parent, const QString& path, const QString& reasons) {
+    PromptDetails details;
+    details.informative = reasons;
+    Prompt_Question(parent, PromptIcon::Warning,
+                    QCoreApplication::translate(
+                        "MapDocument",
+                        "\"%1\" was written, but its folder could not be confirmed on the disk.\nThe file "
+                        "holds what was saved; should the system stop before the disk has the folder, the "
+                        "version it replaced may come back.")
+                        .arg(path),
+                    PromptButton::Ok, details);
 }
 
 void Project_SetModified(MapDocument* document) {

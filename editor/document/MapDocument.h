@@ -74,8 +74,11 @@ bool Project_New(MapDocument* document, bool askRoom = false);
 // file that cannot be read leaves the configuration current that was before.
 bool Project_Load(MapDocument* document, const QString& path, GameConfig* config);
 // Writes the map to path (".zmf" natively, else through the profile plugin's export formats).
-// The previous file is replaced only when the new one was written completely. With keepIdentity
-// the document keeps its path, title and modified state.
+// The previous file is replaced only when the new one was written completely; a pipe, a device or
+// a folder at the path is refused before anything reads or writes it. A file in place whose folder
+// the disk did not confirm is saved, with a warning (Project_ReportUnconfirmedFile; a copy made with
+// keepIdentity says it on the console alone). With keepIdentity the document keeps its path, title
+// and modified state.
 bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, bool keepIdentity);
 // Copies the existing file to its backup name; reports failure, which does not stop a save.
 bool Project_Backup(const QFileInfo& file);
@@ -87,6 +90,7 @@ bool Project_CommitBackup(std::unique_ptr<cWholeFileWriter> backup, const QFileI
 // The backup name of a file: zmf gives zmx, map gives max, zmx gives zmxx.
 QString Project_BackupPath(const QFileInfo& file);
 // Exports a ".map" file through the profile plugin's export formats; on success exportPath = path.
+// Refusals and a folder the disk did not confirm as Project_Save's.
 bool Project_Export(MapDocument* document, const QString& path, bool makeBackup);
 // "Save changes to %1?" when modified; false means cancel.
 bool Project_AskSaveChanges(MapDocument* document);
@@ -103,6 +107,11 @@ enum class MapFileAction : int32_t { Open, Save, Export };
 // with the reasons logged meanwhile (cLoggedErrors).
 void Project_ReportFileFailure(QWidget* parent, const QString& path, MapFileAction action,
                                const QStringList& reasons);
+// Warns the user that the file at path was written and holds what was saved, but that the disk did
+// not confirm its folder (its sync failed after the rename): a system crash before the disk has it
+// may bring back the version the file replaced. The reasons, as the writer logged them, go below.
+// The save stands: it is no failure, and the replaced version is kept as the backup.
+void Project_ReportUnconfirmedFile(QWidget* parent, const QString& path, const QString& reasons);
 
 // ---- Modified mark and titles --------------------------------------------------------------
 // Sets the modified flag and refreshes the window titles.

@@ -58,6 +58,9 @@ struct ProjectSerializer {
     MapWorld* world = nullptr; // the world the records go to or come from
     std::unordered_map<int32_t, GroupRecord*> groupsBySerial;
     std::unordered_set<const GroupRecord*> writtenGroups;
+    // After a write that put the file in place but whose folder the disk did not confirm: the line
+    // that said so; empty otherwise.
+    QString unconfirmed;
 };
 
 // Bytes left to read.

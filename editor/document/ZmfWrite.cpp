@@ -173,7 +173,15 @@ bool Project_WriteFile(ProjectSerializer& s) {
     if (complete && skippedGroups > 0) Sys_Printf("%i empty group(s) ignored", skippedGroups);
 
     cWholeFileWriter& file = *s.target;
-    const bool ok = complete && Project_FlushWrite(s) && file.commit();
+    const bool committed = complete && Project_FlushWrite(s) && file.commit();
+    // In place though the disk did not confirm its folder: the file holds the map, the save stands.
+    const bool ok = committed || file.placed();
+    s.unconfirmed.clear();
+    if (ok && !committed) {
+        s.unconfirmed = QStringLiteral("can't confirm the folder of \"%1\" on the disk (%2)")
+                            .arg(s.path, file.errorText());
+        Sys_Error("%s", Text_ToWindows1251(s.unconfirmed).constData());
+    }
     if (!ok) {
         file.cancel();
         // A record the pass refused names no system reason: the stream stopped on it.

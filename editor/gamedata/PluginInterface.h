@@ -356,7 +356,9 @@ typedef struct ProfileFuncs {
     /* Re-reads the named effect from the script file (the effect record's name field at offset
      * 0 serves as the name); 1 when found and parsed. */
     int32_t (*LoadShaderFromScript)(const char* scriptPath, const char* shaderName);
-    /* Rewrites the script file with the effect (and, with all, the effects linked after it). */
+    /* Rewrites the script file with the effect (and, with all, the effects linked after it). True
+     * once the new file is in place, also when the disk did not confirm its folder: Sys_Error then
+     * says why, which the editor tells the user. */
     bool (*WriteShaderScript)(const char* scriptPath, struct ShaderRecord* shader, bool all);
     /* Parses effect text into the effect (null: check only); errors go to the callback. */
     bool (*BuildSourceCode)(const char* text, struct ShaderRecord* shader, ShaderErrorFn onError,

@@ -21,6 +21,7 @@
 #include "views/Canvas.h"
 #include "dialogs/application/NamedDialogs.h"
 #include "core/TextEncoding.h"
+#include "dialogs/application/RunMapDialog.h"
 #include "dialogs/application/RunMapOutput.h"
 #include "document/MapDocument.h"
 #include "document/MapWorld.h"
@@ -71,6 +72,7 @@ void cMainWindow::closeEvent(QCloseEvent* event) {
     QStringList failures;
     writeSettings(&failures);
     saveCommandInterface(&failures);
+    if (runMapDialog) runMapDialog->saveAtExit(&failures);
     if (!failures.isEmpty())
         Prompt_Message(App_DialogParent(this), PromptIcon::Warning,
                        tr("These files could not be saved; each keeps what it held before:\n\n%1")

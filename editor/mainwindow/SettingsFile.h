@@ -65,15 +65,37 @@ QByteArray Settings_InFileOrder(const QByteArray& written);
 // Rewrites the file so. False when it could not be read or written.
 bool Settings_PutInFileOrder(const QString& path);
 // Writes the settings file at path with what write() sets, in file order, whole or not at all;
-// false with the reason in *error. The lines of the old file that the settings class would misread
-// are left out, each named once the file is written. The scratch copy it reads back is made in the
-// file's folder.
+// false with the reason in *error (the system's where the settings class failed to write). The
+// lines of the old file Settings_WithoutMalformedLines leaves out, and its comments (the settings
+// class writes none back), are named once the file is written. The scratch copy it reads back is
+// made in the file's folder.
 bool Settings_WriteWhole(const QString& path, const std::function<void(QSettings&)>& write, QString* error);
-// Reports every line of an INI file that the settings class would misread or drop (file, line
+// Reports every line of an INI file that Settings_WithoutMalformedLines leaves out (file, line
 // number and text). Returns the number reported.
 int32_t Settings_ReportMalformedLines(const QString& path);
-// The text without those lines (their numbers, from 1, appended to malformed when given).
-QByteArray Settings_WithoutMalformedLines(const QByteArray& text, QList<int32_t>* malformed);
+// A line of the settings file that a save does not carry over. Numbered as an editor shows it: by
+// "\n" line ends, or by "\r" ones in a file without "\n"; the parts of a line that a lone "\r" cuts
+// (each a line of its own to the settings class) share its number.
+struct SettingsFileLine {
+    enum Kind : uint8_t {
+        Malformed, // read otherwise than it looks, or with the lines after it
+        Repeated,  // its key is set again where the settings class takes the value from
+        Comment,   // read as nothing, and not written back
+    };
+    Kind kind;
+    int32_t number;
+    QByteArray text;
+};
+// The text with only the lines the settings class reads as they look, each on its own: cut where
+// the class cuts lines ("\n", "\r\n", a lone "\r"; a leading UTF-8 byte order mark skipped), a line
+// stays when it is blank, a comment, a whole section header, or a key whose name the class finds
+// again and whose value it reads from that line alone, as written in the class's own notation
+// (quotes, escapes, a backslash continuing the value on the next line). A quote left open, a ";"
+// outside quotes, a backslash before a character the class drops, bytes that are not UTF-8 leave a
+// line out; so does a key set again, where the class keeps the other value. A line left out does
+// not take the lines its backslash would continue it over with it. Those lines, and the comments,
+// are appended to left when given.
+QByteArray Settings_WithoutMalformedLines(const QByteArray& text, QList<SettingsFileLine>* left);
 // The texture quality 1..5 chosen for an amount of physical memory in MB.
 int32_t Settings_TextureQualityForMemory(uint64_t megabytes);
 // Physical memory in MB; 0 when unknown.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <sys/stat.h>
 #include <functional>
 
 #include "FileSizeLimit.h"
@@ -124,6 +125,44 @@ TEST(WholeFileWriter, ACopyTakesTheSourcesPermissionsAndAStagedOneWaitsForItsCom
     EXPECT_EQ(
         QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
         (QStringList{QStringLiteral("kept.txt"), QStringLiteral("new.txt"), QStringLiteral("source.txt")}));
+}
+
+// A save refused by the file saves of it are written to first (another save's under way, another
+// user's) names that file, which the user cannot otherwise see.
+TEST(WholeFileWriter, ASaveRefusedByAnotherSaveNamesItsFile) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("level.zmf");
+    writeAll(target, "old");
+    cWholeFileWriter first(target);
+    ASSERT_TRUE(first.open());
+    QString error;
+    EXPECT_FALSE(File_WriteWhole(target, "second", &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Device or resource busy"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("\"%1\"").arg(dir.filePath(".level.saving.zmf"))))
+        << error.toStdString();
+    // A refusal of the file itself says only that.
+    EXPECT_FALSE(File_WriteWhole(dir.path(), "text", &error));
+    EXPECT_EQ(error, QStringLiteral("Is a directory"));
+    EXPECT_EQ(File_WriteRefusal(dir.path()), QStringLiteral("Is a directory"));
+    EXPECT_TRUE(File_WriteRefusal(target).isEmpty());
+    first.write("first");
+    EXPECT_TRUE(first.commit());
+    EXPECT_TRUE(first.placed());
+    EXPECT_EQ(readAll(target), QByteArray("first"));
+}
+
+// A pipe or a device is never read as the source of a copy: a pipe would wait for a writer.
+TEST(WholeFileWriter, ACopyOfAPipeOrADeviceIsRefusedUnread) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("level.zmf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    for (const QString& source : {pipe, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(source.toStdString());
+        QString error;
+        EXPECT_FALSE(File_StageCopy(source, dir.filePath("level.zmx"), &error));
+        EXPECT_EQ(error, QStringLiteral("Operation not supported"));
+        EXPECT_FALSE(QFile::exists(dir.filePath("level.zmx")));
+    }
 }
 
 TEST(WholeFileWriter, ATargetThatCannotBeMadeSaysWhy) {

@@ -7,10 +7,14 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTreeWidget>
+#include <cerrno>
+#include <sys/stat.h>
 
 #include "../mainwindow/WindowFixture.h"
 #include "ConsoleCapture.h"
+#include "PipeReaderWatch.h"
 #include "Pk3Writer.h"
+#include "SyscallFault.h"
 #include "core/Prompt.h"
 #include "dialogs/editing/ShaderEditDialog.h"
 #include "dialogs/editing/ShaderEditScript.h"
@@ -196,6 +200,68 @@ TEST_F(ShaderEditWritingTest, AnUnwritableFileKeepsTheOldBytesAndTheEdit) {
     EXPECT_TRUE(dialog->edits.value(QStringLiteral("w/z")).text.contains(QStringLiteral("// z")));
     close(PromptButton::Discard);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// A script that went in place while the disk did not confirm its folder (the folder's sync alone
+// failed, after the rename) is saved: the file holds the edit, the backup the text it replaced, the
+// dialog closes, and the user is warned of the folder, not told that the write failed.
+TEST_F(ShaderEditWritingTest, AScriptInPlaceWhoseFolderIsNotConfirmedIsSavedWithItsBackup) {
+    edit(QStringLiteral("w/z"), QStringLiteral(" // z"));
+    QList<PromptRequest> asked;
+    {
+        cPromptScript prompts;
+        prompts.answerButton(PromptButton::Save);
+        // Two syncs go through: the staged backup's and the new script's own; the next, the
+        // folder's after the rename, fails.
+        const cSyscallFault failing(SyscallKind::Sync, EIO, path("game/baseq3/scripts").toStdString(), 1, 2);
+        dialog->btnClose->click();
+        EXPECT_EQ(failing.failed(), 1);
+        asked = prompts.asked;
+    }
+    QByteArray other = kOther;
+    EXPECT_EQ(readFile("game/baseq3/scripts/other.shader"), other.insert(other.indexOf('{') + 1, " // z"));
+    EXPECT_EQ(readFile("game/baseq3/scripts/other.shadex"), kOther);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->edits.isEmpty());
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1].icon, PromptIcon::Warning);
+    EXPECT_TRUE(asked[1].text.startsWith(
+        QStringLiteral("\"%1\" was written, but its folder could not be confirmed on the disk.")
+            .arg(path("game/baseq3/scripts/other.shader"))))
+        << asked[1].text.toStdString();
+    EXPECT_TRUE(asked[1].informative.contains(QStringLiteral("(Input/output error)")))
+        << asked[1].informative.toStdString();
+}
+
+// A pipe at the script's path is refused before anything reads it (the backup's copy, and the
+// writer, which reads the old text first, would wait on it): the write fails with the reason, and
+// the pipe, the edit and the dialog stay.
+TEST_F(ShaderEditWritingTest, APipeAtTheScriptsPathIsRefusedUnread) {
+    edit(QStringLiteral("w/z"), QStringLiteral(" // z"));
+    const QString script = path("game/baseq3/scripts/other.shader");
+    ASSERT_TRUE(QFile::remove(script));
+    ASSERT_EQ(mkfifo(QFile::encodeName(script).constData(), 0644), 0);
+    QList<PromptRequest> asked;
+    bool read = false;
+    {
+        const cPipeReaderWatch watch(script);
+        cPromptScript prompts;
+        prompts.answerButton(PromptButton::Save);
+        dialog->btnClose->click();
+        read = watch.seen();
+        asked = prompts.asked;
+    }
+    EXPECT_FALSE(read);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1].text, QStringLiteral("Couldn't write effect package:\n\n%1").arg(script));
+    EXPECT_EQ(asked[1].informative, QStringLiteral("Operation not supported"));
+    struct stat st;
+    ASSERT_EQ(lstat(QFile::encodeName(script).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(QFileInfo::exists(path("game/baseq3/scripts/other.shadex")));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->edits.contains(QStringLiteral("w/z")));
+    close(PromptButton::Discard);
 }
 
 // Discard writes nothing; package effects keep the edited text in memory; a new effect nothing

@@ -146,10 +146,13 @@ const char* const kExpectedFunctions[] = {
     "K_VectorTransformMulti",
     "K_WholeFileCancel",
     "K_WholeFileCommit",
+    "K_WholeFileCommitPlaced",
     "K_WholeFileError",
     "K_WholeFileOpen",
+    "K_WholeFileRefusal",
     "K_WholeFileSetMode",
     "K_WholeFileSync",
+    "K_WholeFileTemporaryName",
     "K_WholeFileTemporaryPath",
     "K_WholeFileWrite",
     "K_WriteFileWhole",
@@ -179,7 +182,7 @@ std::set<std::string> DefinedExports() {
 
 TEST(Exports, ExactlyTheLibraryFunctionsAndExceptionTypeInfo) {
     std::set<std::string> expected(std::begin(kExpectedFunctions), std::end(kExpectedFunctions));
-    ASSERT_EQ(expected.size(), 147u);
+    ASSERT_EQ(expected.size(), 150u);
     expected.insert("_ZTI10KException");
     expected.insert("_ZTS10KException");
 

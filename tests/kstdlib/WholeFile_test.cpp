@@ -22,48 +22,13 @@
 #include <iterator>
 
 #include "FileSizeLimit.h"
+#include "WholeFileFixture.h"
 #include "SyscallFault.h"
 #include "kstdlib/kprofile.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "(missing)";
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeAll(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> filesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-unsigned modeOf(const fs::path& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-class cScratch {
-public:
-    cScratch() {
-        char name[] = "/tmp/wholefile-XXXXXX";
-        m_path = mkdtemp(name);
-    }
-    ~cScratch() { fs::remove_all(m_path); }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using namespace wholefile;
 
 std::string newText() {
     std::string text;
@@ -165,6 +130,72 @@ TEST(WholeFile, AFailureAnywhereFailsTheSaveWithItsReasonAndKeepsTheOldFile) {
     }
 }
 
+// The rename is made safe by the folder's sync: its failure fails the save, though the new file is
+// in place then (the caller keeps the replaced version); a file system without the call, or a
+// read-only one, is no failure, nor is an interrupted write.
+TEST(WholeFile, TheFolderIsSyncedAndWhatIsNoFailureFailsNoSave) {
+    const std::string text = newText();
+    const struct {
+        const char* title;
+        SyscallKind kind;
+        int error;
+        int times;
+        int skip; // the calls that go through first: the file's own sync before the folder's
+        bool saved;
+    } cases[] = {
+        {"the folder's sync fails", SyscallKind::Sync, EIO, 1, 1, false},
+        {"the folder's sync on a full disk", SyscallKind::Sync, ENOSPC, 1, 1, false},
+        {"a folder that cannot be synced", SyscallKind::Sync, EINVAL, 1, 1, true},
+        {"a read-only file system's folder", SyscallKind::Sync, EROFS, 1, 1, true},
+        {"a write interrupted by a signal", SyscallKind::Write, EINTR, 3, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        cScratch dir;
+        const fs::path target = dir.path() / "level.map";
+        writeAll(target, "old text");
+        int error = 0;
+        bool placed = false;
+        bool saved = false;
+        {
+            const cSyscallFault failing(c.kind, c.error, dir.path().string(), c.times, c.skip);
+            KWholeFile* file = K_WholeFileOpen(target.c_str(), &error);
+            ASSERT_NE(file, nullptr);
+            EXPECT_TRUE(K_WholeFileWrite(file, text.data(), text.size()));
+            saved = K_WholeFileCommitPlaced(file, &error, &placed);
+            EXPECT_EQ(failing.failed(), c.times);
+        }
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(error, c.saved ? 0 : c.error) << std::strerror(error);
+        EXPECT_TRUE(placed);
+        EXPECT_EQ(readAll(target), text);
+        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.map"});
+    }
+}
+
+// A program the editor starts (the compiler, the game) inherits no temporary file: it would hold
+// the file, and its lock, open.
+TEST(WholeFile, TheTemporaryFileIsClosedInStartedPrograms) {
+    cScratch dir;
+    const fs::path target = dir.path() / "level.map";
+    writeAll(target, "old");
+    KWholeFile* file = K_WholeFileOpen(target.c_str(), nullptr);
+    ASSERT_NE(file, nullptr);
+    const std::string temporary = K_WholeFileTemporaryPath(file);
+    const auto flagsOfTemporary = [&] {
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code failed;
+            if (fs::read_symlink(entry.path(), failed) == temporary)
+                return fcntl(std::stoi(entry.path().filename().string()), F_GETFD);
+        }
+        return -1;
+    };
+    EXPECT_EQ(flagsOfTemporary() & FD_CLOEXEC, FD_CLOEXEC);
+    EXPECT_TRUE(K_WholeFileSync(file));
+    EXPECT_EQ(flagsOfTemporary() & FD_CLOEXEC, FD_CLOEXEC);
+    EXPECT_TRUE(K_WholeFileCommit(file, nullptr));
+}
+
 TEST(WholeFile, LinksAreWrittenThroughAndFilesTheUserMayNotWriteAreRefused) {
     struct Case {
         const char* title;
@@ -219,6 +250,18 @@ TEST(WholeFile, LinksAreWrittenThroughAndFilesTheUserMayNotWriteAreRefused) {
          EISDIR,
          nullptr,
          {"level.map"}},
+        // Refused before anything opens them: opening a pipe waits for a writer, a device may
+        // never end.
+        {"a pipe of that name",
+         [](const fs::path& dir) { mkfifo((dir / "level.map").c_str(), 0644); },
+         ENOTSUP,
+         nullptr,
+         {"level.map"}},
+        {"a link to an endless device",
+         [](const fs::path& dir) { fs::create_symlink("/dev/zero", dir / "level.map"); },
+         ENOTSUP,
+         nullptr,
+         {"level.map"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -229,6 +272,7 @@ TEST(WholeFile, LinksAreWrittenThroughAndFilesTheUserMayNotWriteAreRefused) {
         cScratch dir;
         c.setUp(dir.path());
         const bool wasLink = fs::is_symlink(dir.path() / "level.map");
+        EXPECT_EQ(K_WholeFileRefusal((dir.path() / "level.map").c_str()), c.error);
         int error = 0;
         const bool saved = K_WriteFileWhole((dir.path() / "level.map").c_str(), "new", 3, &error);
         EXPECT_EQ(saved, c.error == 0);
@@ -258,22 +302,16 @@ TEST(WholeFile, AnOrdinaryUserIsRefusedWhatTheSystemRefuses) {
         chmod(file.c_str(), c.mode);
         (void)!chown(file.c_str(), 65534, 65534);
     }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
-        int failures = 0;
+    const int failures = runAs(User{65534, 65534, {}}, [&] {
+        int failed = 0;
         for (const auto& c : cases) {
             int error = 0;
             const bool saved = K_WriteFileWhole((dir.path() / c.name).c_str(), "new", 3, &error);
-            if (saved != (c.error == 0) || error != c.error) ++failures;
+            if (saved != (c.error == 0) || error != c.error) ++failed;
         }
-        _exit(failures);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return failed;
+    });
+    EXPECT_EQ(failures, 0);
     EXPECT_EQ(readAll(dir.path() / "mine.map"), "new");
     EXPECT_EQ(readAll(dir.path() / "read-only.map"), "old");
 }
@@ -375,10 +413,23 @@ TEST(WholeFile, AWriterThatFillsTheTemporaryFileByNameIsSyncedAndPutInPlace) {
     const fs::path target = dir.path() / "level.map";
     writeAll(target, "old");
     chmod(target.c_str(), 0640);
+    enum class Fill { InPlace, WholeFileCall, OwnRename };
     const struct {
         const char* title;
-        bool replaceByName; // the writer puts a file of its own at the name (written whole in turn)
-    } cases[] = {{"written in place", false}, {"replaced by name", true}};
+        Fill fill;
+    } cases[] = {{"written in place", Fill::InPlace},
+                 {"saved whole by name (a plugin's writer)", Fill::WholeFileCall},
+                 {"replaced by a rename of the writer's own", Fill::OwnRename}};
+    const auto fillByName = [&](const std::string& temporary, const std::string& text, Fill fill) {
+        if (fill == Fill::WholeFileCall)
+            return K_WriteFileWhole(temporary.c_str(), text.data(), text.size(), nullptr);
+        if (fill == Fill::InPlace) {
+            writeAll(temporary, text);
+            return true;
+        }
+        writeAll(dir.path() / "own", text);
+        return rename((dir.path() / "own").c_str(), temporary.c_str()) == 0;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         const std::string before = readAll(target);
@@ -386,10 +437,7 @@ TEST(WholeFile, AWriterThatFillsTheTemporaryFileByNameIsSyncedAndPutInPlace) {
         ASSERT_NE(file, nullptr);
         const std::string temporary = K_WholeFileTemporaryPath(file);
         EXPECT_EQ(fs::path(temporary).parent_path(), dir.path());
-        if (c.replaceByName)
-            ASSERT_TRUE(K_WriteFileWhole(temporary.c_str(), c.title, std::strlen(c.title), nullptr));
-        else
-            writeAll(temporary, c.title);
+        ASSERT_TRUE(fillByName(temporary, c.title, c.fill));
         {
             // Its sync is this writer's too: a failure there fails the save.
             const cSyscallFault failing(SyscallKind::Sync, EIO, dir.path().string(), 1);
@@ -398,12 +446,18 @@ TEST(WholeFile, AWriterThatFillsTheTemporaryFileByNameIsSyncedAndPutInPlace) {
             EXPECT_EQ(error, EIO);
         }
         EXPECT_EQ(readAll(target), before);
+        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.map"});
+
         file = K_WholeFileOpen(target.c_str(), nullptr);
         const std::string again = K_WholeFileTemporaryPath(file);
-        if (c.replaceByName)
-            ASSERT_TRUE(K_WriteFileWhole(again.c_str(), c.title, std::strlen(c.title), nullptr));
-        else
-            writeAll(again, c.title);
+        ASSERT_TRUE(fillByName(again, c.title, c.fill));
+        // Filled by the writer of this process, the file is still the save's, locked: a second
+        // save is refused rather than taking it for a leftover.
+        if (c.fill != Fill::OwnRename) {
+            int busy = 0;
+            EXPECT_FALSE(K_WriteFileWhole(target.c_str(), "second", 6, &busy));
+            EXPECT_EQ(busy, EBUSY);
+        }
         EXPECT_TRUE(K_WholeFileCommit(file, nullptr));
         EXPECT_EQ(readAll(target), c.title);
         EXPECT_EQ(modeOf(target), 0640u);

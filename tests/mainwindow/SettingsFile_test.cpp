@@ -3,12 +3,16 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cmath>
+#include <optional>
 
 #include "ConsoleCapture.h"
 #include "FileSizeLimit.h"
+#include "SyscallFault.h"
 #include "WindowFixture.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SettingsFile.h"
@@ -412,6 +416,193 @@ TEST_F(SettingsFileTest, ALineTheSettingsClassReadsOtherwiseIsDroppedByNameAndTh
         EXPECT_EQ(readUserFile(), first);
         EXPECT_FALSE(warned(QStringLiteral("malformed"))) << console->lines.join("\n").toStdString();
         QFile::remove(userFile());
+    }
+}
+
+// A hand-edited file the settings class would read otherwise than it looks: each line it would
+// misread, or not write back, is named; every setting after it keeps its value in what the program
+// reads and in the saved file; and a second save writes the same bytes.
+TEST_F(SettingsFileTest, AHandEditedFileKeepsOrNamesEveryLine) {
+    const QByteArray later = "UndoLevels=20\n[View2D]\nGridDefaultSize=64\n";
+    const struct {
+        const char* what;
+        QByteArray text;
+        QStringList named; // "line: what: text"
+        QByteArray gone;   // in the saved file no more
+        const char* key = nullptr;
+        const char* value = nullptr; // of a key kept as written
+    } cases[] = {
+        {"a stray quote would run the value on over the lines after",
+         "[General]\nNote=\"a stray quote\n" + later,
+         {"2: malformed line dropped: Note=\"a stray quote"},
+         "stray"},
+        {"a lone carriage return ends a line",
+         "[General]\nNote=kept\rjust words\n" + later,
+         {"2: malformed line dropped: just words"},
+         "words",
+         "Note",
+         "kept"},
+        {"a file of carriage returns alone is read line by line",
+         QByteArray("[General]\nNote=\"a stray quote\n" + later).replace('\n', '\r'),
+         {"2: malformed line dropped: Note=\"a stray quote"},
+         "stray"},
+        {"a \";\" cuts the value",
+         "[General]\nServer=http://host:8080/a;b\n" + later,
+         {"2: malformed line dropped: Server=http://host:8080/a;b"},
+         "8080"},
+        {"a \";\" within quotes is the value's",
+         "[General]\nServer=\"http://host:8080/a;b\"\n" + later,
+         {},
+         "",
+         "Server",
+         "http://host:8080/a;b"},
+        {"a byte order mark before the first header",
+         "\xEF\xBB\xBF[View2D]\nGridDefaultSize=64\n[General]\nUndoLevels=20\n",
+         {},
+         "\xEF\xBB\xBF"},
+        {"a backslash before a letter the settings class drops",
+         "[General]\nDir=C:\\maps\\dm1\n" + later,
+         {"2: malformed line dropped: Dir=C:\\maps\\dm1"},
+         "dm1"},
+        {"an escaped backslash at the end continues no line",
+         "[General]\nDir=C:\\\\\n[Broken\n" + later,
+         {"3: malformed line dropped: [Broken"},
+         "Broken",
+         "Dir",
+         "C:\\"},
+        {"bytes that are not UTF-8",
+         "[General]\nNote=caf\xE9\n" + later,
+         {"2: malformed line dropped: Note=caf"},
+         "caf"},
+        {"a key set again later",
+         "[General]\nUndoLevels=10\n[View2D]\nGridDefaultSize=64\n[General]\nUndoLevels=20\n",
+         {"2: repeated key dropped: UndoLevels=10"},
+         "UndoLevels=10"},
+        {"a key filed by its name under another group",
+         "[General]\nView2D\\GridDefaultSize=64\nUndoLevels=20\n",
+         {},
+         ""},
+        // Sections are read in the order of their names: [View2D] after the top level.
+        {"a key set again in a section read earlier",
+         "[View2D]\nGridDefaultSize=64\n[General]\nView2D\\GridDefaultSize=32\nUndoLevels=20\n",
+         {"4: repeated key dropped: View2D\\GridDefaultSize=32"},
+         "GridDefaultSize=32"},
+        {"a bad line does not carry the line after into its value",
+         "[General]\nNote=\"a \\\n" + later,
+         {"2: malformed line dropped: Note=\"a \\"},
+         "Note="},
+        {"a comment", "; set by hand\n[General]\n" + later, {"1: comment dropped: ; set by hand"}, "by hand"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        read(c.text);
+        EXPECT_EQ(window->settings.UndoLevels, 20);
+        EXPECT_EQ(window->settings.GridDefaultSize, 64);
+        console->clear();
+        if (!window->writeSettings()) {
+            ADD_FAILURE() << "not saved: " << console->lines.join("\n").toStdString();
+            continue;
+        }
+        const QString all = console->lines.join("\n");
+        for (const QString& named : c.named)
+            EXPECT_TRUE(warned((userFile() + ':' + named).toHtmlEscaped())) << named.toStdString() << "\n"
+                                                                            << all.toStdString();
+        EXPECT_EQ(console->lines.filter(QStringLiteral("dropped")).size(), c.named.size())
+            << all.toStdString();
+        const QByteArray first = readUserFile();
+        EXPECT_EQ(lineOf(first, "General", "UndoLevels"), "20");
+        EXPECT_EQ(lineOf(first, "View2D", "GridDefaultSize"), "64");
+        if (!c.gone.isEmpty()) {
+            EXPECT_FALSE(first.contains(c.gone)) << first.constData();
+        }
+        if (c.key) {
+            EXPECT_EQ(QSettings(userFile(), QSettings::IniFormat).value(c.key).toString(), c.value)
+                << first.constData();
+        }
+
+        console->clear();
+        window->setDefaultSettings();
+        window->readSettings();
+        EXPECT_EQ(window->settings.UndoLevels, 20);
+        EXPECT_EQ(window->settings.GridDefaultSize, 64);
+        ASSERT_TRUE(window->writeSettings());
+        EXPECT_EQ(readUserFile(), first);
+        EXPECT_TRUE(console->lines.filter(QStringLiteral("dropped")).isEmpty())
+            << console->lines.join("\n").toStdString();
+        QFile::remove(userFile());
+    }
+}
+
+// Lines mixed at random of the characters the settings class reads specially: what is kept of them
+// reads without a format error, swallows no line after them, and has nothing more to leave out.
+TEST_F(SettingsFileTest, WhatIsKeptOfAnyLinesCostsNoLaterSetting) {
+    const char alphabet[] = {'a', 'b', '=', '"', ';', '\\', '\r', '\n', '[',
+                             ']', ' ', '/', '%', ',', '#',  'x',  '0'};
+    uint32_t seed = 20240611;
+    const auto random = [&seed](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int32_t round = 0; round < 400; ++round) {
+        QByteArray lines;
+        for (uint32_t i = random(48); i > 0; --i)
+            lines += alphabet[random(sizeof alphabet)];
+        SCOPED_TRACE(QByteArray(lines).replace('\r', "<CR>").replace('\n', "<LF>").constData());
+        const QByteArray text = "[General]\n" + lines + "\n\n[General]\nLater=kept\n[Group]\nOther=1\n";
+        const QByteArray kept = Settings_WithoutMalformedLines(text, nullptr);
+        // A name of its own each time: the settings class caches what it read by the file's name.
+        const QString path = folder.filePath(QStringLiteral("kept%1.ini").arg(round));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(kept);
+        }
+        {
+            QSettings file(path, QSettings::IniFormat);
+            EXPECT_EQ(file.status(), QSettings::NoError) << kept.constData();
+            EXPECT_EQ(file.value("Later").toString(), "kept");
+            EXPECT_EQ(file.value("Group/Other").toString(), "1");
+        }
+        EXPECT_EQ(Settings_WithoutMalformedLines(kept, nullptr), kept);
+        QFile::remove(path);
+    }
+}
+
+// The settings class keeps no reason when its own write of the scratch copy fails, nor is one kept
+// when that copy cannot be renamed for its read-back: the save names the system's, and the file
+// stays as it was.
+TEST_F(SettingsFileTest, AFailureOfTheSettingsClassNamesTheSystemsReason) {
+    const struct {
+        SyscallKind kind;
+        int error;
+        int skip; // calls that go through first
+        const char* reason;
+    } cases[] = {
+        {SyscallKind::Write, ENOSPC, 0, "No space left on device"},
+        // The settings class's own rename of its file goes through.
+        {SyscallKind::Rename, EXDEV, 1, "Invalid cross-device link"},
+    };
+    const QByteArray old = "[General]\nUndoLevels=20\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SyscallKind_Name(c.kind));
+        writeUserFile(old);
+        std::optional<cSyscallFault> failing;
+        QString error;
+        EXPECT_FALSE(Settings_WriteWhole(
+            userFile(),
+            [&](QSettings& file) {
+                file.setValue("UndoLevels", 30);
+                // From here on, in the scratch copy's folder alone: the settings class writes its
+                // file there, and the copy is renamed there for its read-back.
+                failing.emplace(c.kind, c.error, QFileInfo(file.fileName()).absolutePath().toStdString(), 0,
+                                c.skip);
+            },
+            &error));
+        EXPECT_GE(failing ? failing->failed() : 0, 1);
+        failing.reset();
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_EQ(readUserFile(), old);
+        EXPECT_EQ(settingsFolderEntries(), QStringList{"KDKSettings.ini"});
     }
 }
 

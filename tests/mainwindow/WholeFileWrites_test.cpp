@@ -14,11 +14,13 @@
 
 #include "ConsoleCapture.h"
 #include "FileSizeLimit.h"
+#include "PipeReaderWatch.h"
 #include "SyscallFault.h"
 #include "WindowFixture.h"
 #include "core/Prompt.h"
 #include "core/System.h"
 #include "dialogs/application/RunConfig.h"
+#include "dialogs/application/RunMapDialog.h"
 #include "dialogs/application/RunMapOutput.h"
 #include "document/MapDocument.h"
 #include "gamedata/GameConfig.h"
@@ -295,15 +297,209 @@ TEST_F(WholeFileWritesTest, LinksAreWrittenThroughAndFilesTheUserMayNotWriteAreR
     EXPECT_TRUE(window.close());
 }
 
-// At exit the console goes with the window: the settings, game configurations and language files
-// that could not be written are told in a message, and each keeps what it held.
+// A save whose file went in place while the disk did not confirm its folder (the folder's sync
+// alone failed, after the rename) stands: the file holds the new map, the backup the version it
+// replaced, the map counts as saved or exported, and the user is warned of the folder, not told
+// that the save failed.
+TEST_F(WholeFileWritesTest, AFileInPlaceWhoseFolderIsNotConfirmedIsSavedWithItsBackup) {
+    setUpLevel();
+    cConsoleCapture console;
+    cMainWindow window(WindowMode::Interactive);
+    MapDocument* document = openLevel(window, true);
+    ASSERT_NE(document, nullptr);
+
+    const struct Route {
+        const char* title;
+        const char* file;
+        const char* backup;
+        std::function<void()> write;
+        const char* whole; // what the new file holds
+        std::function<void()> checkSaved;
+        // The syncs under the folder that go through before the folder's own after the rename: the
+        // staged backup's and the new file's (twice for the export: the plugin syncs the file it
+        // writes, the editor once more).
+        int syncsBefore;
+    } routes[] = {
+        {"project", "work/level.zmf", "work/level.zmx",
+         [&] {
+             Project_SetModified(document);
+             window.cmdFileSaveAs();
+         },
+         "ZQMF",
+         [&] {
+             EXPECT_FALSE(document->modified);
+             EXPECT_EQ(document->filePath, path("work/level.zmf"));
+         },
+         2},
+        {"map export", "work/export.map", "work/export.max", [&] { window.cmdFileExport(); },
+         "\"classname\" \"worldspawn\"",
+         [&] {
+             EXPECT_TRUE(document->exported);
+             EXPECT_EQ(document->exportPath, path("work/export.map"));
+         },
+         3},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.title);
+        const QByteArray replaced = oldText(route.file);
+        writeFile(route.file, replaced);
+        writeFile(route.backup, "an older backup");
+        QList<PromptRequest> asked;
+        {
+            cPromptScript prompts;
+            prompts.answerText(path(route.file));
+            // The folder's sync after the rename fails, once; the backup is put in place after it.
+            const cSyscallFault failing(SyscallKind::Sync, EIO, path("work").toStdString(), 1,
+                                        route.syncsBefore);
+            route.write();
+            EXPECT_EQ(failing.failed(), 1);
+            asked = prompts.asked;
+        }
+        EXPECT_TRUE(readFile(route.file).contains(route.whole));
+        EXPECT_EQ(readFile(route.backup), replaced);
+        route.checkSaved();
+        QString told;
+        for (const PromptRequest& request : asked) {
+            told += request.text + '\n' + request.informative + '\n';
+            EXPECT_NE(request.icon, PromptIcon::Critical) << request.text.toStdString();
+        }
+        EXPECT_TRUE(told.contains(
+            QStringLiteral("\"%1\" was written, but its folder could not be confirmed on the disk")
+                .arg(path(route.file))))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("(Input/output error)"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("could not be saved"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("could not be exported"))) << told.toStdString();
+    }
+    document->modified = false;
+    EXPECT_TRUE(window.close());
+}
+
+// A pipe or a device at the path of a save is refused before anything reads or writes it: the copy
+// for the backup would wait on a pipe until some program wrote to it, and read a device such as
+// /dev/zero until the disk was full. The save fails with the reason; the path stays as it was.
+TEST_F(WholeFileWritesTest, APipeOrADeviceAtThePathIsRefusedBeforeAnythingReadsIt) {
+    setUpLevel();
+    cConsoleCapture console;
+    cMainWindow window(WindowMode::Interactive);
+    MapDocument* document = openLevel(window, true);
+    ASSERT_NE(document, nullptr);
+
+    const struct Route {
+        const char* title;
+        const char* file;
+        const char* backup;
+        std::function<void()> write;
+        const char* failure;
+    } routes[] = {
+        {"project", "work/level.zmf", "work/level.zmx",
+         [&] {
+             Project_SetModified(document);
+             window.cmdFileSaveAs();
+         },
+         "could not be saved"},
+        {"map export", "work/export.map", "work/export.max", [&] { window.cmdFileExport(); },
+         "could not be exported"},
+    };
+    const struct Case {
+        const char* title;
+        bool pipe; // else a link to /dev/zero
+    } cases[] = {{"a pipe", true}, {"a link to a device", false}};
+    for (const Route& route : routes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(route.title) + ", " + c.title);
+            const QString file = path(route.file);
+            QFile::remove(file);
+            QFile::remove(path(route.backup));
+            if (c.pipe)
+                ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+            else
+                ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file));
+            console.clear();
+            QString told;
+            bool read = false;
+            {
+                // A copy of the device would stop at the limit rather than fill the disk.
+                const cFileSizeLimit limit(1 << 20);
+                std::unique_ptr<cPipeReaderWatch> watch;
+                if (c.pipe) watch = std::make_unique<cPipeReaderWatch>(file);
+                cPromptScript prompts;
+                prompts.answerText(file);
+                route.write();
+                read = watch && watch->seen();
+                for (const PromptRequest& request : prompts.asked)
+                    told += request.text + '\n' + request.informative + '\n';
+            }
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(told.contains(QLatin1String(route.failure))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral(": Operation not supported"))) << told.toStdString();
+            // Nothing was copied for a backup, not even the part a copy reads before it fails.
+            const QString logged = console.lines.join('\n');
+            EXPECT_FALSE(logged.contains(QStringLiteral("backup"))) << logged.toStdString();
+            struct stat st;
+            ASSERT_EQ(lstat(QFile::encodeName(file).constData(), &st), 0);
+            if (c.pipe)
+                EXPECT_TRUE(S_ISFIFO(st.st_mode));
+            else
+                EXPECT_EQ(QFileInfo(file).symLinkTarget(), QStringLiteral("/dev/zero"));
+            EXPECT_FALSE(QFileInfo::exists(path(route.backup)));
+            if (route.title == std::string("project")) {
+                EXPECT_TRUE(document->modified);
+            }
+            QFile::remove(file);
+        }
+    }
+    // No temporary file is left beside any of them.
+    for (const QString& name : QDir(path("work")).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
+    document->modified = false;
+    EXPECT_TRUE(window.close());
+}
+
+// A pipe opened as a map is refused with the reason, unread: the program would wait on it.
+TEST_F(WholeFileWritesTest, APipeIsNotOpenedAsAMap) {
+    setUpLevel();
+    cConsoleCapture console;
+    cMainWindow window(WindowMode::Interactive);
+    window.show();
+    for (const char* name : {"work/pipe.zmf", "work/pipe.map"}) {
+        SCOPED_TRACE(name);
+        const QString file = path(name);
+        ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+        QString told;
+        MapDocument* opened = nullptr;
+        bool read = false;
+        {
+            const cPipeReaderWatch watch(file);
+            cPromptScript prompts;
+            opened = window.openFile(file);
+            read = watch.seen();
+            for (const PromptRequest& request : prompts.asked)
+                told += request.text + '\n' + request.informative + '\n';
+        }
+        EXPECT_EQ(opened, nullptr);
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(told.contains(QStringLiteral("could not be opened"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("(Operation not supported)"))) << told.toStdString();
+    }
+    EXPECT_TRUE(window.close());
+}
+
+// At exit the console goes with the window: the settings, game configurations, run configurations
+// and language files that could not be written are told in a message, and each keeps what it held.
 TEST_F(WholeFileWritesTest, FilesThatCannotBeWrittenAtExitAreTold) {
     setUpLevel();
     writeFile("config/zarv/KDKSettings.ini", "[General]\nUndoLevels=40\n");
     writeFile("config/zarv/KDKLanguage.ini", "[General]\nLanguage=en\n");
+    const QByteArray runConfigs("[Config0]\nTitle=Kept\n");
+    writeFile("config/zarv/KDKRunCfg.ini", runConfigs);
     const QByteArray configs = readFile("config/zarv/KDKGameCfg.ini");
     auto window = std::make_unique<cMainWindow>(WindowMode::Interactive);
     window->show();
+    // A run configuration changed, as its list editor leaves it when its own save failed there.
+    ASSERT_NE(window->runMapDialog, nullptr);
+    ASSERT_FALSE(window->runMapDialog->configurations().isEmpty());
+    window->runMapDialog->configurations().first()->Title = QStringLiteral("Changed");
     cPromptScript prompts;
     {
         const cSyscallFault failing(SyscallKind::Sync, EIO, path("config").toStdString());
@@ -314,7 +510,7 @@ TEST_F(WholeFileWritesTest, FilesThatCannotBeWrittenAtExitAreTold) {
         told << request.text + '\n' + request.informative;
     const QString all = told.join('\n');
     const QString exitMessage = told.filter(QStringLiteral("could not be saved")).join('\n');
-    for (const char* file : {"KDKSettings.ini", "KDKGameCfg.ini", "KDKLanguage.ini"})
+    for (const char* file : {"KDKSettings.ini", "KDKGameCfg.ini", "KDKRunCfg.ini", "KDKLanguage.ini"})
         EXPECT_TRUE(exitMessage.contains(QStringLiteral("%1 (Input/output error)").arg(configFile(file))))
             << file << "\n"
             << all.toStdString();
@@ -322,6 +518,7 @@ TEST_F(WholeFileWritesTest, FilesThatCannotBeWrittenAtExitAreTold) {
     EXPECT_EQ(readFile("config/zarv/KDKSettings.ini"), QByteArray("[General]\nUndoLevels=40\n"));
     EXPECT_EQ(readFile("config/zarv/KDKLanguage.ini"), QByteArray("[General]\nLanguage=en\n"));
     EXPECT_EQ(readFile("config/zarv/KDKGameCfg.ini"), configs);
+    EXPECT_EQ(readFile("config/zarv/KDKRunCfg.ini"), runConfigs);
 }
 
 } // namespace

@@ -41,6 +41,10 @@ void Eng_Warning(const char* format, ...) {
     FORMAT_LINE(line, format);
     Sys_Warning("%s", line);
 }
+void Eng_Error(const char* format, ...) {
+    FORMAT_LINE(line, format);
+    Sys_Error("%s", line);
+}
 void* Eng_TempBuffer(int32_t index, uint64_t size) {
     return TempBuffer_GetSpace(uint32_t(index), size);
 }

@@ -163,6 +163,13 @@ bool cRunMapDialog::saveConfigurationsTelling() {
     return false;
 }
 
+void cRunMapDialog::saveAtExit(QStringList* failures) {
+    if (!saveConfigurations() && !m_file.failedFile().isEmpty())
+        failures->append(QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(m_file.failedFile()),
+                                                       m_file.failureReason()));
+    m_savePath.clear();
+}
+
 // ---- Mode, configuration and profile ------------------------------------------------------------
 
 void cRunMapDialog::setExpertMode(bool expert) {

@@ -69,6 +69,10 @@ public:
     bool saveConfigurations();
     // saveConfigurations, and a failure told in a message box over the dialog.
     bool saveConfigurationsTelling();
+    // The last save, as the program closes: a failure is added to *failures ("file (reason)") for
+    // the one message the window shows then, and nothing is saved after it, unheard, as the dialog
+    // goes.
+    void saveAtExit(QStringList* failures);
     // Source and destination of a copy or rename typed into one field.
     static void parseSourceDestination(const QString& text, QString* source, QString* destination);
 

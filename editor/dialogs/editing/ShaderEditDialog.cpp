@@ -485,18 +485,34 @@ bool cShaderEditDialog::writeEffectFile(const QString& path, ShaderRecord* head,
     if (!funcs || !funcs->WriteShaderScript) return false;
     const QFileInfo file(path);
     Sys_ForgetFoundFiles(); // the script and its backup lie in a game folder
-    // Without a program that keeps the preferences nothing is backed up.
-    const MainSettings* settings = Sys_MutableSettings();
-    // The backup is copied first and replaces the older one only once the script is written.
-    std::unique_ptr<cWholeFileWriter> backup =
-        settings && settings->BackupFiles && file.exists() ? Project_StageBackup(file) : nullptr;
-    const cPluginCallScope scope(false);
-    const QByteArray bytes = path.toLocal8Bit();
-    if (funcs->WriteShaderScript(bytes.constData(), head, wholeChain)) {
-        if (backup) Project_CommitBackup(std::move(backup), file);
-        return true;
+    // A pipe or a device (or a folder) is refused before the backup's copy reads it: the copy would
+    // wait for a writer, or never end.
+    PromptDetails details;
+    details.informative = File_WriteRefusal(path);
+    if (details.informative.isEmpty()) {
+        // Without a program that keeps the preferences nothing is backed up.
+        const MainSettings* settings = Sys_MutableSettings();
+        // The backup is copied first and replaces the older one only once the script is written.
+        std::unique_ptr<cWholeFileWriter> backup =
+            settings && settings->BackupFiles && file.exists() ? Project_StageBackup(file) : nullptr;
+        bool written = false;
+        QStringList unconfirmed; // the plugin's word that the disk did not confirm the folder
+        {
+            const cPluginCallScope scope(false);
+            const cLoggedErrors logged;
+            const QByteArray bytes = path.toLocal8Bit();
+            written = funcs->WriteShaderScript(bytes.constData(), head, wholeChain);
+            unconfirmed = logged.lines;
+        }
+        if (written) {
+            if (backup) Project_CommitBackup(std::move(backup), file);
+            if (!unconfirmed.isEmpty())
+                Project_ReportUnconfirmedFile(parentWidget(), path, unconfirmed.join(QLatin1Char('\n')));
+            return true;
+        }
     }
-    Prompt_Message(parentWidget(), PromptIcon::Warning, tr("Couldn't write effect package:\n\n%1").arg(path));
+    Prompt_Question(parentWidget(), PromptIcon::Warning, tr("Couldn't write effect package:\n\n%1").arg(path),
+                    PromptButton::Ok, details);
     return false;
 }
 

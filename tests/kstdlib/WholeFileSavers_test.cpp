@@ -1,0 +1,282 @@
+// One saver of a file at a time: a save holds its temporary file locked from its creation until
+// the file is in place, so a second save of the same file, in this process or another, by this
+// user or another, is refused with its reason and never disturbs the first. Files a team shares
+// keep the team's group.
+#include "kstdlib/kfile.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "WholeFileFixture.h"
+
+namespace {
+
+using namespace wholefile;
+
+// Where many saves are quick: a memory file system when there is one (the race is in the names,
+// not on the disk).
+const char* quickFolder() {
+    return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+}
+
+// Saves of one file through the calls, stopped at a phase so that another save can come in.
+enum class Phase { Opened, Written, Synced };
+
+struct HeldSave {
+    KWholeFile* file = nullptr;
+    bool hold(const fs::path& target, const std::string& text, Phase phase) {
+        file = K_WholeFileOpen(target.c_str(), nullptr);
+        if (!file) return false;
+        if (phase == Phase::Opened) return true;
+        if (!K_WholeFileWrite(file, text.data(), text.size())) return false;
+        return phase == Phase::Written || K_WholeFileSync(file);
+    }
+};
+
+TEST(WholeFileSavers, ASecondSaveWhileOneIsUnderWayIsRefusedAtEveryPhaseOfTheFirst) {
+    const struct {
+        const char* title;
+        Phase phase;
+    } phases[] = {
+        {"opened", Phase::Opened}, {"written", Phase::Written}, {"synced, not yet renamed", Phase::Synced}};
+    for (const auto& p : phases) {
+        for (const bool otherProcess : {false, true}) {
+            SCOPED_TRACE(std::string(p.title) + (otherProcess ? ", a second program" : ", this program"));
+            cScratch dir;
+            const fs::path target = dir.path() / "level.map";
+            writeAll(target, "old");
+            chmod(target.c_str(), 0640);
+            HeldSave first;
+            ASSERT_TRUE(first.hold(target, "first save", p.phase));
+            const auto secondSave = [&] {
+                int error = 0;
+                const bool saved = K_WriteFileWhole(target.c_str(), "second save", 11, &error);
+                return saved ? 0 : error;
+            };
+            const int refused = otherProcess ? inChild(secondSave) : secondSave();
+            EXPECT_EQ(refused, EBUSY) << std::strerror(refused);
+            EXPECT_EQ(readAll(target), "old");
+            if (p.phase == Phase::Opened) {
+                ASSERT_TRUE(K_WholeFileWrite(first.file, "first save", 10));
+            }
+            int error = 0;
+            EXPECT_TRUE(K_WholeFileCommit(first.file, &error)) << std::strerror(error);
+            EXPECT_EQ(readAll(target), "first save");
+            EXPECT_EQ(modeOf(target), 0640u);
+            EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.map"});
+            // Once the first is in place, the next save goes through.
+            EXPECT_EQ(secondSave(), 0);
+            EXPECT_EQ(readAll(target), "second save");
+        }
+    }
+}
+
+// A version of the file that says whose save it was and checks itself whole.
+std::string version(int saver, int save) {
+    const int size = 1 + (saver * 7919 + save * 104729) % 9000;
+    std::string text = "saver " + std::to_string(saver) + " save " + std::to_string(save) + "\n";
+    for (int i = 0; i < size; ++i)
+        text += char('a' + (saver * 7 + save + i) % 26);
+    return text + "\nend\n";
+}
+
+// The saver and save of a whole version; {-1, -1} for anything else (torn, mixed, empty).
+std::pair<int, int> versionOf(const std::string& text) {
+    int saver = -1, save = -1;
+    if (std::sscanf(text.c_str(), "saver %d save %d", &saver, &save) != 2) return {-1, -1};
+    if (saver < 0 || save < 0 || text != version(saver, save)) return {-1, -1};
+    return {saver, save};
+}
+
+TEST(WholeFileSavers, TwoProgramsSavingOneFileThousandsOfTimesEachKeepItWhole) {
+    constexpr int kSaves = 3000;
+    cScratch dir(quickFolder());
+    cScratch logs;
+    const fs::path target = dir.path() / "level.map";
+    writeAll(target, version(0, 0));
+    chmod(target.c_str(), 0640);
+
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> savers;
+    for (int saver = 1; saver <= 2; ++saver) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(gate[1]);
+            char go = 0;
+            (void)!read(gate[0], &go, 1);
+            // One line a save: its number and the errno it failed with (0: saved).
+            FILE* log = std::fopen((logs.path() / std::to_string(saver)).c_str(), "w");
+            for (int save = 1; save <= kSaves; ++save) {
+                const std::string text = version(saver, save);
+                int error = 0;
+                if (K_WriteFileWhole(target.c_str(), text.data(), text.size(), &error)) error = 0;
+                std::fprintf(log, "%d %d\n", save, error);
+            }
+            std::fclose(log);
+            _exit(0);
+        }
+        savers.push_back(child);
+    }
+    close(gate[0]);
+    close(gate[1]); // both start now
+
+    // Read the file all along, as a game or a sync tool would.
+    std::set<std::pair<int, int>> seen;
+    int reads = 0, torn = 0, wrongMode = 0;
+    for (int running = 2; running > 0;) {
+        const int fd = open(target.c_str(), O_RDONLY);
+        if (fd >= 0) {
+            struct stat st;
+            if (fstat(fd, &st) == 0 && (st.st_mode & 07777) != 0640) ++wrongMode;
+            std::string text;
+            char block[4096];
+            for (ssize_t n; (n = read(fd, block, sizeof block)) > 0;)
+                text.append(block, size_t(n));
+            close(fd);
+            ++reads;
+            const auto v = versionOf(text);
+            if (v.first < 0)
+                ++torn;
+            else
+                seen.insert(v);
+        } else {
+            ++torn; // the file is never missing
+        }
+        running = 0;
+        for (const pid_t child : savers)
+            if (waitpid(child, nullptr, WNOHANG) == 0) ++running;
+    }
+
+    std::set<std::pair<int, int>> saved{{0, 0}};
+    std::map<int, int> reasons; // errno: failed saves
+    for (int saver = 1; saver <= 2; ++saver) {
+        FILE* log = std::fopen((logs.path() / std::to_string(saver)).c_str(), "r");
+        ASSERT_NE(log, nullptr);
+        int save = 0, error = 0, lines = 0;
+        while (std::fscanf(log, "%d %d", &save, &error) == 2) {
+            ++lines;
+            if (error == 0)
+                saved.insert({saver, save});
+            else
+                ++reasons[error];
+        }
+        std::fclose(log);
+        EXPECT_EQ(lines, kSaves) << "saver " << saver;
+    }
+    const std::string tally = std::to_string(reads) + " reads, " + std::to_string(saved.size() - 1) + " of " +
+                              std::to_string(2 * kSaves) + " saves saved";
+    std::printf("%s\n", tally.c_str());
+    SCOPED_TRACE(tally);
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(wrongMode, 0);
+    // Every failure is the refusal of a second saver; every version read was one whose save said
+    // it was saved.
+    for (const auto& [error, count] : reasons)
+        EXPECT_EQ(error, EBUSY) << count << " saves failed with " << std::strerror(error);
+    for (const auto& v : seen)
+        EXPECT_TRUE(saved.count(v)) << "read saver " << v.first << " save " << v.second << ", which failed";
+    const auto last = versionOf(readAll(target));
+    EXPECT_TRUE(saved.count(last)) << "saver " << last.first << " save " << last.second;
+    EXPECT_GT(saved.size(), size_t(kSaves)); // most saves went through
+    EXPECT_EQ(modeOf(target), 0640u);
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.map"});
+}
+
+// Another user's save cannot be locked from here (its temporary file is the other user's): it is
+// taken for a live save, and this save is refused, never clearing it.
+TEST(WholeFileSavers, AnotherUsersSaveIsRefusedNotCleared) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to become other users";
+    const User nobody{65534, 65534, {}};
+    const User designer{4001, 4001, {}};
+    const struct {
+        const char* title;
+        mode_t folderMode;
+        bool live; // the superuser's save under way; else a leftover of nobody's killed save
+        int error;
+    } cases[] = {
+        {"a live save of the superuser's, in a folder open to all", 0777, true, EACCES},
+        {"a leftover of another user's, in a folder open to all", 0777, false, EACCES},
+        {"a leftover of another user's, in a sticky folder", 01777, false, EACCES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        cScratch dir;
+        chmod(dir.path().c_str(), c.folderMode);
+        const fs::path target = dir.path() / "level.map";
+        writeAll(target, "old");
+        chmod(target.c_str(), 0666);
+        char name[4096];
+        ASSERT_GT(K_WholeFileTemporaryName(target.c_str(), name, sizeof name), 0u);
+        const fs::path temporary = name;
+        HeldSave live;
+        if (c.live) {
+            ASSERT_TRUE(live.hold(target, "the superuser's save", Phase::Written));
+        } else {
+            EXPECT_EQ(runAs(nobody,
+                            [&] {
+                                writeAll(temporary, "killed midway");
+                                return chmod(temporary.c_str(), 0600) == 0 ? 0 : 1;
+                            }),
+                      0);
+        }
+        const User& saver = c.live ? nobody : designer;
+        const int refused = runAs(saver, [&] {
+            int error = 0;
+            return K_WriteFileWhole(target.c_str(), "another save", 12, &error) ? 0 : error;
+        });
+        EXPECT_EQ(refused, c.error) << std::strerror(refused);
+        EXPECT_EQ(readAll(target), "old");
+        EXPECT_TRUE(fs::exists(temporary));
+        if (c.live) {
+            int error = 0;
+            EXPECT_TRUE(K_WholeFileCommit(live.file, &error)) << std::strerror(error);
+            EXPECT_EQ(readAll(target), "the superuser's save");
+        }
+    }
+}
+
+// A file a team shares (its group's, writable by the group, in the group's folder) stays the
+// team's when a member saves it, so that its owner and the rest of the team save it after.
+TEST(WholeFileSavers, ATeamsFileKeepsItsGroupWhenAMemberSavesIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to become other users";
+    constexpr gid_t kTeam = 4242;
+    const User owner{4001, 4001, {kTeam}};
+    const User member{4002, 4002, {kTeam}};
+    cScratch dir;
+    ASSERT_EQ(chown(dir.path().c_str(), 0, kTeam), 0);
+    chmod(dir.path().c_str(), 0775);
+    const fs::path target = dir.path() / "level.map";
+    writeAll(target, "the owner's");
+    ASSERT_EQ(chown(target.c_str(), owner.uid, kTeam), 0);
+    chmod(target.c_str(), 0664);
+    for (const User* saver : {&member, &owner, &member}) {
+        SCOPED_TRACE("saved by user " + std::to_string(saver->uid));
+        const std::string text = "saved by " + std::to_string(saver->uid);
+        const int result = runAs(*saver, [&] {
+            int error = 0;
+            return K_WriteFileWhole(target.c_str(), text.data(), text.size(), &error) ? 0 : error;
+        });
+        EXPECT_EQ(result, 0) << std::strerror(result);
+        EXPECT_EQ(readAll(target), text);
+        struct stat st;
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_gid, kTeam);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+    }
+}
+
+} // namespace
