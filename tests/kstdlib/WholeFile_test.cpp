@@ -173,6 +173,30 @@ TEST(WholeFile, TheFolderIsSyncedAndWhatIsNoFailureFailsNoSave) {
     }
 }
 
+// A folder its owner may write and enter but not read (mode 0300) cannot be opened to sync: the
+// rename is made safe by syncing the file system the file is on, and the save stands.
+TEST(WholeFile, AFolderThatCannotBeReadIsConfirmedThroughItsFileSystem) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to become another user";
+    cScratch dir;
+    chmod(dir.path().c_str(), 0711);
+    const fs::path folder = dir.path() / "drop";
+    fs::create_directory(folder);
+    writeAll(folder / "level.map", "old");
+    (void)!chown(folder.c_str(), 65534, 65534);
+    (void)!chown((folder / "level.map").c_str(), 65534, 65534);
+    chmod(folder.c_str(), 0300);
+    const int error = runAs(User{65534, 65534, {}}, [&] {
+        int failed = 0;
+        bool placed = false;
+        KWholeFile* file = K_WholeFileOpen((folder / "level.map").c_str(), &failed);
+        if (!file) return failed;
+        K_WholeFileWrite(file, "new", 3);
+        return K_WholeFileCommitPlaced(file, &failed, &placed) && placed ? 0 : failed ? failed : 99;
+    });
+    EXPECT_EQ(error, 0) << std::strerror(error);
+    EXPECT_EQ(readAll(folder / "level.map"), "new");
+}
+
 // A program the editor starts (the compiler, the game) inherits no temporary file: it would hold
 // the file, and its lock, open.
 TEST(WholeFile, TheTemporaryFileIsClosedInStartedPrograms) {
