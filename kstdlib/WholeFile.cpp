@@ -451,9 +451,10 @@ size_t K_WholeFileTemporaryName(const char* path, char* buffer, size_t size) {
     return name.size();
 }
 
-bool K_WriteFileWhole(const char* path, const void* data, size_t size, int* error) {
+bool K_WriteFileWholePlaced(const char* path, const void* data, size_t size, int* error, bool* placed) {
     int ignored = 0;
     if (!error) error = &ignored;
+    if (placed) *placed = false;
     KWholeFile* file = K_WholeFileOpen(path, error);
     if (!file) return false;
     if (!K_WholeFileWrite(file, data, size)) {
@@ -461,5 +462,9 @@ bool K_WriteFileWhole(const char* path, const void* data, size_t size, int* erro
         K_WholeFileCancel(file);
         return false;
     }
-    return K_WholeFileCommit(file, error);
+    return K_WholeFileCommitPlaced(file, error, placed);
+}
+
+bool K_WriteFileWhole(const char* path, const void* data, size_t size, int* error) {
+    return K_WriteFileWholePlaced(path, data, size, error, nullptr);
 }

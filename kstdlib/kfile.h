@@ -58,4 +58,7 @@ KSTDLIB_API int K_WholeFileRefusal(const char* path);
 KSTDLIB_API size_t K_WholeFileTemporaryName(const char* path, char* buffer, size_t size);
 // The whole of `data` as the file at `path`, by the rules above.
 KSTDLIB_API bool K_WriteFileWhole(const char* path, const void* data, size_t size, int* error);
+// The same, telling in *placed whether the file is in place, as K_WholeFileCommitPlaced does.
+KSTDLIB_API bool K_WriteFileWholePlaced(const char* path, const void* data, size_t size, int* error,
+                                        bool* placed);
 KSTDLIB_END

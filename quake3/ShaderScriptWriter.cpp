@@ -213,13 +213,7 @@ bool WriteShaderScript(const char* scriptPath, ShaderRecord* list, bool all) {
     Eng_VerbosePrintf("Writing: \"%s\"", scriptPath);
     int error = 0;
     bool placed = false;
-    KWholeFile* file = K_WholeFileOpen(scriptPath, &error);
-    if (file && !K_WholeFileWrite(file, out.data(), out.size())) {
-        error = K_WholeFileError(file);
-        K_WholeFileCancel(file);
-        file = nullptr;
-    }
-    const bool confirmed = file && K_WholeFileCommitPlaced(file, &error, &placed);
+    const bool confirmed = K_WriteFileWholePlaced(scriptPath, out.data(), out.size(), &error, &placed);
     if (!placed) {
         Eng_Warning("can't write \"%s\" (%s)", scriptPath, std::strerror(error));
         return false;

@@ -156,6 +156,7 @@ const char* const kExpectedFunctions[] = {
     "K_WholeFileTemporaryPath",
     "K_WholeFileWrite",
     "K_WriteFileWhole",
+    "K_WriteFileWholePlaced",
     "K_WritePrivateProfileInt",
     "K_WritePrivateProfileString",
     "va",
@@ -182,7 +183,7 @@ std::set<std::string> DefinedExports() {
 
 TEST(Exports, ExactlyTheLibraryFunctionsAndExceptionTypeInfo) {
     std::set<std::string> expected(std::begin(kExpectedFunctions), std::end(kExpectedFunctions));
-    ASSERT_EQ(expected.size(), 150u);
+    ASSERT_EQ(expected.size(), 151u);
     expected.insert("_ZTI10KException");
     expected.insert("_ZTS10KException");
 
