@@ -49,6 +49,13 @@ protected:
         QDir().mkpath(path("work/real"));
         ASSERT_TRUE(QFile::copy(kSampleMap, path("work/level.map")));
     }
+    // The project's Save As as the user starts it, the map changed first (the name is the prompts').
+    static std::function<void()> saveProjectAs(cMainWindow& window, MapDocument* document) {
+        return [&window, document] {
+            Project_SetModified(document);
+            window.cmdFileSaveAs();
+        };
+    }
     // The window shown with work/level.map open.
     MapDocument* openLevel(cMainWindow& window, bool backups) {
         window.show();
@@ -77,10 +84,7 @@ TEST_F(WholeFileWritesTest, AFullDiskFailsTheWriteSaysWhyAndKeepsTheOldFiles) {
         {"project",
          {path("work/level.zmf"), path("work/level.zmx")},
          path("work/level.zmf"),
-         [&] {
-             Project_SetModified(document);
-             window.cmdFileSaveAs();
-         },
+         saveProjectAs(window, document),
          [&] {
              EXPECT_FALSE(document->modified);
              EXPECT_GT(QFileInfo(path("work/level.zmf")).size(), qint64(kLimit));
@@ -224,12 +228,7 @@ TEST_F(WholeFileWritesTest, LinksAreWrittenThroughAndFilesTheUserMayNotWriteAreR
         std::function<void()> write;
         const char* whole; // what the written file holds
     } routes[] = {
-        {"project", "work/saved.zmf",
-         [&] {
-             Project_SetModified(document);
-             window.cmdFileSaveAs();
-         },
-         "ZQMF"},
+        {"project", "work/saved.zmf", saveProjectAs(window, document), "ZQMF"},
         {"map export", "work/export.map", [&] { window.cmdFileExport(); }, "\"classname\" \"worldspawn\""},
     };
     enum class Kind { Link, ReadOnly, OtherUser, Mode };
@@ -320,12 +319,7 @@ TEST_F(WholeFileWritesTest, AFileInPlaceWhoseFolderIsNotConfirmedIsSavedWithItsB
         // writes, the editor once more).
         int syncsBefore;
     } routes[] = {
-        {"project", "work/level.zmf", "work/level.zmx",
-         [&] {
-             Project_SetModified(document);
-             window.cmdFileSaveAs();
-         },
-         "ZQMF",
+        {"project", "work/level.zmf", "work/level.zmx", saveProjectAs(window, document), "ZQMF",
          [&] {
              EXPECT_FALSE(document->modified);
              EXPECT_EQ(document->filePath, path("work/level.zmf"));
@@ -392,11 +386,7 @@ TEST_F(WholeFileWritesTest, APipeOrADeviceAtThePathIsRefusedBeforeAnythingReadsI
         std::function<void()> write;
         const char* failure;
     } routes[] = {
-        {"project", "work/level.zmf", "work/level.zmx",
-         [&] {
-             Project_SetModified(document);
-             window.cmdFileSaveAs();
-         },
+        {"project", "work/level.zmf", "work/level.zmx", saveProjectAs(window, document),
          "could not be saved"},
         {"map export", "work/export.map", "work/export.max", [&] { window.cmdFileExport(); },
          "could not be exported"},
