@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "kstdlib/TextCopy.h"
 #include "kstdlib/kfile.h"
@@ -191,10 +192,18 @@ bool WriteProfile(const KPrivateProfile* profile, FILE* file) {
 } // namespace
 
 KPrivateProfile* K_LoadPrivateProfile(const char* fileName) {
-    FILE* file = fileName ? fopen(fileName, "r") : nullptr;
+    // Only a regular file is read: a pipe would wait for a writer, a device may never end.
+    int error = EINVAL;
+    const int fd = fileName ? K_OpenFileForReading(fileName, &error) : -1;
+    FILE* file = fd >= 0 ? fdopen(fd, "r") : nullptr;
     if (!file) {
-        if (!fileName) errno = EINVAL;
+        if (fd >= 0) {
+            error = errno;
+            close(fd);
+        }
+        errno = error;
         perror("K_LoadPrivateProfile::fopen");
+        errno = error;
         return nullptr;
     }
     auto* profile = static_cast<KPrivateProfile*>(calloc(1, sizeof(KPrivateProfile)));

@@ -9,7 +9,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@ struct KWholeFile {
     std::string temporary; // beside it
     int fd = -1;           // open and locked from its creation until it is in place
     int error = 0;
+    bool locked = true;     // false on a file system without locks: the temporary name is ours alone
     bool named = false;     // handed out by name: a writer of its own may have filled it
     bool synced = false;    // synced; still open and locked
     bool keepMode = false;  // the target exists: its mode, owner and group stay
@@ -80,15 +83,37 @@ int writeRefusal(const std::string& path, const struct stat& st) {
 }
 
 // ".level.saving.map" beside "level.map": the suffix is kept for writers that go by it, the dot
-// hides it, and the name is the same at every save of that file.
-std::string temporaryFor(const std::string& target) {
+// hides it, and the name is the same at every save of that file. `mark` ("-Xy3k9Q", a save's own
+// name) follows ".saving".
+std::string temporaryFor(const std::string& target, const std::string& mark = std::string()) {
     std::string name = nameOf(target);
     const size_t dot = name.rfind('.');
     std::string base = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
     const std::string suffix = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
-    const size_t room = NAME_MAX - suffix.size() - sizeof(".saving");
+    const size_t room = NAME_MAX - suffix.size() - mark.size() - sizeof(".saving");
     if (base.size() > room) base.resize(room);
-    return folderOf(target) + "/." + base + ".saving" + suffix;
+    return folderOf(target) + "/." + base + ".saving" + mark + suffix;
+}
+
+// "-" and six letters or digits, new at each call.
+std::string uniqueMark() {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6];
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        static unsigned counter = 0;
+        struct timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^
+                            (static_cast<unsigned long>(getpid()) << 20) ^ (++counter * 2654435761u);
+        for (unsigned char& byte : bytes) {
+            byte = static_cast<unsigned char>(mix);
+            mix = mix * 6364136223846793005ul + 1442695040888963407ul;
+        }
+    }
+    std::string mark = "-";
+    for (const unsigned char byte : bytes)
+        mark += kLetters[byte % (sizeof kLetters - 1)];
+    return mark;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -102,17 +127,22 @@ bool stillAt(int fd, const std::string& path) {
     return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && sameFile(held, named);
 }
 
-// Takes the lock that makes this the one save of the file; a file system without locks has no
-// second saver to keep out.
+// Takes the lock that makes this the one save of the file: EBUSY while another save holds it.
 int lockFile(int fd) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-    if (errno == ENOLCK || errno == EINVAL) return 0;
     return errno == EWOULDBLOCK ? EBUSY : errno;
+}
+
+// What a file system without locks (some network and FUSE ones) answers a lock with.
+bool noLocks(int code) {
+    return code == ENOLCK || code == EINVAL || code == EOPNOTSUPP;
 }
 
 // Clears a temporary file a killed save left at `path`. A file of that name is another save's
 // while its lock is held; one this process cannot open for writing and lock (another user's, a
 // network folder's) may be a live save too, and is never cleared: its errno refuses this save.
+// ENOLCK: the file system has no locks, so a leftover cannot be told from a live save. EEXIST:
+// not a file (a folder), which no save leaves and none clears.
 int clearLeftover(const std::string& path) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
@@ -126,7 +156,8 @@ int clearLeftover(const std::string& path) {
         old = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     // Gone since, or a link put there: look again.
     if (old < 0) return errno == ENOENT || errno == ELOOP ? EAGAIN : errno;
-    int code = flock(old, LOCK_EX | LOCK_NB) == 0 ? 0 : errno == EWOULDBLOCK ? EBUSY : errno;
+    int code = lockFile(old);
+    if (noLocks(code)) code = ENOLCK;
     // Unlinked while held: the save that cleared it is the only one that may.
     if (!code && !stillAt(old, path)) code = EAGAIN;
     if (!code && unlink(path.c_str()) != 0 && errno != ENOENT) code = errno;
@@ -134,9 +165,37 @@ int clearLeftover(const std::string& path) {
     return code;
 }
 
-// A temporary file of our own, locked, clearing one a killed save left; one that another save
-// holds is left to it.
-int makeTemporary(const std::string& path, mode_t mode, int* error) {
+// On a file system without locks a leftover cannot be told from a live save: the save writes to
+// a name of its own, made anew, which no other save touches. With `refused` set (the fixed name is
+// another user's, which could not be tried for a lock) that holds only where a lock of our own
+// fails too: elsewhere the save is refused with it.
+int makeUnlocked(KWholeFile* file, mode_t mode, int refused, int* error) {
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const std::string path = temporaryFor(file->target, uniqueMark());
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            *error = errno;
+            return -1;
+        }
+        if (refused && !noLocks(lockFile(fd))) {
+            unlink(path.c_str());
+            close(fd);
+            *error = refused;
+            return -1;
+        }
+        file->temporary = path;
+        file->locked = false;
+        return fd;
+    }
+    *error = EEXIST;
+    return -1;
+}
+
+// A temporary file of our own at the fixed name, locked, clearing one a killed save left; one that
+// another save holds is left to it.
+int makeTemporary(KWholeFile* file, mode_t mode, int* error) {
+    const std::string& path = file->temporary;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
@@ -145,7 +204,10 @@ int makeTemporary(const std::string& path, mode_t mode, int* error) {
             int code = lockFile(fd);
             if (!code && !stillAt(fd, path)) code = EAGAIN;
             if (!code) return fd;
+            // Unlocked, the fixed name would stop every save after a killed one.
+            if (noLocks(code) && stillAt(fd, path)) unlink(path.c_str());
             close(fd);
+            if (noLocks(code)) return makeUnlocked(file, mode, 0, error);
             if (code != EAGAIN) {
                 *error = code;
                 return -1;
@@ -157,6 +219,8 @@ int makeTemporary(const std::string& path, mode_t mode, int* error) {
             return -1;
         }
         const int code = clearLeftover(path);
+        if (code == ENOLCK) return makeUnlocked(file, mode, 0, error);
+        if (code == EACCES || code == EPERM) return makeUnlocked(file, mode, code, error);
         if (code && code != EAGAIN) {
             *error = code;
             return -1;
@@ -277,7 +341,7 @@ KWholeFile* K_WholeFileOpen(const char* path, int* error) {
     file->temporary = temporaryFor(file->target);
     // A new file gets what the user's mask leaves of rw for all, as any new file would; a
     // replaced one gets its mode at the sync, and nobody else may read the bytes before that.
-    file->fd = makeTemporary(file->temporary, file->keepMode ? 0600 : 0666, error);
+    file->fd = makeTemporary(file, file->keepMode ? 0600 : 0666, error);
     if (file->fd < 0) {
         delete file;
         return nullptr;
@@ -326,7 +390,7 @@ static bool takeOverNamed(KWholeFile* file) {
     if (sameFile(mine, named)) return true;
     const int fd = open(file->temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(file, errno);
-    int code = lockFile(fd);
+    int code = file->locked ? lockFile(fd) : 0;
     // Taken by another save as a leftover in between: that save's file is left to it.
     if (!code && !stillAt(fd, file->temporary)) code = EBUSY;
     if (code) {
@@ -349,15 +413,21 @@ bool K_WholeFileSync(KWholeFile* file) {
         // The owner first: a change of owner or group may clear the set-id bits the mode restores.
         // The superuser keeps the replaced file's owner and group; another user its group where
         // the system lets it (a member of the group), so a file a team shares stays the team's.
+        mode_t mode = file->mode;
         if (file->keepMode) {
             struct stat st;
             if (geteuid() == 0)
                 (void)!fchown(file->fd, file->owner, file->group);
             else if (fstat(file->fd, &st) == 0 && st.st_gid != file->group)
                 (void)!fchown(file->fd, static_cast<uid_t>(-1), file->group);
+            // A group that could not be kept (the user's own, or the folder's) gets no more than
+            // everyone: the group bits of a 0640 file would let it read what only the old group
+            // could.
+            if (fstat(file->fd, &st) != 0) return fail(file, errno);
+            if (st.st_gid != file->group) mode = (mode & ~mode_t(070)) | (mode & (mode << 3) & 070);
         }
         if (file->keepMode || file->modeGiven)
-            if (fchmod(file->fd, file->mode) != 0) return fail(file, errno);
+            if (fchmod(file->fd, mode) != 0) return fail(file, errno);
     }
     // A close reports what a network file system could not write back: a second descriptor of the
     // file is closed now, checked, and the first keeps the lock until the file is in place.
@@ -417,9 +487,9 @@ void K_WholeFileCancel(KWholeFile* file) {
     forgetNamed(file);
     // Unlinked while still locked, so no other save takes it for a leftover meanwhile; a file
     // filled inside another save's is that save's to drop. One a writer put at the name in place of
-    // ours goes as a leftover would, unless another save holds it.
+    // ours goes as a leftover would, unless another save holds it; at a name of our own, it goes.
     if (!file->inside) {
-        if (file->fd >= 0 && stillAt(file->fd, file->temporary))
+        if ((file->fd >= 0 && stillAt(file->fd, file->temporary)) || (file->named && !file->locked))
             unlink(file->temporary.c_str());
         else if (file->named)
             clearLeftover(file->temporary);
@@ -467,4 +537,33 @@ bool K_WriteFileWholePlaced(const char* path, const void* data, size_t size, int
 
 bool K_WriteFileWhole(const char* path, const void* data, size_t size, int* error) {
     return K_WriteFileWholePlaced(path, data, size, error, nullptr);
+}
+
+int K_OpenFileForReading(const char* path, int* error) {
+    int ignored = 0;
+    if (!error) error = &ignored;
+    if (!path || !*path) {
+        *error = ENOENT;
+        return -1;
+    }
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno;
+        return -1;
+    }
+    struct stat st;
+    int code = fstat(fd, &st) != 0    ? errno
+               : S_ISDIR(st.st_mode)  ? EISDIR
+               : !S_ISREG(st.st_mode) ? ENOTSUP
+                                      : 0;
+    if (!code) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) code = errno;
+    }
+    if (code) {
+        close(fd);
+        *error = code;
+        return -1;
+    }
+    return fd;
 }

@@ -3,13 +3,19 @@
 // renamed over it, and the folder is synced after. A failed write, sync, close or rename fails the
 // save with the system's errno and leaves the old file as it was. A symbolic link is written
 // through (the link stays, the file it names gets the bytes), a file the user may not write is
-// refused (EACCES), a replaced file keeps its mode and, where the system lets the user, its group.
+// refused (EACCES), a replaced file keeps its mode and, where the system lets the user, its group;
+// where it does not, the group the file gets has no more rights than everyone (0640 becomes 0600).
 // A folder or a device at the path is refused (EISDIR, ENOTSUP): they are not files to replace.
 //
 // One saver of a file at a time: the temporary file has a fixed name per target and is held
 // locked from its creation until it is in place, so a second save of the file is refused (EBUSY)
 // while one is under way. One a killed save left is cleared by the next save of that file; one
-// this process cannot open and lock (another user's) is never cleared, and refuses the save.
+// this process cannot open and lock (another user's) is never cleared, and refuses the save
+// (EACCES); a folder or anything else not a file at that name refuses it too (EEXIST).
+// A file system without locks (flock answers ENOLCK, EINVAL or EOPNOTSUPP) cannot tell a killed
+// save's file from a live one: there each save writes to a name of its own, made anew
+// (".level.saving-Xy3k9Q.map"), so no file left at any name stops a save, none is cleared, and
+// two saves of one file are not kept apart (each puts a whole file in place).
 #pragma once
 
 #include <stddef.h>
@@ -28,7 +34,8 @@ KSTDLIB_BEGIN
 KSTDLIB_API KWholeFile* K_WholeFileOpen(const char* path, int* error);
 // Appends bytes; false once any write failed (every later call fails with the first error).
 KSTDLIB_API bool K_WholeFileWrite(KWholeFile* file, const void* data, size_t size);
-// The temporary file's path, for a writer that fills it by name instead (it is synced by name too).
+// The temporary file's path, for a writer that fills it by name instead (it is synced by name too):
+// the fixed name, or the save's own on a file system without locks.
 KSTDLIB_API const char* K_WholeFileTemporaryPath(KWholeFile* file);
 // The permission bits the file gets in place of the replaced file's mode (or the new file's usual
 // one), as a copy takes its source's.
@@ -53,12 +60,19 @@ KSTDLIB_API int K_WholeFileError(const KWholeFile* file);
 // a save of it is refused with: EISDIR, ENOTSUP (a pipe, a device), EACCES, ELOOP. Nothing is
 // opened, so a pipe or a device is refused before anything reads or writes it.
 KSTDLIB_API int K_WholeFileRefusal(const char* path);
-// The temporary file saves of `path` write first (links followed), into buffer; its length, or 0
-// when it does not fit. A save refused by that file (another save's, another user's) names it.
+// The fixed temporary file saves of `path` write first (links followed), into buffer; its length,
+// or 0 when it does not fit. A save refused by that file (another save's, another user's, a
+// folder) names it.
 KSTDLIB_API size_t K_WholeFileTemporaryName(const char* path, char* buffer, size_t size);
 // The whole of `data` as the file at `path`, by the rules above.
 KSTDLIB_API bool K_WriteFileWhole(const char* path, const void* data, size_t size, int* error);
 // The same, telling in *placed whether the file is in place, as K_WholeFileCommitPlaced does.
 KSTDLIB_API bool K_WriteFileWholePlaced(const char* path, const void* data, size_t size, int* error,
                                         bool* placed);
+// A descriptor for reading the file at `path` (links followed) when it is a regular file; -1 with
+// *error set otherwise: EISDIR for a folder, ENOTSUP for a pipe, a device or a socket, else the
+// system's errno. The open does not wait (a pipe with no writer would block it) and the test is
+// made on the descriptor that is then read, so a pipe put at the name after a look is never read.
+// The descriptor blocks again once checked, and is closed in started programs.
+KSTDLIB_API int K_OpenFileForReading(const char* path, int* error);
 KSTDLIB_END

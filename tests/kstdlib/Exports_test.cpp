@@ -79,6 +79,7 @@ const char* const kExpectedFunctions[] = {
     "K_Noise4f",
     "K_NormalizeAngle",
     "K_NormalizeAngles",
+    "K_OpenFileForReading",
     "K_PackBytes2",
     "K_PackBytes4",
     "K_Pathcmp",
@@ -183,7 +184,7 @@ std::set<std::string> DefinedExports() {
 
 TEST(Exports, ExactlyTheLibraryFunctionsAndExceptionTypeInfo) {
     std::set<std::string> expected(std::begin(kExpectedFunctions), std::end(kExpectedFunctions));
-    ASSERT_EQ(expected.size(), 151u);
+    ASSERT_EQ(expected.size(), 152u);
     expected.insert("_ZTI10KException");
     expected.insert("_ZTS10KException");
 

@@ -1,7 +1,8 @@
 // What the whole-file tests share: files read and written plainly, a scratch folder, and a child
-// process that runs as another user.
+// process that runs as another user or within a time bound.
 #pragma once
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <grp.h>
@@ -70,6 +71,25 @@ inline int inChild(const std::function<int()>& body) {
     if (child == 0) _exit(body());
     int status = 0;
     waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+}
+
+// The same, bounded: a child still running after `seconds` (a call that waits for a pipe's writer,
+// a read of an endless device) is killed and 103 returned, so that such a fault fails at once
+// instead of holding the suite to its time limit.
+inline int inChildWithin(int seconds, const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child < 0) return 101;
+    if (child == 0) _exit(body());
+    int status = 0;
+    for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; waited += 10) {
+        if (waited >= seconds * 1000) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return 103;
+        }
+        usleep(10000);
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
 }
 

@@ -83,6 +83,36 @@ TEST(WholeFileSavers, ASecondSaveWhileOneIsUnderWayIsRefusedAtEveryPhaseOfTheFir
     }
 }
 
+// A writer of this program may put a file of its own at the name it was handed (written whole and
+// renamed over it): the save takes that file over locked, so that from then until it is in place a
+// second save, here or in another program, is refused rather than taking it for a leftover.
+TEST(WholeFileSavers, AFileAWriterRenamedOverTheHandedOutNameIsHeldLikeTheSavesOwn) {
+    cScratch dir;
+    const fs::path target = dir.path() / "level.map";
+    writeAll(target, "old");
+    KWholeFile* file = K_WholeFileOpen(target.c_str(), nullptr);
+    ASSERT_NE(file, nullptr);
+    const std::string temporary = K_WholeFileTemporaryPath(file);
+    writeAll(dir.path() / "own", "the writer's own");
+    ASSERT_EQ(rename((dir.path() / "own").c_str(), temporary.c_str()), 0);
+    ASSERT_TRUE(K_WholeFileSync(file)); // takes the writer's file over
+    for (const bool otherProcess : {true, false}) {
+        SCOPED_TRACE(otherProcess ? "a second program" : "this program");
+        const auto secondSave = [&] {
+            int error = 0;
+            return K_WriteFileWhole(target.c_str(), "second save", 11, &error) ? 0 : error;
+        };
+        const int refused = otherProcess ? inChild(secondSave) : secondSave();
+        EXPECT_EQ(refused, EBUSY) << std::strerror(refused);
+        EXPECT_EQ(readAll(target), "old");
+        EXPECT_EQ(readAll(temporary), "the writer's own");
+    }
+    int error = 0;
+    EXPECT_TRUE(K_WholeFileCommit(file, &error)) << std::strerror(error);
+    EXPECT_EQ(readAll(target), "the writer's own");
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.map"});
+}
+
 // A version of the file that says whose save it was and checks itself whole.
 std::string version(int saver, int save) {
     const int size = 1 + (saver * 7919 + save * 104729) % 9000;
@@ -276,6 +306,47 @@ TEST(WholeFileSavers, ATeamsFileKeepsItsGroupWhenAMemberSavesIt) {
         ASSERT_EQ(stat(target.c_str(), &st), 0);
         EXPECT_EQ(st.st_gid, kTeam);
         EXPECT_EQ(st.st_mode & 07777, 0664u);
+    }
+}
+
+// Where the replaced file's group cannot be kept (the user is not in it), the new file gets the
+// user's group, which is given no access the old file did not give it: no more than everyone.
+// The superuser keeps owner and group, and so the mode (a file of its own it may write).
+TEST(WholeFileSavers, AGroupTheFileCannotKeepGetsNoMoreThanEveryone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to become other users";
+    constexpr gid_t kTeam = 4242;
+    const User outsider{4003, 4003, {}};
+    const struct {
+        mode_t before;
+        mode_t after;
+    } modes[] = {{0640, 0600}, {0660, 0600}, {0664, 0644},  {0674, 0644},
+                 {0604, 0604}, {0755, 0755}, {02750, 02700}};
+    for (const auto& m : modes) {
+        for (const bool superuser : {false, true}) {
+            char mode[16];
+            std::snprintf(mode, sizeof mode, "%04o", unsigned(m.before));
+            SCOPED_TRACE(std::string(mode) +
+                         (superuser ? ", saved by the superuser" : ", saved by its owner"));
+            cScratch dir;
+            chmod(dir.path().c_str(), 0777);
+            const fs::path target = dir.path() / "level.map";
+            writeAll(target, "old");
+            const uid_t owner = superuser ? 0 : outsider.uid;
+            ASSERT_EQ(chown(target.c_str(), owner, kTeam), 0);
+            ASSERT_EQ(chmod(target.c_str(), m.before), 0);
+            const auto save = [&] {
+                int error = 0;
+                return K_WriteFileWhole(target.c_str(), "new", 3, &error) ? 0 : error;
+            };
+            const int result = superuser ? save() : runAs(outsider, save);
+            EXPECT_EQ(result, 0) << std::strerror(result);
+            EXPECT_EQ(readAll(target), "new");
+            struct stat st;
+            ASSERT_EQ(stat(target.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, owner);
+            EXPECT_EQ(st.st_gid, superuser ? kTeam : outsider.gid);
+            EXPECT_EQ(st.st_mode & 07777, superuser ? m.before : m.after);
+        }
     }
 }
 

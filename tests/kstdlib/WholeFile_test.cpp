@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 #include "FileSizeLimit.h"
 #include "WholeFileFixture.h"
@@ -67,7 +69,10 @@ std::vector<Writer> writers(const std::string& text) {
          [text](const std::string& written) { return written == text; }},
         {"profile",
          [](const fs::path& target, int* error) {
-             KPrivateProfile* profile = K_LoadPrivateProfile("/dev/null");
+             // A profile starts from a file: a device is not read as one.
+             const cScratch empty;
+             writeAll(empty.path() / "empty.ini", "");
+             KPrivateProfile* profile = K_LoadPrivateProfile((empty.path() / "empty.ini").c_str());
              for (int i = 0; i < 600; ++i)
                  K_WritePrivateProfileInt(profile, "Section", ("Key" + std::to_string(i)).c_str(), i);
              errno = 0;
@@ -432,6 +437,119 @@ TEST(WholeFile, ASaveKilledMidwayKeepsTheOldFileAndTheNextSaveClearsWhatItLeft) 
     }
 }
 
+// What flock answers on a file system without locks (some network and FUSE ones).
+const int kNoLocks[] = {ENOLCK, EINVAL, EOPNOTSUPP};
+
+// ".level.saving-Xy3k9Q.map": a save's own temporary name beside "level.map".
+bool isOwnName(const std::string& name) {
+    const std::string head = ".level.saving-", tail = ".map";
+    if (name.size() != head.size() + 6 + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    return std::all_of(name.begin() + head.size(), name.end() - tail.size(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A save killed after its write, in a child; what it left stays beside the target.
+void killASave(const fs::path& target) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KWholeFile* file = K_WholeFileOpen(target.c_str(), nullptr);
+        if (file) K_WholeFileWrite(file, "killed", 6);
+        (void)!::write(ready[1], "r", 1);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char word = 0;
+    EXPECT_EQ(read(ready[0], &word, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+}
+
+// Where a leftover cannot be told from a live save, each save writes to a name of its own: no file
+// left at any name stops a save, and none is cleared (it may be a save under way).
+TEST(WholeFile, OnAFileSystemWithoutLocksEachSaveHasANameOfItsOwnAndNoLeftoverStopsIt) {
+    for (const int error : kNoLocks) {
+        SCOPED_TRACE(std::string("flock: ") + std::strerror(error));
+        cScratch dir;
+        const fs::path target = dir.path() / "level.map";
+        writeAll(target, "old");
+        chmod(target.c_str(), 0640);
+        const cSyscallFault noLocks(SyscallKind::Lock, error, dir.path().string());
+        int failed = 0;
+        EXPECT_TRUE(K_WriteFileWhole(target.c_str(), "saved", 5, &failed)) << std::strerror(failed);
+        EXPECT_EQ(readAll(target), "saved");
+        EXPECT_EQ(modeOf(target), 0640u);
+        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.map"});
+        EXPECT_GE(noLocks.failed(), 1);
+
+        // Left by killed saves: at a save's own name, and at the fixed name (a save killed before the
+        // file system lost its locks, or another program's).
+        writeAll(dir.path() / ".level.saving.map", "killed at the fixed name");
+        EXPECT_TRUE(K_WriteFileWhole(target.c_str(), "past the fixed name", 19, &failed))
+            << std::strerror(failed);
+        EXPECT_EQ(readAll(target), "past the fixed name");
+        killASave(target);
+        const std::vector<std::string> left = filesIn(dir.path());
+        ASSERT_EQ(left.size(), 3u);
+        EXPECT_TRUE(isOwnName(left[0])) << left[0];
+        EXPECT_EQ(readAll(target), "past the fixed name");
+        EXPECT_TRUE(K_WriteFileWhole(target.c_str(), "after the killed saves", 22, &failed))
+            << std::strerror(failed);
+        EXPECT_EQ(readAll(target), "after the killed saves");
+        EXPECT_EQ(filesIn(dir.path()), left);
+        EXPECT_EQ(readAll(dir.path() / left[0]), "killed");
+        EXPECT_EQ(readAll(dir.path() / ".level.saving.map"), "killed at the fixed name");
+
+        // Two saves at once are not kept apart: each has its own name and puts a whole file in place.
+        KWholeFile* first = K_WholeFileOpen(target.c_str(), &failed);
+        KWholeFile* second = K_WholeFileOpen(target.c_str(), &failed);
+        ASSERT_TRUE(first && second) << std::strerror(failed);
+        const std::string firstName = K_WholeFileTemporaryPath(first);
+        EXPECT_NE(firstName, K_WholeFileTemporaryPath(second));
+        EXPECT_TRUE(isOwnName(fs::path(firstName).filename().string())) << firstName;
+        EXPECT_EQ(fs::path(firstName).parent_path(), dir.path());
+        K_WholeFileWrite(first, "first", 5);
+        K_WholeFileWrite(second, "second", 6);
+        EXPECT_TRUE(K_WholeFileCommit(first, nullptr));
+        EXPECT_TRUE(K_WholeFileCommit(second, nullptr));
+        EXPECT_EQ(readAll(target), "second");
+        EXPECT_EQ(filesIn(dir.path()), left);
+    }
+}
+
+// Another user's file at the fixed name cannot be tried for a lock: where the folder's file system
+// has none, it stops no save; where it has, it may be that user's save, and refuses this one.
+TEST(WholeFile, AnotherUsersFileAtTheFixedNameStopsNoSaveWhereThereAreNoLocks) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to become other users";
+    for (const int error : {0, ENOLCK, EOPNOTSUPP}) {
+        SCOPED_TRACE(error ? std::string("flock: ") + std::strerror(error) : std::string("with locks"));
+        cScratch dir;
+        chmod(dir.path().c_str(), 0777);
+        const fs::path target = dir.path() / "level.map";
+        writeAll(target, "old");
+        chmod(target.c_str(), 0666);
+        const fs::path fixed = dir.path() / ".level.saving.map";
+        writeAll(fixed, "nobody's");
+        chmod(fixed.c_str(), 0600);
+        (void)!chown(fixed.c_str(), 65534, 65534);
+        std::unique_ptr<cSyscallFault> noLocks;
+        if (error) noLocks = std::make_unique<cSyscallFault>(SyscallKind::Lock, error, dir.path().string());
+        const int refused = runAs(User{4001, 4001, {}}, [&] {
+            int failed = 0;
+            return K_WriteFileWhole(target.c_str(), "new", 3, &failed) ? 0 : failed;
+        });
+        EXPECT_EQ(refused, error ? 0 : EACCES) << std::strerror(refused);
+        EXPECT_EQ(readAll(target), error ? "new" : "old");
+        EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{".level.saving.map", "level.map"}));
+    }
+}
+
 TEST(WholeFile, AWriterThatFillsTheTemporaryFileByNameIsSyncedAndPutInPlace) {
     cScratch dir;
     const fs::path target = dir.path() / "level.map";
@@ -454,39 +572,53 @@ TEST(WholeFile, AWriterThatFillsTheTemporaryFileByNameIsSyncedAndPutInPlace) {
         writeAll(dir.path() / "own", text);
         return rename((dir.path() / "own").c_str(), temporary.c_str()) == 0;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.title);
-        const std::string before = readAll(target);
-        KWholeFile* file = K_WholeFileOpen(target.c_str(), nullptr);
-        ASSERT_NE(file, nullptr);
-        const std::string temporary = K_WholeFileTemporaryPath(file);
-        EXPECT_EQ(fs::path(temporary).parent_path(), dir.path());
-        ASSERT_TRUE(fillByName(temporary, c.title, c.fill));
-        {
-            // Its sync is this writer's too: a failure there fails the save.
-            const cSyscallFault failing(SyscallKind::Sync, EIO, dir.path().string(), 1);
-            int error = 0;
-            EXPECT_FALSE(K_WholeFileCommit(file, &error));
-            EXPECT_EQ(error, EIO);
-        }
-        EXPECT_EQ(readAll(target), before);
-        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.map"});
+    // On a file system without locks the name handed out is the save's own, and works alike.
+    for (const int noLocks : {0, ENOLCK})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.title) + (noLocks ? ", no locks" : ""));
+            std::unique_ptr<cSyscallFault> lockless;
+            if (noLocks)
+                lockless = std::make_unique<cSyscallFault>(SyscallKind::Lock, noLocks, dir.path().string());
+            const std::string before = readAll(target);
+            KWholeFile* file = K_WholeFileOpen(target.c_str(), nullptr);
+            ASSERT_NE(file, nullptr);
+            const std::string temporary = K_WholeFileTemporaryPath(file);
+            EXPECT_EQ(fs::path(temporary).parent_path(), dir.path());
+            EXPECT_EQ(isOwnName(fs::path(temporary).filename().string()), noLocks != 0) << temporary;
+            ASSERT_TRUE(fillByName(temporary, c.title, c.fill));
+            {
+                // Its sync is this writer's too: a failure there fails the save.
+                const cSyscallFault failing(SyscallKind::Sync, EIO, dir.path().string(), 1);
+                int error = 0;
+                EXPECT_FALSE(K_WholeFileCommit(file, &error));
+                EXPECT_EQ(error, EIO);
+            }
+            EXPECT_EQ(readAll(target), before);
+            EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.map"});
 
-        file = K_WholeFileOpen(target.c_str(), nullptr);
-        const std::string again = K_WholeFileTemporaryPath(file);
-        ASSERT_TRUE(fillByName(again, c.title, c.fill));
-        // Filled by the writer of this process, the file is still the save's, locked: a second
-        // save is refused rather than taking it for a leftover.
-        if (c.fill != Fill::OwnRename) {
-            int busy = 0;
-            EXPECT_FALSE(K_WriteFileWhole(target.c_str(), "second", 6, &busy));
-            EXPECT_EQ(busy, EBUSY);
+            // Dropped once filled, before any sync: nothing stays either.
+            file = K_WholeFileOpen(target.c_str(), nullptr);
+            ASSERT_NE(file, nullptr);
+            ASSERT_TRUE(fillByName(K_WholeFileTemporaryPath(file), c.title, c.fill));
+            K_WholeFileCancel(file);
+            EXPECT_EQ(readAll(target), before);
+            EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.map"});
+
+            file = K_WholeFileOpen(target.c_str(), nullptr);
+            const std::string again = K_WholeFileTemporaryPath(file);
+            ASSERT_TRUE(fillByName(again, c.title, c.fill));
+            // Filled by the writer of this process, the file is still the save's, locked: a second
+            // save is refused rather than taking it for a leftover.
+            if (c.fill != Fill::OwnRename && !noLocks) {
+                int busy = 0;
+                EXPECT_FALSE(K_WriteFileWhole(target.c_str(), "second", 6, &busy));
+                EXPECT_EQ(busy, EBUSY);
+            }
+            EXPECT_TRUE(K_WholeFileCommit(file, nullptr));
+            EXPECT_EQ(readAll(target), c.title);
+            EXPECT_EQ(modeOf(target), 0640u);
+            EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.map"});
         }
-        EXPECT_TRUE(K_WholeFileCommit(file, nullptr));
-        EXPECT_EQ(readAll(target), c.title);
-        EXPECT_EQ(modeOf(target), 0640u);
-        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"level.map"});
-    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +15,6 @@ namespace {
 
 struct Fault {
     std::atomic<bool> armed{false};
-    SyscallKind kind = SyscallKind::Write;
     int error = 0;
     std::string folder;
     int times = 0;
@@ -23,9 +23,11 @@ struct Fault {
     std::mutex lock;
 };
 
-Fault& fault() {
-    static Fault f;
-    return f;
+constexpr int kKinds = static_cast<int>(SyscallKind::Lock) + 1;
+
+Fault& fault(SyscallKind kind) {
+    static Fault faults[kKinds];
+    return faults[static_cast<int>(kind)];
 }
 
 template <typename Function> Function next(const char* name) {
@@ -39,10 +41,10 @@ bool under(const std::string& folder, const char* path) {
 
 // Whether this call fails, and with which errno.
 int failureFor(SyscallKind kind, const char* path) {
-    Fault& f = fault();
-    if (!f.armed.load(std::memory_order_acquire) || f.kind != kind) return 0;
+    Fault& f = fault(kind);
+    if (!f.armed.load(std::memory_order_acquire)) return 0;
     std::lock_guard<std::mutex> guard(f.lock);
-    if (!under(f.folder, path)) return 0;
+    if (kind == SyscallKind::FolderSync ? f.folder != path : !under(f.folder, path)) return 0;
     if (f.skip > 0) {
         --f.skip;
         return 0;
@@ -54,9 +56,10 @@ int failureFor(SyscallKind kind, const char* path) {
 
 // The regular file behind a descriptor; null for pipes, sockets and the terminal.
 int failureForDescriptor(SyscallKind kind, int fd) {
-    if (!fault().armed.load(std::memory_order_acquire) || fault().kind != kind) return 0;
+    if (!fault(kind).armed.load(std::memory_order_acquire)) return 0;
     struct stat st;
     if (fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) return 0;
+    if (kind == SyscallKind::FolderSync && !S_ISDIR(st.st_mode)) return 0;
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char path[PATH_MAX];
@@ -68,17 +71,18 @@ int failureForDescriptor(SyscallKind kind, int fd) {
 
 // The data that did not reach the disk is gone: the system drops the error once it reported it.
 bool failedSync(int fd) {
-    const int error = failureForDescriptor(SyscallKind::Sync, fd);
+    int error = failureForDescriptor(SyscallKind::Sync, fd);
+    if (!error) error = failureForDescriptor(SyscallKind::FolderSync, fd);
     if (error) errno = error;
     return error != 0;
 }
 
 } // namespace
 
-cSyscallFault::cSyscallFault(SyscallKind kind, int error, const std::string& folder, int times, int skip) {
-    Fault& f = fault();
+cSyscallFault::cSyscallFault(SyscallKind kind, int error, const std::string& folder, int times, int skip)
+    : m_kind(kind) {
+    Fault& f = fault(kind);
     std::lock_guard<std::mutex> guard(f.lock);
-    f.kind = kind;
     f.error = error;
     f.folder = folder;
     while (f.folder.size() > 1 && f.folder.back() == '/')
@@ -90,12 +94,13 @@ cSyscallFault::cSyscallFault(SyscallKind kind, int error, const std::string& fol
 }
 
 cSyscallFault::~cSyscallFault() {
-    fault().armed.store(false, std::memory_order_release);
+    fault(m_kind).armed.store(false, std::memory_order_release);
 }
 
 int cSyscallFault::failed() const {
-    std::lock_guard<std::mutex> guard(fault().lock);
-    return fault().failed;
+    Fault& f = fault(m_kind);
+    std::lock_guard<std::mutex> guard(f.lock);
+    return f.failed;
 }
 
 const char* SyscallKind_Name(SyscallKind kind) {
@@ -108,6 +113,10 @@ const char* SyscallKind_Name(SyscallKind kind) {
         return "close";
     case SyscallKind::Rename:
         return "rename";
+    case SyscallKind::FolderSync:
+        return "folder fsync";
+    case SyscallKind::Lock:
+        return "flock";
     }
     return "?";
 }
@@ -153,6 +162,15 @@ __attribute__((visibility("default"))) int rename(const char* from, const char* 
         return -1;
     }
     return real(from, to);
+}
+
+__attribute__((visibility("default"))) int flock(int fd, int operation) {
+    static const auto real = next<int (*)(int, int)>("flock");
+    if (const int error = failureForDescriptor(SyscallKind::Lock, fd)) {
+        errno = error;
+        return -1;
+    }
+    return real(fd, operation);
 }
 
 } // extern "C"

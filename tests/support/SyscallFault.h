@@ -1,12 +1,16 @@
 // Fails the system calls by which files reach the disk, as a full disk, a quota, a failing disk or
-// a network folder would: write, fsync/fdatasync, close and rename, on files under one folder only.
-// The calls are replaced in the test program itself, so every writer fails alike wherever it lives
-// (the editor, kstdlib, a plugin loaded through the host, Qt). One fault at a time.
+// a network folder would: write, fsync/fdatasync, close and rename, on files under one folder only;
+// and flock, as a file system without locks answers it. The calls are replaced in the test program
+// itself, so every writer fails alike wherever it lives (the editor, kstdlib, a plugin loaded
+// through the host, Qt). One fault of each kind at a time, so a failing disk can be met on a file
+// system without locks.
 #pragma once
 
 #include <string>
 
-enum class SyscallKind { Write, Sync, Close, Rename };
+// FolderSync fails the sync of the folder itself only (not of the files or folders in it): a
+// whole-file write meets it after its rename, with the new file in place.
+enum class SyscallKind { Write, Sync, Close, Rename, FolderSync, Lock };
 
 class cSyscallFault {
 public:
@@ -19,6 +23,9 @@ public:
 
     // How many calls failed so far.
     int failed() const;
+
+private:
+    SyscallKind m_kind;
 };
 
 const char* SyscallKind_Name(SyscallKind kind);
