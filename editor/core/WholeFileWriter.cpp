@@ -28,15 +28,29 @@ bool cWholeFileWriter::open() {
     m_file = K_WholeFileOpen(path.constData(), &code);
     if (m_file) return true;
     fail(code);
-    // Refused by the file saves write first (another save's under way, another user's): the user
-    // sees which, to wait for it or have it removed.
+    // Refused by the file saves write first: the user sees which and what to do, wait for the save
+    // under way, ask its owner, or remove what is not a save's file.
     char temporary[4096];
     struct stat st;
-    if (K_WholeFileRefusal(path.constData()) == 0 &&
-        K_WholeFileTemporaryName(path.constData(), temporary, sizeof temporary) && lstat(temporary, &st) == 0)
-        m_error = QStringLiteral("%1: \"%2\", the file saves of it are written to first, is held by another "
-                                 "save or belongs to another user")
-                      .arg(m_error, QFile::decodeName(temporary));
+    if (K_WholeFileRefusal(path.constData()) != 0 ||
+        !K_WholeFileTemporaryName(path.constData(), temporary, sizeof temporary) ||
+        lstat(temporary, &st) != 0)
+        return false;
+    QString what;
+    if (S_ISDIR(st.st_mode))
+        what = QStringLiteral("is a folder, not a save's file: remove it to save");
+    else if (!S_ISREG(st.st_mode))
+        what = QStringLiteral("is not a file (a pipe, a device or a socket): remove it to save");
+    else if (code == EBUSY)
+        what = QStringLiteral("is held by another save of it under way: save again once it ends");
+    else if (code == EACCES || code == EPERM)
+        what =
+            QStringLiteral("belongs to another user, whose save may be under way: ask that user, or remove "
+                           "it once no save of theirs is under way");
+    else
+        return false;
+    m_error = QStringLiteral("%1: \"%2\", the file saves of it are written to first, %3")
+                  .arg(m_error, QFile::decodeName(temporary), what);
     return false;
 }
 

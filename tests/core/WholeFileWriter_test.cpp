@@ -7,9 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
 
 #include "FileSizeLimit.h"
@@ -149,6 +153,69 @@ TEST(WholeFileWriter, ASaveRefusedByAnotherSaveNamesItsFile) {
     EXPECT_TRUE(first.commit());
     EXPECT_TRUE(first.placed());
     EXPECT_EQ(readAll(target), QByteArray("first"));
+}
+
+// What stops a save at the file saves write first decides the words: a save under way is waited
+// for, another user's file is theirs to clear, and what no save leaves (a folder, a pipe) is for the
+// user to remove.
+TEST(WholeFileWriter, ASaveStoppedByTheHiddenFileSaysWhatStopsIt) {
+    const struct {
+        const char* title;
+        std::function<void(const QString& hidden)> plant;
+        const char* reason;
+        const char* words;
+        bool otherUser; // saved by an ordinary user, not the file's owner
+    } cases[] = {
+        {"a folder", [](const QString& hidden) { QDir().mkdir(hidden); }, "File exists",
+         "is a folder, not a save's file: remove it to save", false},
+        {"a pipe", [](const QString& hidden) { mkfifo(QFile::encodeName(hidden).constData(), 0644); },
+         "File exists", "is not a file (a pipe, a device or a socket): remove it to save", false},
+        {"another user's file",
+         [](const QString& hidden) {
+             writeAll(hidden, "killed midway");
+             QFile::setPermissions(hidden, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+             (void)!chown(QFile::encodeName(hidden).constData(), 65534, 65534);
+         },
+         "Permission denied", "belongs to another user, whose save may be under way", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        if (c.otherUser && geteuid() != 0) continue; // only the superuser can become another user
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                  QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                  QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        const QString target = dir.filePath("level.zmf");
+        const QString hidden = dir.filePath(".level.saving.zmf");
+        writeAll(target, "old");
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther);
+        c.plant(hidden);
+        const QString expected = QStringLiteral("%1: \"%2\", the file saves of it are written to first, %3")
+                                     .arg(QLatin1String(c.reason), hidden, QLatin1String(c.words));
+        const auto saveAndCheck = [&] {
+            QString error;
+            return !File_WriteWhole(target, "new", &error) && error.startsWith(expected);
+        };
+        if (c.otherUser) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+                _exit(setgroups(0, nullptr) == 0 && setgid(4001) == 0 && setuid(4001) == 0 && saveAndCheck()
+                          ? 0
+                          : 1);
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        } else {
+            QString error;
+            EXPECT_FALSE(File_WriteWhole(target, "new", &error));
+            EXPECT_TRUE(error.startsWith(expected)) << error.toStdString();
+        }
+        EXPECT_EQ(readAll(target), QByteArray("old"));
+        EXPECT_TRUE(QFileInfo::exists(hidden));
+    }
 }
 
 // A pipe or a device is never read as the source of a copy: a pipe would wait for a writer.
