@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "core/System.h"
+#include "core/FileWriteReport.h"
 #include "core/WholeFileWriter.h"
 
 // ---- INI text --------------------------------------------------------------------------------------
@@ -407,6 +408,8 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
     doc.groups = groups;
     m_failedFile.clear();
     m_failureReason.clear();
+    m_unconfirmedFile.clear();
+    m_unconfirmedReason.clear();
 
     // Writing would drop what the user wrote in groups this program did not read.
     if (!m_keptPath.isEmpty() && QFileInfo(path).absoluteFilePath() == m_keptPath && QFile::exists(path)) {
@@ -434,12 +437,28 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
 
     // A short write (a full disk, a size limit) is a failure too: the old file must stay.
     QString error;
-    if (!File_WriteWhole(path, Ini_Write(doc), &error)) {
+    bool placed = false;
+    if (!File_WriteWhole(path, Ini_Write(doc), &error, &placed)) {
+        if (placed) {
+            File_WarnUnconfirmed(path, error);
+            m_unconfirmedFile = path;
+            m_unconfirmedReason = error;
+            return true;
+        }
         Sys_Error("can't save %s (\"%s\": %s)", name.constData(), path.toUtf8().constData(),
                   error.toUtf8().constData());
         return fail(path, error);
     }
     return true;
+}
+
+void cConfigGroupFile::reportTo(FileWriteReport* report) const {
+    const auto entry = [](const QString& file, const QString& reason) {
+        return QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(file), reason);
+    };
+    if (!m_failedFile.isEmpty()) report->failed.append(entry(m_failedFile, m_failureReason));
+    if (!m_unconfirmedFile.isEmpty())
+        report->unconfirmed.append(entry(m_unconfirmedFile, m_unconfirmedReason));
 }
 
 bool cConfigGroupFile::fail(const QString& file, const QString& reason) {

@@ -80,6 +80,8 @@ private:
 // reported, and the first save after such a load copies the old file to "<name>.bak". A file with
 // groups that were not read (a "Config1" without "Config0", written by hand) is never written
 // over: saving keeps the user's text and says so.
+struct FileWriteReport;
+
 class cConfigGroupFile {
 public:
     // Calls read for each configuration group in order; it returns the problems it found. A
@@ -87,7 +89,8 @@ public:
     bool loadGroups(const QString& path, const std::function<int32_t(const IniGroup&)>& read);
     // Replaces the file atomically with the groups; a failure keeps the old file and is reported
     // with the path. The file last loaded with unread groups is kept as it is (true, with one
-    // warning per load).
+    // warning per load). A file in place whose folder the disk did not confirm is saved (true),
+    // named by unconfirmedFile().
     bool saveGroups(const QString& path, const QList<IniGroup>& groups);
 
     // Something of the loaded file was not read (bad lines, unread groups or keys, an unreadable
@@ -98,6 +101,12 @@ public:
     // as the system says it; empty after a save that succeeded.
     const QString& failedFile() const { return m_failedFile; }
     const QString& failureReason() const { return m_failureReason; }
+    // After a save whose file went in place while its folder's sync failed: the file and why;
+    // empty otherwise.
+    const QString& unconfirmedFile() const { return m_unconfirmedFile; }
+    const QString& unconfirmedReason() const { return m_unconfirmedReason; }
+    // The last save's failed or unconfirmed file, "file (reason)", added to *report.
+    void reportTo(FileWriteReport* report) const;
 
 private:
     bool fail(const QString& file, const QString& reason);
@@ -105,6 +114,8 @@ private:
     bool m_needsBackup = false;
     QString m_failedFile;
     QString m_failureReason;
+    QString m_unconfirmedFile;
+    QString m_unconfirmedReason;
     // The file loaded with groups that were not read, and their names; empty otherwise.
     QString m_keptPath;
     QStringList m_unreadGroups;

@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 
+#include "core/FileWriteReport.h"
 #include "core/Prompt.h"
 #include "core/WholeFileWriter.h"
 #include "dialogs/application/NamedDialogs.h"
@@ -125,7 +126,12 @@ void cMainWindow::writeLayout() {
         return;
     }
     QString error;
-    if (!File_WriteWhole(path, records.data(), &error)) warn(error);
+    bool placed = false;
+    if (File_WriteWhole(path, records.data(), &error, &placed)) return;
+    if (placed)
+        File_ReportUnconfirmed(App_DialogParent(this), path, error);
+    else
+        warn(error);
 }
 
 void cMainWindow::createLayoutDialogs() {

@@ -45,6 +45,7 @@ class QTimer;
 class QWidget;
 class cChildWindow;
 class SysHost;
+struct FileWriteReport;
 class DialogHost;
 class DocumentHost;
 class GameDataHost;
@@ -184,8 +185,8 @@ public:
     void readSettings();
     // Writes every key to the user's file, then the game configurations. False (with a warning
     // naming the file) when either could not be written; each such file and its reason are added
-    // to *failures when given.
-    bool writeSettings(QStringList* failures = nullptr);
+    // to *report when given, as is a file in place whose folder the disk did not confirm (saved).
+    bool writeSettings(FileWriteReport* report = nullptr);
     // The file whose "ColorScheme%1" groups name the colour schemes.
     QString colorSchemeFile() const;
     // Drops recent files that no longer exist (the menu comes with the window's menus).
@@ -332,9 +333,9 @@ public:
     void buildCommandInterface();
     // After the window has its default size: the layout file, then the toggles and states.
     void finishCommandInterface();
-    // The language and layout files; the language file's failure is added to *failures when given
-    // (the layout tells its own).
-    void saveCommandInterface(QStringList* failures = nullptr);
+    // The language and layout files; the language file's failure or unconfirmed folder is added to
+    // *report when given (the layout tells its own).
+    void saveCommandInterface(FileWriteReport* report = nullptr);
     // Builders (MainWindowMenus.cpp).
     void createMenus();
     void createMapToolBar(const QString& name, uint32_t bit);
@@ -354,7 +355,9 @@ public:
     // Language file and translators (Language.cpp).
     void installTranslators();
     void loadLanguage();
-    bool saveLanguage(QStringList* failures = nullptr);
+    // False when the file could not be written; a file in place whose folder the disk did not
+    // confirm is saved (true). Either is added to *report when given.
+    bool saveLanguage(FileWriteReport* report = nullptr);
     // One checkable entry per "zarv_*.qm" of <base>/local in the "&Language" submenu.
     void createLanguageMenu();
     QActionGroup* languageGroup = nullptr;

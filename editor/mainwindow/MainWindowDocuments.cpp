@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "core/FileWriteReport.h"
 #include "core/Prompt.h"
 #include "core/System.h"
 #include "dialogs/application/PluginDialog.h"
@@ -68,15 +69,19 @@ void cMainWindow::closeEvent(QCloseEvent* event) {
     View_ClosingWindows = 0;
     exitTextureApplication();
     if (objectPropertiesDialog) objectPropertiesDialog->close();
-    // The console goes with the window: a file that could not be written is told here.
-    QStringList failures;
-    writeSettings(&failures);
-    saveCommandInterface(&failures);
-    if (runMapDialog) runMapDialog->saveAtExit(&failures);
-    if (!failures.isEmpty())
-        Prompt_Message(App_DialogParent(this), PromptIcon::Warning,
-                       tr("These files could not be saved; each keeps what it held before:\n\n%1")
-                           .arg(failures.join(QLatin1Char('\n'))));
+    // The console goes with the window: a file that could not be written is told here, and apart
+    // from those a file in place whose folder the disk did not confirm.
+    FileWriteReport report;
+    writeSettings(&report);
+    saveCommandInterface(&report);
+    if (runMapDialog) runMapDialog->saveAtExit(&report);
+    QStringList told;
+    if (!report.failed.isEmpty())
+        told << tr("These files could not be saved; each keeps what it held before:\n\n%1")
+                    .arg(report.failed.join(QLatin1Char('\n')));
+    if (!report.unconfirmed.isEmpty()) told << File_UnconfirmedListText(report.unconfirmed);
+    if (!told.isEmpty())
+        Prompt_Message(App_DialogParent(this), PromptIcon::Warning, told.join(QStringLiteral("\n\n")));
     event->accept();
 }
 

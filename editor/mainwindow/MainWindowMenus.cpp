@@ -446,7 +446,7 @@ void cMainWindow::finishCommandInterface() {
     updateActions(0xfff);
 }
 
-void cMainWindow::saveCommandInterface(QStringList* failures) {
-    saveLanguage(failures);
+void cMainWindow::saveCommandInterface(FileWriteReport* report) {
+    saveLanguage(report);
     writeLayout();
 }

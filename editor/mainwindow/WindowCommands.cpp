@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "core/FileLookup.h"
+#include "core/FileWriteReport.h"
 #include "core/Prompt.h"
 #include "core/System.h"
 #include "core/WholeFileWriter.h"
@@ -74,9 +75,12 @@ void cMainWindow::cmdWindowExportMessages() {
     if (name.isEmpty()) return;
     if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".txt");
     QString error;
-    if (File_WriteWhole(name, text.toUtf8(), &error)) {
+    bool placed = false;
+    const bool written = File_WriteWhole(name, text.toUtf8(), &error, &placed);
+    if (written || placed) {
         Sys_ForgetFoundFiles();
         printToConsole(QStringLiteral("Messages exported to \"%1\"").arg(name), false, false);
+        if (!written) File_ReportUnconfirmed(App_DialogParent(this), name, error);
         return;
     }
     Prompt_Message(App_DialogParent(this), PromptIcon::Warning,

@@ -5856,4 +5856,21 @@ Do you want to save changes?</source>
         <translation>Проекты карт (*.zmf)</translation>
     </message>
 </context>
+<context>
+    <name>WholeFile</name>
+    <message>
+        <source>&quot;%1&quot; was written, but its folder could not be confirmed on the disk.
+The file holds what was saved; should the system stop before the disk has the folder, the version it replaced may come back.</source>
+        <translation>Файл &quot;%1&quot; записан, но его папку не удалось подтвердить на диске.
+В файле то, что сохранено; если система остановится раньше, чем диск запишет папку, может вернуться заменённая им версия.</translation>
+    </message>
+    <message>
+        <source>These files were written, but their folders could not be confirmed on the disk. Each holds what was saved; should the system stop before the disk has its folder, the version it replaced may come back:
+
+%1</source>
+        <translation>Эти файлы записаны, но их папки не удалось подтвердить на диске. В каждом то, что сохранено; если система остановится раньше, чем диск запишет его папку, может вернуться заменённая им версия:
+
+%1</translation>
+    </message>
+</context>
 </TS>

@@ -6,11 +6,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <cerrno>
 #include <functional>
+#include <vector>
 
 #include "DialogAnswer.h"
 #include "EditCfgForm.h"
 #include "FileSizeLimit.h"
+#include "SyscallFault.h"
 #include "PreferencesFixture.h"
 #include "dialogs/application/RunMapDialog.h"
 
@@ -38,55 +41,61 @@ protected:
                QByteArray(3000, 'p') + "\n";
     }
     QString userFile(const char* name) const { return path(QStringLiteral("config/zarv/") + name); }
-};
-
-TEST_F(ConfigurationSavesTest, OkOnAFullDiskSaysWhyAndKeepsTheFile) {
-    // The files the window read, in the user's settings folder.
-    window.reset();
-    writeFile("config/zarv/KDKGameCfg.ini", configFile());
-    writeFile("config/zarv/KDKRunCfg.ini", runConfigFile());
-    window = std::make_unique<cMainWindow>(WindowMode::Interactive);
-    window->show();
-    ASSERT_NE(window->openFile(samplePath()), nullptr);
-    window->createRunWindows();
-    cRunMapDialog* run = window->runMapDialog;
-    ASSERT_EQ(run->configurations().size(), 1);
-
     struct Case {
         const char* title;
         const char* file;
         std::function<void()> ok; // the user's steps up to the OK that writes the file
     };
-    const Case cases[] = {
-        {"game configurations: a game added in the list editor, then OK in the options", "KDKGameCfg.ini",
-         [&] {
-             std::unique_ptr<cPreferencesDialog> options = openDialog();
-             {
+    // The window again, over the files it reads in the user's settings folder.
+    void openWithUserFiles() {
+        window.reset();
+        writeFile("config/zarv/KDKGameCfg.ini", configFile());
+        writeFile("config/zarv/KDKRunCfg.ini", runConfigFile());
+        window = std::make_unique<cMainWindow>(WindowMode::Interactive);
+        window->show();
+        ASSERT_NE(window->openFile(samplePath()), nullptr);
+        window->createRunWindows();
+        ASSERT_NE(window->runMapDialog, nullptr);
+        ASSERT_EQ(window->runMapDialog->configurations().size(), 1);
+    }
+    // The OKs that write the files, each adding a configuration named as the prompts answer.
+    std::vector<Case> okCases(cRunMapDialog* run) {
+        return {
+            {"game configurations: a game added in the list editor, then OK in the options", "KDKGameCfg.ini",
+             [this] {
+                 std::unique_ptr<cPreferencesDialog> options = openDialog();
+                 {
+                     cDialogAnswer editor(addOneAndClose);
+                     options->exec_on_editConfig();
+                     EXPECT_TRUE(editor.answered);
+                 }
+                 press(options.get(), QDialogButtonBox::Ok);
+             }},
+            {"run configurations: one added in the list editor, closed", "KDKRunCfg.ini",
+             [run] {
+                 run->setExpertMode(true);
+                 run->show();
                  cDialogAnswer editor(addOneAndClose);
-                 options->exec_on_editConfig();
+                 QTest::mouseClick(run->findChild<QPushButton*>(QStringLiteral("btnEditConfigs")),
+                                   Qt::LeftButton);
                  EXPECT_TRUE(editor.answered);
-             }
-             press(options.get(), QDialogButtonBox::Ok);
-         }},
-        {"run configurations: one added in the list editor, closed", "KDKRunCfg.ini",
-         [&] {
-             run->setExpertMode(true);
-             run->show();
-             cDialogAnswer editor(addOneAndClose);
-             QTest::mouseClick(run->findChild<QPushButton*>(QStringLiteral("btnEditConfigs")),
-                               Qt::LeftButton);
-             EXPECT_TRUE(editor.answered);
-         }},
-        {"run configurations: OK in Run Map", "KDKRunCfg.ini",
-         [&] {
-             run->show();
-             // The configuration with a command to run.
-             run->findChild<QComboBox*>(QStringLiteral("cbConfigs"))->setCurrentIndex(0);
-             auto* buttons = run->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-             EXPECT_FALSE(run->isVisible());
-         }},
-    };
+             }},
+            {"run configurations: OK in Run Map", "KDKRunCfg.ini",
+             [run] {
+                 run->show();
+                 // The configuration with a command to run.
+                 run->findChild<QComboBox*>(QStringLiteral("cbConfigs"))->setCurrentIndex(0);
+                 auto* buttons = run->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                 QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                 EXPECT_FALSE(run->isVisible());
+             }},
+        };
+    }
+};
+
+TEST_F(ConfigurationSavesTest, OkOnAFullDiskSaysWhyAndKeepsTheFile) {
+    ASSERT_NO_FATAL_FAILURE(openWithUserFiles());
+    const std::vector<Case> cases = okCases(window->runMapDialog);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         const QByteArray old = readFile(QStringLiteral("config/zarv/") + QLatin1String(c.file));
@@ -109,6 +118,7 @@ TEST_F(ConfigurationSavesTest, OkOnAFullDiskSaysWhyAndKeepsTheFile) {
     cPromptScript prompts;
     press(openDialog().get(), QDialogButtonBox::Ok);
     EXPECT_TRUE(readFile("config/zarv/KDKGameCfg.ini").contains("Title=Second"));
+    cRunMapDialog* run = window->runMapDialog;
     run->show();
     QTest::mouseClick(
         run->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok),
@@ -116,6 +126,41 @@ TEST_F(ConfigurationSavesTest, OkOnAFullDiskSaysWhyAndKeepsTheFile) {
     EXPECT_TRUE(readFile("config/zarv/KDKRunCfg.ini").contains("Title=Second"));
     for (const QString& text : texts(prompts))
         EXPECT_FALSE(text.contains(QLatin1String("could not be saved"))) << text.toStdString();
+}
+
+// An OK whose file went in place while the disk did not confirm its folder (the folder's own sync
+// failed after the rename) saved what the user made: the file holds it, and the one box says it was
+// written and its folder not confirmed, not that it could not be saved or kept what it held.
+TEST_F(ConfigurationSavesTest, OkWithTheFolderNotConfirmedSaysTheFileHoldsWhatWasSaved) {
+    ASSERT_NO_FATAL_FAILURE(openWithUserFiles());
+    for (const Case& c : okCases(window->runMapDialog)) {
+        SCOPED_TRACE(c.title);
+        const QString file = QStringLiteral("config/zarv/") + QLatin1String(c.file);
+        // A stale file in place of the window's, so that what the OK wrote shows.
+        writeFile(file, "[Config0]\nTitle=Stale\n");
+        cPromptScript prompts;
+        prompts.answerText(QStringLiteral("Second"));
+        {
+            const cSyscallFault failing(SyscallKind::FolderSync, EIO, path("config/zarv").toStdString());
+            c.ok();
+            EXPECT_EQ(failing.failed(), 1);
+        }
+        const QByteArray written = readFile(file);
+        EXPECT_TRUE(written.contains("Title=Second")) << written.constData();
+        EXPECT_FALSE(written.contains("Title=Stale")) << written.constData();
+        QStringList told;
+        for (const PromptRequest& request : prompts.asked)
+            if (request.text.contains(
+                    QStringLiteral("\"%1\" was written, but its folder could not be confirmed "
+                                   "on the disk")
+                        .arg(userFile(c.file))) &&
+                request.informative.contains(QLatin1String("Input/output error")))
+                told << request.text;
+        const QString all = texts(prompts).join(QLatin1Char('\n'));
+        EXPECT_EQ(told.size(), 1) << all.toStdString();
+        for (const char* words : {"could not be saved", "keeps what it held"})
+            EXPECT_FALSE(all.contains(QLatin1String(words))) << all.toStdString();
+    }
 }
 
 } // namespace

@@ -511,4 +511,135 @@ TEST_F(WholeFileWritesTest, FilesThatCannotBeWrittenAtExitAreTold) {
     EXPECT_EQ(readFile("config/zarv/KDKRunCfg.ini"), runConfigs);
 }
 
+// What the user was told: the boxes asked and the console's lines (their quotes as typed).
+QString toldIn(const cPromptScript& prompts, const cConsoleCapture& console) {
+    QString told;
+    for (const PromptRequest& request : prompts.asked)
+        told += request.text + '\n' + request.informative + '\n';
+    return told + console.lines.join('\n').replace(QLatin1String("&quot;"), QLatin1String("\""));
+}
+
+// The words of a failed write, none of which fits a file that holds what was saved.
+const char* const kFailureWords[] = {"could not be saved", "keeps what it held", "Could not write",
+                                     "Failed to write", "can't save"};
+
+// A write whose file went in place while the disk did not confirm its folder (the folder's own sync
+// failed after the rename) is a save: the file holds the new text, and the user is told it was
+// written and its folder not confirmed, never that it failed or kept what it held.
+TEST_F(WholeFileWritesTest, AFileInPlaceWhoseFolderIsNotConfirmedIsToldAsSaved) {
+    setUpLevel();
+    cConsoleCapture console;
+    cMainWindow window(WindowMode::Interactive);
+    window.show();
+    const struct Case {
+        const char* title;
+        const char* file;
+        std::function<void()> write;
+        QByteArray whole; // what the new file holds
+    } cases[] = {
+        {"settings", "config/zarv/KDKSettings.ini",
+         [&] {
+             window.settings.UndoLevels = 77;
+             EXPECT_TRUE(window.writeSettings());
+         },
+         "UndoLevels=77"},
+        {"language", "config/zarv/KDKLanguage.ini",
+         [&] {
+             window.languageCode = QStringLiteral("xx");
+             EXPECT_TRUE(window.saveLanguage());
+         },
+         "Language=xx"},
+        {"game configurations", "config/zarv/KDKGameCfg.ini",
+         [&] {
+             window.gameConfigs.configs[0]->GameCommandLine = QStringLiteral("+set new 1");
+             EXPECT_TRUE(GameCfg_SaveConfigurations(&window.gameConfigs));
+         },
+         "+set new 1"},
+        {"layout", "config/zarv/KDKLayout.dat",
+         [&] {
+             window.savedWindowPresent = true;
+             window.savedWindowGeometry = QByteArray(64, 'g');
+             window.writeLayout();
+         },
+         QByteArray(64, 'g')},
+        {"export messages", "work/messages.txt",
+         [&] {
+             window.printToConsole(QStringLiteral("a new message"), false, false);
+             window.cmdWindowExportMessages();
+         },
+         "a new message"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString file = path(c.file);
+        writeFile(c.file, oldText(c.file));
+        console.clear();
+        cPromptScript prompts;
+        prompts.answerText(file);
+        {
+            const cSyscallFault failing(SyscallKind::FolderSync, EIO,
+                                        QFileInfo(file).absolutePath().toStdString());
+            c.write();
+            EXPECT_GE(failing.failed(), 1);
+        }
+        EXPECT_TRUE(readFile(c.file).contains(c.whole));
+        const QString told = toldIn(prompts, console);
+        EXPECT_TRUE(told.contains(
+            QStringLiteral("\"%1\" was written, but its folder could not be confirmed on the disk")
+                .arg(file)))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("Input/output error"))) << told.toStdString();
+        for (const char* words : kFailureWords)
+            EXPECT_FALSE(told.contains(QLatin1String(words))) << told.toStdString();
+    }
+    EXPECT_TRUE(window.close());
+}
+
+// At exit the files in place whose folder was not confirmed are listed apart from those that could
+// not be written: a file-size limit fails the long game configurations (the file keeps what it
+// held), the folder's sync fails after the short language and run configurations went in place
+// (each holds what was saved).
+TEST_F(WholeFileWritesTest, AtExitFilesInPlaceAreListedApartFromFailures) {
+    setUpLevel();
+    writeFile("config/zarv/KDKLanguage.ini", "[General]\nLanguage=en\n");
+    writeFile("config/zarv/KDKRunCfg.ini", "[Config0]\nTitle=Kept\n");
+    auto window = std::make_unique<cMainWindow>(WindowMode::Interactive);
+    window->show();
+    ASSERT_NE(window->runMapDialog, nullptr);
+    window->runMapDialog->configurations().first()->Title = QStringLiteral("Changed");
+    window->gameConfigs.configs[0]->GameCommandLine = QString(3000, QLatin1Char('c'));
+    window->languageCode = QStringLiteral("xx");
+    const QByteArray configs = readFile("config/zarv/KDKGameCfg.ini");
+    cPromptScript prompts;
+    {
+        const cFileSizeLimit limit(kLimit);
+        const cSyscallFault failing(SyscallKind::FolderSync, EIO, path("config/zarv").toStdString());
+        EXPECT_TRUE(window->close());
+    }
+    QStringList told;
+    for (const PromptRequest& request : prompts.asked)
+        told << request.text + '\n' + request.informative;
+    const QStringList exit = told.filter(QStringLiteral("These files"));
+    ASSERT_EQ(exit.size(), 1) << told.join('\n').toStdString();
+    const qsizetype apart = exit[0].indexOf(QStringLiteral("These files were written, but their folders "
+                                                           "could not be confirmed on the disk"));
+    ASSERT_GT(apart, 0) << exit[0].toStdString();
+    const QString failed = exit[0].left(apart), unconfirmed = exit[0].mid(apart);
+    EXPECT_TRUE(
+        failed.startsWith(QStringLiteral("These files could not be saved; each keeps what it held before")))
+        << exit[0].toStdString();
+    EXPECT_TRUE(failed.contains(QStringLiteral("%1 (File too large)").arg(configFile("KDKGameCfg.ini"))))
+        << exit[0].toStdString();
+    EXPECT_FALSE(unconfirmed.contains(configFile("KDKGameCfg.ini"))) << exit[0].toStdString();
+    for (const char* file : {"KDKLanguage.ini", "KDKRunCfg.ini"}) {
+        EXPECT_TRUE(unconfirmed.contains(QStringLiteral("%1 (Input/output error)").arg(configFile(file))))
+            << file << "\n"
+            << exit[0].toStdString();
+        EXPECT_FALSE(failed.contains(configFile(file))) << file << "\n" << exit[0].toStdString();
+    }
+    EXPECT_EQ(readFile("config/zarv/KDKGameCfg.ini"), configs);
+    EXPECT_TRUE(readFile("config/zarv/KDKRunCfg.ini").contains("Title=Changed"));
+    EXPECT_TRUE(readFile("config/zarv/KDKLanguage.ini").contains("Language=xx"));
+}
+
 } // namespace

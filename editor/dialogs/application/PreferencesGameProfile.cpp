@@ -13,6 +13,7 @@
 #include "core/FileLookup.h"
 #include "core/Prompt.h"
 #include "core/System.h"
+#include "core/FileWriteReport.h"
 #include "dialogs/application/EditGameCfgDialog.h"
 #include "dialogs/application/PreferencesDialog.h"
 #include "document/MapDocument.h"
@@ -473,6 +474,9 @@ bool cPreferencesDialog::applyGameConfigs() {
                 tr("The game configurations could not be saved to \"%1\" (%2).\nThe file keeps "
                    "what it held before; they are saved again when the program closes.")
                     .arg(QDir::toNativeSeparators(live->file.failedFile()), live->file.failureReason()));
+        else if (!live->file.unconfirmedFile().isEmpty())
+            File_ReportUnconfirmed(this, QDir::toNativeSeparators(live->file.unconfirmedFile()),
+                                   live->file.unconfirmedReason());
     }
     return true;
 }

@@ -155,7 +155,13 @@ bool cRunMapDialog::saveConfigurations() {
 }
 
 bool cRunMapDialog::saveConfigurationsTelling() {
-    if (saveConfigurations() || m_file.failedFile().isEmpty()) return true;
+    if (saveConfigurations()) {
+        if (!m_file.unconfirmedFile().isEmpty())
+            File_ReportUnconfirmed(this, QDir::toNativeSeparators(m_file.unconfirmedFile()),
+                                   m_file.unconfirmedReason());
+        return true;
+    }
+    if (m_file.failedFile().isEmpty()) return true;
     Prompt_Message(this, PromptIcon::Warning,
                    tr("The run configurations could not be saved to \"%1\" (%2).\nThe file keeps what it "
                       "held before; they are saved again when the program closes.")
@@ -163,10 +169,10 @@ bool cRunMapDialog::saveConfigurationsTelling() {
     return false;
 }
 
-void cRunMapDialog::saveAtExit(QStringList* failures) {
-    if (!saveConfigurations() && !m_file.failedFile().isEmpty())
-        failures->append(QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(m_file.failedFile()),
-                                                       m_file.failureReason()));
+void cRunMapDialog::saveAtExit(FileWriteReport* report) {
+    if (m_savePath.isEmpty()) return;
+    saveConfigurations();
+    m_file.reportTo(report);
     m_savePath.clear();
 }
 

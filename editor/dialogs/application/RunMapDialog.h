@@ -9,6 +9,8 @@
 #include <QString>
 #include <memory>
 
+#include "core/FileWriteReport.h"
+
 #include "dialogs/application/RunCommands.h"
 #include "dialogs/application/RunConfig.h"
 
@@ -67,12 +69,13 @@ public:
     void loadConfigurations();
     void addDefaultConfiguration();
     bool saveConfigurations();
-    // saveConfigurations, and a failure told in a message box over the dialog.
+    // saveConfigurations, and a failure (or a file in place whose folder was not confirmed) told
+    // in a message box over the dialog.
     bool saveConfigurationsTelling();
-    // The last save, as the program closes: a failure is added to *failures ("file (reason)") for
-    // the one message the window shows then, and nothing is saved after it, unheard, as the dialog
-    // goes.
-    void saveAtExit(QStringList* failures);
+    // The last save, as the program closes: a failure or an unconfirmed folder is added to *report
+    // ("file (reason)") for the one message the window shows then, and nothing is saved after it,
+    // unheard, as the dialog goes.
+    void saveAtExit(FileWriteReport* report);
     // Source and destination of a copy or rename typed into one field.
     static void parseSourceDestination(const QString& text, QString* source, QString* destination);
 

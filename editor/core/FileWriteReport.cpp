@@ -1,0 +1,51 @@
+#include "FileWriteReport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "Prompt.h"
+#include "System.h"
+#include "TextEncoding.h"
+
+QString File_UnconfirmedText(const QString& path) {
+    return QCoreApplication::translate(
+               "WholeFile", "\"%1\" was written, but its folder could not be confirmed on the disk.\n"
+                            "The file holds what was saved; should the system stop before the disk "
+                            "has the folder, the version it replaced may come back.")
+        .arg(path);
+}
+
+QString File_UnconfirmedListText(const QStringList& entries) {
+    return QCoreApplication::translate(
+               "WholeFile",
+               "These files were written, but their folders could not be confirmed on the disk. Each holds "
+               "what was saved; should the system stop before the disk has its folder, the version it "
+               "replaced may come back:\n\n%1")
+        .arg(entries.join(QLatin1Char('\n')));
+}
+
+void File_ReportUnconfirmed(QWidget* parent, const QString& path, const QString& reasons) {
+    PromptDetails details;
+    details.informative = reasons;
+    Prompt_Question(parent, PromptIcon::Warning, File_UnconfirmedText(path), PromptButton::Ok, details);
+}
+
+void File_WarnUnconfirmed(const QString& path, const QString& reason) {
+    Sys_Warning("\"%s\" was written, but its folder could not be confirmed on the disk (%s)",
+                Text_ToWindows1251(QDir::toNativeSeparators(path)).constData(),
+                Text_ToWindows1251(reason).constData());
+}
+
+bool File_TellFailedWrite(const QString& path, const char* what, const QString& error, bool placed,
+                          FileWriteReport* report) {
+    const QString entry = QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path), error);
+    if (placed) {
+        File_WarnUnconfirmed(path, error);
+        if (report) report->unconfirmed.append(entry);
+        return true;
+    }
+    Sys_Warning("Could not write the %s file \"%s\" (%s)", what, Text_ToWindows1251(path).constData(),
+                Text_ToWindows1251(error).constData());
+    if (report) report->failed.append(entry);
+    return false;
+}

@@ -1,0 +1,29 @@
+// A file a whole-file write put in place while the disk did not confirm its folder (the folder's
+// sync alone failed, after the rename). It holds what was saved, so every writer tells it apart
+// from a failed write, which keeps what the file held, and in the same words.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// What writes made one after another came to, for one message: each entry "path (reason)".
+struct FileWriteReport {
+    QStringList failed;      // each keeps what it held before
+    QStringList unconfirmed; // each holds what was saved, its folder not confirmed
+};
+
+// The sentence for one file in place whose folder was not confirmed.
+QString File_UnconfirmedText(const QString& path);
+// The same for several, listed after it (entries as in FileWriteReport).
+QString File_UnconfirmedListText(const QStringList& entries);
+// The warning box for one file; `reasons` is what the system said.
+void File_ReportUnconfirmed(QWidget* parent, const QString& path, const QString& reasons);
+// The console's warning for one file (English, as the console is).
+void File_WarnUnconfirmed(const QString& path, const QString& reason);
+// After a whole-file write of the file at `path` that returned false with `error`: a file in place
+// (`placed`) is warned of as written but unconfirmed and counts as saved (true); else the console
+// says "Could not write the <what> file" (false). Either is added to *report when given.
+bool File_TellFailedWrite(const QString& path, const char* what, const QString& error, bool placed,
+                          FileWriteReport* report);
