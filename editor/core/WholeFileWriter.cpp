@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "core/Platform.h"
+#include "core/RegularFile.h"
 #include "kstdlib/kfile.h"
 
 cWholeFileWriter::cWholeFileWriter(const QString& path) : m_path(path) {}
@@ -103,27 +104,20 @@ QString File_WriteRefusal(const QString& path) {
     return code ? QString::fromLocal8Bit(Plat_ErrorText(code)) : QString();
 }
 
-bool File_WriteWhole(const QString& path, const QByteArray& bytes, QString* error) {
+bool File_WriteWhole(const QString& path, const QByteArray& bytes, QString* error, bool* placed) {
     cWholeFileWriter writer(path);
     const bool ok = writer.open() && writer.write(bytes) && writer.commit();
     if (!ok && error) *error = writer.errorText();
+    if (placed) *placed = writer.placed();
     return ok;
 }
 
 std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QString& destination,
                                                  QString* error) {
-    // A pipe would wait for a writer and a device may never end: only a file is read.
-    struct stat st;
-    const QByteArray sourceName = QFile::encodeName(source);
-    if (stat(sourceName.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (error) *error = QString::fromLocal8Bit(Plat_ErrorText(S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP));
-        return nullptr;
-    }
+    // A pipe would wait for a writer and a device may never end: only a file is read, checked on
+    // the descriptor that is read (a pipe put at the name after any look is refused too).
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = in.errorString();
-        return nullptr;
-    }
+    if (!File_OpenRegular(in, error)) return nullptr;
     auto out = std::make_unique<cWholeFileWriter>(destination);
     bool ok = out->open();
     QByteArray block(1 << 16, '\0');
@@ -136,7 +130,7 @@ std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QS
         if (count == 0) break;
         ok = out->write(block.constData(), count);
     }
-    if (ok) out->setMode(in.permissions());
+    if (ok) out->setMode(in.permissions()); // Qt takes them from the open descriptor
     if (!ok || !out->sync()) {
         if (error) *error = out->errorText();
         return nullptr;

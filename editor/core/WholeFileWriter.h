@@ -54,7 +54,9 @@ private:
 QString File_WriteRefusal(const QString& path);
 
 // The whole of `bytes` as the file at `path`; on failure the old file stays and *error says why.
-bool File_WriteWhole(const QString& path, const QByteArray& bytes, QString* error);
+// *placed (when given) tells a file in place whose folder alone the disk did not confirm (false
+// returned, the reason in *error) from one that kept what it held.
+bool File_WriteWhole(const QString& path, const QByteArray& bytes, QString* error, bool* placed = nullptr);
 // A copy of `source` that replaces `destination` only when whole; it takes the source's
 // permissions.
 bool File_CopyWhole(const QString& source, const QString& destination, QString* error);

@@ -23,6 +23,7 @@
 #include "gamedata/EntityClass.h"
 #include "map/ObjectRecords.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SettingsFileRead.h"
 #include "dialogs/application/QCustomAction.h"
 #include "views/Canvas.h"
 #include "views/ChildWindow.h"
@@ -278,7 +279,8 @@ void cMainWindow::updateCreateActions(const QString& className, int flags) {
 void cMainWindow::createColorSchemeMenu() {
     if (!colorSchemeMenu) return;
     // The schemes come from the user's file when it has them, else from the shipped copy.
-    QSettings file(colorSchemeFile(), QSettings::IniFormat);
+    cSettingsFileRead read(colorSchemeFile());
+    QSettings& file = read.settings();
     auto* group = new QActionGroup(colorSchemeMenu);
     group->setExclusive(true);
     auto add = [&](const QString& title, int index) {

@@ -12,9 +12,11 @@
 #include <QTranslator>
 #include <algorithm>
 
+#include "core/FileWriteReport.h"
 #include "core/System.h"
 #include "core/TextEncoding.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SettingsFileRead.h"
 #include "mainwindow/SettingsFile.h"
 
 namespace {
@@ -61,7 +63,11 @@ void cMainWindow::loadLanguage() {
     QString code = QStringLiteral("en");
     {
         const QString path = resolveConfigFile(QStringLiteral("KDKLanguage.ini"), false);
-        QSettings file(path, QSettings::IniFormat);
+        cSettingsFileRead read(path, true);
+        if (!read.failure().isEmpty())
+            Sys_Warning("Could not read the language file \"%s\" (%s)", Text_ToWindows1251(path).constData(),
+                        Text_ToWindows1251(read.failure()).constData());
+        QSettings& file = read.settings();
         const QString value = file.value(QStringLiteral("Language")).toString().toLower();
         if (file.contains(QStringLiteral("Language"))) {
             if (validCode(value))
@@ -75,18 +81,15 @@ void cMainWindow::loadLanguage() {
     loadTranslators(code);
 }
 
-bool cMainWindow::saveLanguage(QStringList* failures) {
+bool cMainWindow::saveLanguage(FileWriteReport* report) {
     const QString path = resolveConfigFile(QStringLiteral("KDKLanguage.ini"), true);
     QString error;
+    bool placed = false;
     // Through the settings files' writer: whole or not at all, and the reason named.
     const bool written = Settings_WriteWhole(
-        path, [&](QSettings& file) { file.setValue(QStringLiteral("Language"), languageCode); }, &error);
-    if (!written) {
-        Sys_Warning("Could not write the language file \"%s\" (%s)", Text_ToWindows1251(path).constData(),
-                    Text_ToWindows1251(error).constData());
-        if (failures) failures->append(QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path), error));
-    }
-    return written;
+        path, [&](QSettings& file) { file.setValue(QStringLiteral("Language"), languageCode); }, &error,
+        &placed);
+    return written || File_TellFailedWrite(path, "language", error, placed, report);
 }
 
 void cMainWindow::installLanguage(QAction* action, const QString& language) {

@@ -9,6 +9,7 @@
 
 #include "mainwindow/ActionTable.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SettingsFileRead.h"
 #include "mainwindow/Broadcasts.h"
 #include "gamedata/PluginInterface.h"
 #include "dialogs/application/QCustomAction.h"
@@ -50,7 +51,8 @@ void cMainWindow::applyColorScheme() {
     auto* action = qobject_cast<QCustomAction*>(sender());
     if (!action) return;
     if (action->index >= 0) {
-        QSettings schemes(colorSchemeFile(), QSettings::IniFormat);
+        cSettingsFileRead read(colorSchemeFile());
+        QSettings& schemes = read.settings();
         schemes.beginGroup(QStringLiteral("ColorScheme%1").arg(action->index));
         if (schemes.contains(QStringLiteral("Title"))) Color_LoadScheme(schemes);
         schemes.endGroup();

@@ -15,11 +15,13 @@
 #include <optional>
 #include <unistd.h>
 
+#include "core/FileWriteReport.h"
 #include "core/System.h"
 #include "core/TextEncoding.h"
 #include "core/TempBuffer.h"
 #include "core/WholeFileWriter.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SettingsFileRead.h"
 #include "render/ColorScheme.h"
 
 namespace {
@@ -411,8 +413,8 @@ void cMainWindow::setDefaultSettings() {
 QString cMainWindow::colorSchemeFile() const {
     // Named schemes come from the user's file when it has them, else from the shipped copy.
     const QString user = resolveConfigFile(QStringLiteral("KDKSettings.ini"), false);
-    QSettings file(user, QSettings::IniFormat);
-    for (const QString& group : file.childGroups())
+    cSettingsFileRead file(user);
+    for (const QString& group : file.settings().childGroups())
         if (group.startsWith(QLatin1String("ColorScheme")) && group != QLatin1String("ColorSchemeCustom"))
             return user;
     return App_GetBaseDirectory() + QStringLiteral("/KDKSettings.ini");
@@ -420,22 +422,14 @@ QString cMainWindow::colorSchemeFile() const {
 
 void cMainWindow::readSettings() {
     const QString path = resolveConfigFile(QStringLiteral("KDKSettings.ini"), false);
-    // A malformed line costs that line only: the settings class would take a broken section
-    // header for a section and file every key after it there. Those lines are left out of what
-    // is read, and out of the file when it is written.
-    QTemporaryFile cleaned;
-    QString readPath = path;
-    if (QFileInfo::exists(path) && Settings_ReportMalformedLines(path) > 0) {
-        QFile original(path);
-        if (original.open(QIODevice::ReadOnly) && cleaned.open()) {
-            const QByteArray text = Settings_WithoutMalformedLines(original.readAll(), nullptr);
-            // A copy cut short (a full temporary folder) would lose the keys past the cut, and the
-            // next save would lose them from the file: the file is read as it stands then.
-            if (cleaned.write(text) == text.size() && cleaned.flush()) readPath = cleaned.fileName();
-        }
-    }
     {
-        QSettings file(readPath, QSettings::IniFormat);
+        // The settings class reads what is kept of the file: a line it would misread costs that
+        // line only, told here, and left out of the file when it is written.
+        cSettingsFileRead read(path, true);
+        if (!read.failure().isEmpty())
+            Sys_Warning("Could not read the settings file \"%s\" (%s); the defaults are used",
+                        Text_ToWindows1251(path).constData(), Text_ToWindows1251(read.failure()).constData());
+        QSettings& file = read.settings();
         Settings_Read(file, settings, recentFiles);
         updateRecentFilesMenu();
         for (const SettingAction& action : Settings_ActionTable())
@@ -448,7 +442,8 @@ void cMainWindow::readSettings() {
     if (settings.CurrentColorScheme == -1) {
         Color_ApplyCustomScheme();
     } else {
-        QSettings schemes(colorSchemeFile(), QSettings::IniFormat);
+        cSettingsFileRead read(colorSchemeFile());
+        QSettings& schemes = read.settings();
         schemes.beginGroup(QStringLiteral("ColorScheme%1").arg(settings.CurrentColorScheme));
         if (schemes.contains(QStringLiteral("Title"))) Color_LoadScheme(schemes);
     }
@@ -469,9 +464,10 @@ void cMainWindow::readSettings() {
     TempBuffer_ReleaseAll();
 }
 
-bool cMainWindow::writeSettings(QStringList* failures) {
+bool cMainWindow::writeSettings(FileWriteReport* report) {
     const QString path = resolveConfigFile(QStringLiteral("KDKSettings.ini"), true);
     QString error;
+    bool placed = false;
     bool written = Settings_WriteWhole(
         path,
         [&](QSettings& file) {
@@ -480,18 +476,10 @@ bool cMainWindow::writeSettings(QStringList* failures) {
             Color_SaveCustomScheme(file);
             file.endGroup();
         },
-        &error);
-    if (!written) {
-        Sys_Warning("Could not write the settings file \"%s\" (%s)", Text_ToWindows1251(path).constData(),
-                    Text_ToWindows1251(error).constData());
-        if (failures) failures->append(QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path), error));
-    }
+        &error, &placed);
+    if (!written) written = File_TellFailedWrite(path, "settings", error, placed, report);
     // The game configurations have their own file and are saved either way.
-    if (!GameCfg_SaveConfigurations(&gameConfigs)) {
-        written = false;
-        if (failures && !gameConfigs.file.failedFile().isEmpty())
-            failures->append(QStringLiteral("%1 (%2)").arg(
-                QDir::toNativeSeparators(gameConfigs.file.failedFile()), gameConfigs.file.failureReason()));
-    }
+    if (!GameCfg_SaveConfigurations(&gameConfigs)) written = false;
+    if (report) gameConfigs.file.reportTo(report);
     return written;
 }

@@ -68,34 +68,43 @@ bool Settings_PutInFileOrder(const QString& path);
 // false with the reason in *error (the system's where the settings class failed to write). The
 // lines of the old file Settings_WithoutMalformedLines leaves out, and its comments (the settings
 // class writes none back), are named once the file is written. The scratch copy it reads back is
-// made in the file's folder.
-bool Settings_WriteWhole(const QString& path, const std::function<void(QSettings&)>& write, QString* error);
-// Reports every line of an INI file that Settings_WithoutMalformedLines leaves out (file, line
-// number and text). Returns the number reported.
-int32_t Settings_ReportMalformedLines(const QString& path);
-// A line of the settings file that a save does not carry over. Numbered as an editor shows it: by
-// "\n" line ends, or by "\r" ones in a file without "\n"; the parts of a line that a lone "\r" cuts
-// (each a line of its own to the settings class) share its number.
+// made in the file's folder. *placed (when given) tells a file in place whose folder alone the disk
+// did not confirm (false returned, the reason in *error) from one that kept what it held.
+bool Settings_WriteWhole(const QString& path, const std::function<void(QSettings&)>& write, QString* error,
+                         bool* placed = nullptr);
+// A line of the settings file that a save does not carry over as written. Numbered as an editor
+// shows it: by "\n" line ends, or by "\r" ones in a file without "\n"; the parts of a line that a
+// lone "\r" cuts (each a line of its own to the settings class) share its number.
 struct SettingsFileLine {
     enum Kind : uint8_t {
-        Malformed, // read otherwise than it looks, or with the lines after it
-        Repeated,  // its key is set again where the settings class takes the value from
+        Malformed, // read otherwise than it shows, or with the lines after it: left out
+        Repeated,  // its key is set again where the settings class takes the value from: left out
         Comment,   // read as nothing, and not written back
+        Trailing,  // a section header read without the text after its "]", which is not written back
     };
     Kind kind;
     int32_t number;
     QByteArray text;
 };
-// The text with only the lines the settings class reads as they look, each on its own: cut where
-// the class cuts lines ("\n", "\r\n", a lone "\r"; a leading UTF-8 byte order mark skipped), a line
-// stays when it is blank, a comment, a whole section header, or a key whose name the class finds
-// again and whose value it reads from that line alone, as written in the class's own notation
-// (quotes, escapes, a backslash continuing the value on the next line). A quote left open, a ";"
-// outside quotes, a backslash before a character the class drops, bytes that are not UTF-8 leave a
-// line out; so does a key set again, where the class keeps the other value. A line left out does
-// not take the lines its backslash would continue it over with it. Those lines, and the comments,
-// are appended to left when given.
+// The lines of an INI text that the settings class itself reads as they show, each on its own:
+// lines are cut where the class cuts them ("\n", "\r\n", a lone "\r"; a leading UTF-8 byte order
+// mark skipped). The class reads each line alone, then a key after it, and a line stays when it
+// reads as nothing (a blank line, a comment), as the section it names, or as the key and value it
+// shows (in plain text or in the class's own notation), and leaves the key after it as it was.
+// The kept lines are then read together, and a key the class reads otherwise there than from its
+// line alone costs that line; of a key set more than once, the line the class takes stays. A
+// section header that does not read as it shows takes the keys under it with it. The class runs
+// on scratch files in scratchFolder; false with the reason when they could not be written. Lines
+// left out, and those not written back whole, are appended to *left when given.
+bool Settings_KeptLines(const QByteArray& text, const QString& scratchFolder, QByteArray* kept,
+                        QList<SettingsFileLine>* left, QString* error);
+// The same in a scratch folder of the system's; the text as it is when that cannot be used.
 QByteArray Settings_WithoutMalformedLines(const QByteArray& text, QList<SettingsFileLine>* left);
+// Whether a line of the kind is told when the file is read (saved false) or saved: a comment or a
+// note is read as meant, and told only when a save drops it.
+bool Settings_LineTold(SettingsFileLine::Kind kind, bool saved);
+// Tells the lines (file, line number, what, text), the first twenty and a count of the rest.
+void Settings_ReportLines(const QString& path, const QList<SettingsFileLine>& lines, bool saved);
 // The texture quality 1..5 chosen for an amount of physical memory in MB.
 int32_t Settings_TextureQualityForMemory(uint64_t megabytes);
 // Physical memory in MB; 0 when unknown.

@@ -1,5 +1,5 @@
-// libFuzzer harness of the settings file: every input is read as "KDKSettings.ini" (malformed
-// lines reported, values converted), the settings are written, read and written again; the second
+// libFuzzer harness of the settings file: every input is read as "KDKSettings.ini" (the lines the
+// settings class keeps judged by it, the others reported, values converted), the settings are written, read and written again; the second
 // write must give the same bytes as the first, and the keys that must be positive are.
 #include <QByteArray>
 #include <QFile>
@@ -11,6 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "mainwindow/SettingsFile.h"
+#include "mainwindow/SettingsFileRead.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ MainSettings readAndWrite(const QString& path, const QString& out) {
     MainSettings settings;
     QStringList recent;
     {
-        QSettings file(path, QSettings::IniFormat);
-        Settings_Read(file, settings, recent);
+        cSettingsFileRead file(path, true);
+        Settings_Read(file.settings(), settings, recent);
     }
     QFile::remove(out);
     {
@@ -46,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString first = Fuzz_Folder() + "/first.ini";
     const QString second = Fuzz_Folder() + "/second.ini";
     Fuzz_WriteFile(path, data, size);
-    Settings_ReportMalformedLines(path);
     const MainSettings read = readAndWrite(path, first);
     if (read.GridDefaultSize <= 0 || read.GridHighlightStep <= 0 || read.FixedDegreeRotation <= 0 ||
         read.MaxWorldSize <= 0 || read.CurrentGridSize != read.GridDefaultSize)

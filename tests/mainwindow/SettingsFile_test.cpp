@@ -13,119 +13,11 @@
 #include "ConsoleCapture.h"
 #include "FileSizeLimit.h"
 #include "SyscallFault.h"
+#include "SettingsFileFixture.h"
 #include "WindowFixture.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SettingsFile.h"
 #include "render/ColorScheme.h"
-
-namespace {
-
-// A main window whose settings folder and base directory are temporary folders.
-class SettingsFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setEnvironment("XDG_CONFIG_HOME", folder.filePath("config"));
-        QDir().mkpath(folder.filePath("base"));
-        App_SetBaseDirectory(folder.filePath("base"));
-        window = std::make_unique<cMainWindow>();
-        console = std::make_unique<cConsoleCapture>();
-    }
-    void TearDown() override {
-        console.reset();
-        window.reset();
-        App_SetBaseDirectory(QString());
-        Color_ResetTables();
-        for (auto it = savedEnvironment.crbegin(); it != savedEnvironment.crend(); ++it) {
-            const auto& [name, value] = *it;
-            if (value.isNull())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-        }
-    }
-    // Set for the test; the old value comes back after it.
-    void setEnvironment(const char* name, const QString& value) {
-        savedEnvironment.append({name, qgetenv(name)});
-        qputenv(name, value.toUtf8());
-    }
-
-    QString userFile() const { return folder.filePath("config/zarv/KDKSettings.ini"); }
-    void writeUserFile(const QByteArray& text) {
-        QDir().mkpath(folder.filePath("config/zarv"));
-        QFile file(userFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-    QByteArray readUserFile() const {
-        QFile file(userFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    QString existingFile(const QString& name) {
-        QFile file(folder.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        return file.fileName();
-    }
-    // Reads the user file into the window as start-up does.
-    void read(const QByteArray& text) {
-        writeUserFile(text);
-        window->setDefaultSettings();
-        window->readSettings();
-    }
-    QAction* addAction(const char* name) {
-        auto* action = new QAction(&actionOwner);
-        action->setObjectName(QLatin1String(name));
-        action->setCheckable(true);
-        window->actionList.append(action);
-        return action;
-    }
-    bool warned(const QString& part) const {
-        for (const QString& line : console->lines)
-            if (line.contains(part)) return true;
-        return false;
-    }
-
-    // The files in the settings folder, hidden ones too.
-    QStringList settingsFolderEntries() const {
-        return QDir(folder.filePath("config/zarv"))
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    }
-
-    QTemporaryDir folder;
-    QList<QPair<const char*, QByteArray>> savedEnvironment;
-    std::unique_ptr<cMainWindow> window;
-    std::unique_ptr<cConsoleCapture> console;
-    QObject actionOwner;
-};
-
-// (group, key) pairs of an INI text in file order; "General" is the top level.
-QList<QPair<QString, QString>> keysInOrder(const QByteArray& text) {
-    QList<QPair<QString, QString>> keys;
-    QString group;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith('[')) {
-            group = line.mid(1, line.size() - 2);
-            if (group == QLatin1String("General")) group.clear();
-        } else if (line.contains('=')) {
-            keys.append({group, line.left(line.indexOf('='))});
-        }
-    }
-    return keys;
-}
-
-QString lineOf(const QByteArray& text, const QString& group, const QString& key) {
-    QString current;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith('['))
-            current = line.mid(1, line.size() - 2);
-        else if (current == group && line.startsWith(key + '='))
-            return line.mid(key.size() + 1);
-    }
-    return QStringLiteral("<absent>");
-}
-
-} // namespace
 
 TEST_F(SettingsFileTest, DefaultsAreWrittenInTheirTextFormsAndFileOrder) {
     window->setDefaultSettings();
@@ -323,7 +215,7 @@ TEST_F(SettingsFileTest, ABrokenSectionLineCostsThatLineOnly) {
         int lineReported;
     } cases[] = {
         {"[General]\nUndoLevels=20\n[Broken\nSkipAdvertisement=2\n", 3},
-        {"[General]\r\nUndoLevels=20\r\n[Broken] trailing\r\nSkipAdvertisement=2\r\n", 3},
+        {"[General]\r\nUndoLevels=20\r\n[Broken\r\nSkipAdvertisement=2\r\n", 3},
         {"[General]\nUndoLevels=20\n[\nSkipAdvertisement=2\n", 3},
         // A value continued on the next line is no malformed line.
         {"[General]\nUndoLevels=20\nNote=a \\\n  b\n[Broken\nSkipAdvertisement=2\n", 5},
@@ -492,6 +384,58 @@ TEST_F(SettingsFileTest, AHandEditedFileKeepsOrNamesEveryLine) {
          {"2: malformed line dropped: Note=\"a \\"},
          "Note="},
         {"a comment", "; set by hand\n[General]\n" + later, {"1: comment dropped: ; set by hand"}, "by hand"},
+        // The settings class reads a header up to its "]": the keys after it stay in its section.
+        {"a note after a section header",
+         "[RecentFiles]\nRecentFile1=/maps/a.map\n[View2D] ; my "
+         "grid\nGridDefaultSize=64\n[General]\nUndoLevels=20\n",
+         {"3: text after the section name dropped: [View2D] ; my grid"},
+         "my grid",
+         "View2D/GridDefaultSize",
+         "64"},
+        {"words after a section header",
+         "[General]\nUndoLevels=20\n[View2D] trailing\nGridDefaultSize=64\n",
+         {"3: text after the section name dropped: [View2D] trailing"},
+         "trailing"},
+        {"a page break on a line of its own",
+         "[General]\nUndoLevels=20\n\f\n[View2D]\nGridDefaultSize=64\n",
+         {"3: malformed line dropped: "},
+         "\f"},
+        {"a vertical tab before a key is read as a space",
+         "[General]\n\vNote=x\n" + later,
+         {},
+         "\v",
+         "Note",
+         "x"},
+        {"a backslash ending a value would run it on over the key after",
+         "[General]\nGamePath=D:\\\nUndoLevels=20\n[View2D]\nGridDefaultSize=64\n",
+         {"2: malformed line dropped: GamePath=D:\\"},
+         "GamePath"},
+        {"a backslash ending a value would run it on over the header after",
+         "[General]\nUndoLevels=20\nGamePath=D:\\\n[View2D]\nGridDefaultSize=64\n",
+         {"3: malformed line dropped: GamePath=D:\\"},
+         "GamePath"},
+        {"an escaped lone surrogate",
+         "[General]\nNote=\\xd800\n" + later,
+         {"2: malformed line dropped: Note=\\xd800"},
+         "Note"},
+        // The settings class reads a byte order mark before a key as nothing, wherever it is.
+        {"a byte order mark opening a later line that becomes the first kept",
+         "just words\n\xEF\xBB\xBFNote=x\n[General]\n" + later,
+         {"1: malformed line dropped: just words"},
+         "words",
+         "Note",
+         "x"},
+        {"a byte order mark before a later header takes the header's keys with it",
+         "just words\n\xEF\xBB\xBF[View2D]\nGridDefaultSize=32\n[General]\n" + later,
+         {"1: malformed line dropped: just words",
+          "2: malformed line dropped: ", "3: malformed line dropped: GridDefaultSize=32"},
+         "=32"},
+        {"a sub-group header",
+         "[View2D]\nGridDefaultSize=64\n[View2D\\Backup]\nGridDefaultSize=16\n[General]\nUndoLevels=20\n",
+         {},
+         "",
+         "View2D/Backup/GridDefaultSize",
+         "16"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,33 @@
+#include "core/RegularFile.h"
+
+#include <unistd.h>
+
+#include "core/Platform.h"
+#include "kstdlib/kfile.h"
+
+bool File_OpenRegular(QFile& file, QString* error) {
+    int code = 0;
+    const int fd = K_OpenFileForReading(QFile::encodeName(file.fileName()).constData(), &code);
+    if (fd < 0) {
+        if (error) *error = QString::fromLocal8Bit(Plat_ErrorText(code));
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (error) *error = file.errorString();
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool File_ReadRegular(const QString& path, QByteArray* bytes, QString* error) {
+    QFile file(path);
+    if (!File_OpenRegular(file, error)) return false;
+    QByteArray read = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    *bytes = std::move(read);
+    return true;
+}
