@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <unistd.h>
 
 #include "core/BaseDirectory.h"
 #include "core/FileLookup.h"
@@ -21,6 +23,7 @@
 #include "core/System.h"
 #include "core/TextEncoding.h"
 #include "core/WholeFileWriter.h"
+#include "kstdlib/kfile.h"
 #include "core/WaitScope.h"
 #include "document/Clipboard.h"
 #include "gamedata/TextureLists.h"
@@ -124,24 +127,33 @@ bool refusedForWriting(const QString& path) {
     return true;
 }
 
+// The whole-file writer of a file a plugin's format writes, open: the save holds the file from
+// here (a second save of it is refused) until it is in place. Null, said on the console, when not.
+std::shared_ptr<cWholeFileWriter> openReplacing(const QString& path) {
+    auto file = std::make_shared<cWholeFileWriter>(path);
+    if (file->open()) return file;
+    Sys_Error("Unable to write \"%s\": %s", Text_ToWindows1251(path).constData(),
+              Text_ToWindows1251(file->errorText()).constData());
+    return nullptr;
+}
+
 // A plugin's format writes the file by name: it is given the whole-file writer's temporary file,
 // which replaces the target only when the format succeeded and the file reached the disk, by the
-// rules of every file the program writes whole. A file put in place whose folder the disk did not
-// confirm is written all the same; *unconfirmed (when given) gets the line that says so.
-template <typename Writer> bool writeReplacing(const QString& path, Writer&& write, QString* unconfirmed) {
-    cWholeFileWriter file(path);
-    const QString tempPath = file.open() ? file.temporaryPath() : QString();
-    if (tempPath.isEmpty()) {
-        Sys_Error("Unable to write \"%s\": %s", Text_ToWindows1251(path).constData(),
-                  Text_ToWindows1251(file.errorText()).constData());
-        return false;
-    }
+// rules of every file the program writes whole. `placing` (when given) runs once the new file is
+// on the disk, just before it replaces the old one. A file put in place whose folder the disk did
+// not confirm is written all the same; *unconfirmed (when given) gets the line that says so.
+template <typename Writer>
+bool writeReplacing(cWholeFileWriter& file, const QString& path, Writer&& write,
+                    const std::function<void()>& placing, QString* unconfirmed) {
+    const QString tempPath = file.temporaryPath();
     {
         // What the writer says about its file is said of the file chosen.
         const cLoggedFileName named(tempPath, path);
         if (!write(tempPath)) return false; // the temporary file goes with `file`
     }
-    if (file.commit()) return true;
+    const bool whole = file.sync();
+    if (whole && placing) placing();
+    if (whole && file.commit()) return true;
     if (!file.placed()) {
         Sys_Error("Unable to write \"%s\": %s", Text_ToWindows1251(path).constData(),
                   Text_ToWindows1251(file.errorText()).constData());
@@ -154,18 +166,30 @@ template <typename Writer> bool writeReplacing(const QString& path, Writer&& wri
     return true;
 }
 
-bool runPluginExport(MapDocument* document, const QString& path, void* plugin, const QString& ext,
-                     MapFormatResult* result, QString* unconfirmed) {
-    // A file that cannot be written says so alone: no format was even asked.
+bool runPluginExport(MapDocument* document, cWholeFileWriter& file, const QString& path, void* plugin,
+                     const QString& ext, MapFormatResult* result, const std::function<void()>& placing,
+                     QString* unconfirmed) {
     *result = MapFormatResult::Failed;
     return writeReplacing(
-        path,
+        file, path,
         [&](const QString& tempPath) {
             *result =
                 MapFormat_Run(MapFormatDirection::Export, plugin, ext, tempPath, Map_Handle(document->world));
             return *result == MapFormatResult::Done;
         },
-        unconfirmed);
+        placing, unconfirmed);
+}
+
+// The backup of a file a save holds (its writer open), staged now, while no other save can replace
+// the file, and put in place by the returned call, before the new file replaces the old one: a
+// save that follows copies the new file, never one whose older version is in no backup yet.
+std::function<void()> stageBackup(bool makeBackup, const QString& path) {
+    if (!makeBackup || !QFileInfo::exists(path)) return {};
+    const QFileInfo file(path);
+    // Shared, as a std::function is copied; dropped unplaced with the last copy.
+    auto backup = std::make_shared<std::unique_ptr<cWholeFileWriter>>(Project_StageBackup(file));
+    if (!*backup) return {};
+    return [backup, file] { Project_CommitBackup(std::move(*backup), file); };
 }
 
 // The ".map" export itself, without touching the document's export state; *unconfirmed as
@@ -173,17 +197,16 @@ bool runPluginExport(MapDocument* document, const QString& path, void* plugin, c
 bool exportFile(MapDocument* document, const QString& path, bool makeBackup, QString* unconfirmed) {
     Sys_ForgetFoundFiles(); // the file and its backup may land in a game folder
     if (refusedForWriting(path)) return false;
-    const QFileInfo file(path);
-    std::unique_ptr<cWholeFileWriter> backup =
-        makeBackup && file.exists() ? Project_StageBackup(file) : nullptr;
     QString profileName;
     void* plugin = Project_PluginFor(document, &profileName, "writes");
     if (!plugin) return false;
+    const std::shared_ptr<cWholeFileWriter> target = openReplacing(path);
+    if (!target) return false;
+    const std::function<void()> placing = stageBackup(makeBackup, path);
     MapFormatResult result;
-    if (runPluginExport(document, path, plugin, QStringLiteral(".map"), &result, unconfirmed)) {
-        if (backup) Project_CommitBackup(std::move(backup), file);
+    if (runPluginExport(document, *target, path, plugin, QStringLiteral(".map"), &result, placing,
+                        unconfirmed))
         return true;
-    }
     if (result == MapFormatResult::NoFormat) Sys_Error("map format is not supported");
     return false;
 }
@@ -211,15 +234,18 @@ bool readZmf(MapDocument* document, MapWorld* world, const QString& path) {
     return true;
 }
 
-// The writer replaces the target only when the new file is complete; *unconfirmed as
-// writeReplacing's.
-bool writeZmf(MapDocument* document, const QString& path, QString* unconfirmed) {
+// The writer replaces the target only when the new file is complete; `target` is its writer, open;
+// `placing` and *unconfirmed as writeReplacing's.
+bool writeZmf(MapDocument* document, std::shared_ptr<cWholeFileWriter> target, const QString& path,
+              const std::function<void()>& placing, QString* unconfirmed) {
     ProjectSerializer s;
     s.document = document;
     s.map = Map_Handle(document->world);
     s.path = path;
     s.writing = 1;
     s.exportPath = document->exportPath;
+    s.target = std::move(target);
+    s.placing = placing;
     const bool written = Project_WriteFile(s);
     *unconfirmed = s.unconfirmed;
     return written;
@@ -229,23 +255,44 @@ bool writeZmf(MapDocument* document, const QString& path, QString* unconfirmed) 
 // extension when the profile's has none).
 bool readWorld(MapDocument* document, MapWorld* world, const QString& path) {
     // Only a file is read (links followed): a read of a pipe would wait for a writer, one of a
-    // device might never end. A missing file fails at its open, as any.
-    if (QFileInfo::exists(path) && !Plat_IsRegularFile(QFile::encodeName(path).constData())) {
-        Sys_Error("can't read \"%s\" (%s)", Text_ToWindows1251(path).constData(),
-                  Plat_ErrorText(QFileInfo(path).isDir() ? EISDIR : ENOTSUP));
-        return false;
-    }
+    // device might never end. The project reader checks what it opened itself.
     if (Project_IsProjectFile(path)) return readZmf(document, world, path);
     const QString ext = lowerExtension(path);
     QString profileName;
     void* plugin = Project_PluginFor(document, &profileName, "reads");
     if (!plugin) return false;
-    MapFormatResult result = MapFormat_Run(MapFormatDirection::Import, plugin, ext, path, Map_Handle(world));
-    if (result == MapFormatResult::NoFormat) {
+    const auto hasFormat = [&ext](void* owner) {
+        for (const MapFormatEntry& format : MapFormat_List(MapFormatDirection::Import))
+            if ((!owner || format.plugin == owner) && format.extension.compare(ext, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    if (!hasFormat(plugin)) {
         Sys_Warning("map format is not native for \"%s\", loading anyway...",
                     Text_ToWindows1251(profileName).constData());
-        result = MapFormat_Run(MapFormatDirection::Import, nullptr, ext, path, Map_Handle(world));
+        plugin = nullptr;
     }
+    // A file no format reads says so alone, as when nothing would open it.
+    if (!plugin && !hasFormat(nullptr)) {
+        Sys_Error("map format is not supported");
+        return false;
+    }
+    // A plugin reads by name: it is given the file opened and checked here (the system's name of
+    // the open descriptor), so a pipe put at the path afterwards is never what it reads.
+    int code = 0;
+    const int fd = K_OpenFileForReading(QFile::encodeName(path).constData(), &code);
+    if (fd < 0) {
+        Sys_Error("can't read \"%s\" (%s)", Text_ToWindows1251(path).constData(), Plat_ErrorText(code));
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    const QString opened = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    const cLoggedFileName named(opened, path);
+    const MapFormatResult result =
+        MapFormat_Run(MapFormatDirection::Import, plugin, ext, opened, Map_Handle(world));
     if (result == MapFormatResult::NoFormat) Sys_Error("map format is not supported");
     return result == MapFormatResult::Done;
 }
@@ -447,7 +494,16 @@ std::unique_ptr<cWholeFileWriter> Project_StageBackup(const QFileInfo& file) {
 
 bool Project_CommitBackup(std::unique_ptr<cWholeFileWriter> backup, const QFileInfo& file) {
     if (!backup) return false;
-    if (!backup->commit()) {
+    if (!backup->commit() && backup->placed()) {
+        // In place, its folder alone not confirmed by the disk: the backup is written.
+        Sys_Printf("Backup: \"%s\"", Text_ToWindows1251(Project_BackupPath(file)).constData());
+        Sys_Error("%s",
+                  Text_ToWindows1251(QStringLiteral("can't confirm the folder of \"%1\" on the disk (%2)")
+                                         .arg(Project_BackupPath(file), backup->errorText()))
+                      .constData());
+        return true;
+    }
+    if (backup->failed()) {
         Sys_Error("Z.A.R.V. was unable to backup the existing file \"%s\" (%s). Please verify that there is "
                   "space on the hard drive and that the path still exists.",
                   Text_ToWindows1251(file.filePath()).constData(),
@@ -463,26 +519,30 @@ bool Project_Backup(const QFileInfo& file) {
 }
 
 bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, bool keepIdentity) {
-    const QFileInfo file(path);
-    const bool exists = file.exists();
     cWaitCursor cursor;
     Sys_ForgetFoundFiles(); // the file and its backup may land in a game folder
     if (refusedForWriting(path)) return false;
     // Any other path, an autosave copy too: the remembered export path is confirmed before reuse.
     if (path != document->filePath) document->confirmExportPath = true;
-    // The backup is copied before the save and replaces the older one only when the save succeeded.
-    std::unique_ptr<cWholeFileWriter> backup = makeBackup && exists ? Project_StageBackup(file) : nullptr;
+    const bool project = Project_IsProjectFile(path);
+    QString profileName;
+    void* plugin = project ? nullptr : Project_PluginFor(document, &profileName, "writes");
+    if (!project && !plugin) return false;
+    // The file is held from here until the new one is in place, its backup copied meanwhile: two
+    // saves at once, in this program or another, never lose the version one of them replaced.
+    const std::shared_ptr<cWholeFileWriter> target = project ? Project_OpenTarget(path) : openReplacing(path);
+    if (!target) return false;
+    // Replaces the older backup only when the save is about to succeed: a failed save keeps it.
+    const std::function<void()> placing = stageBackup(makeBackup, path);
 
     bool written = false;
     QString unconfirmed;
-    if (Project_IsProjectFile(path)) {
-        written = writeZmf(document, path, &unconfirmed);
+    if (project) {
+        written = writeZmf(document, target, path, placing, &unconfirmed);
     } else {
-        QString profileName;
-        void* plugin = Project_PluginFor(document, &profileName, "writes");
-        if (!plugin) return false;
         MapFormatResult result;
-        written = runPluginExport(document, path, plugin, lowerExtension(path), &result, &unconfirmed);
+        written = runPluginExport(document, *target, path, plugin, lowerExtension(path), &result, placing,
+                                  &unconfirmed);
         if (result == MapFormatResult::NoFormat)
             Sys_Error("map format is not supported (please save the project as either ZMF or any format "
                       "supported by %s plugin)",
@@ -491,7 +551,6 @@ bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, b
     if (!written) return false;
     // A file in place holds the map whether or not the disk confirmed its folder: the version it
     // replaced is kept in the backup, and the map is saved.
-    if (backup) Project_CommitBackup(std::move(backup), file);
     if (!keepIdentity) setIdentity(document, path);
     // A copy (an autosave) leaves it to the console.
     if (!unconfirmed.isEmpty() && !keepIdentity) Project_ReportUnconfirmedFile(nullptr, path, unconfirmed);

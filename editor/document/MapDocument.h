@@ -82,9 +82,11 @@ bool Project_Load(MapDocument* document, const QString& path, GameConfig* config
 bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, bool keepIdentity);
 // Copies the existing file to its backup name; reports failure, which does not stop a save.
 bool Project_Backup(const QFileInfo& file);
-// The same copy staged before a save, synced beside the backup and put in place by
-// Project_CommitBackup once the save succeeded, so that a failed save keeps the older backup. Null
-// (and said on the console) when the copy failed; the save goes on.
+// The same copy staged before a save (which holds the file meanwhile: its writer is open), synced
+// beside the backup and put in place by Project_CommitBackup once the new file is whole, so that a
+// failed save keeps the older backup. Null (and said on the console) when the copy failed; the save
+// goes on. A backup in place whose folder alone the disk did not confirm is made: the console says
+// that its folder could not be confirmed.
 std::unique_ptr<cWholeFileWriter> Project_StageBackup(const QFileInfo& file);
 bool Project_CommitBackup(std::unique_ptr<cWholeFileWriter> backup, const QFileInfo& file);
 // The backup name of a file: zmf gives zmx, map gives max, zmx gives zmxx.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/RegularFile.h"
 #include "core/System.h"
 #include "core/TextEncoding.h"
 #include "core/WholeFileWriter.h"
@@ -16,44 +17,34 @@ namespace {
 constexpr qsizetype kWriteChunk = 1 << 20;
 } // namespace
 
+std::shared_ptr<cWholeFileWriter> Project_OpenTarget(const QString& path) {
+    auto file = std::make_shared<cWholeFileWriter>(path);
+    if (file->open()) return file;
+    Sys_Error("can't %s \"%s\" (%s)", "write", Text_ToWindows1251(path).constData(),
+              Text_ToWindows1251(file->errorText()).constData());
+    return nullptr;
+}
+
 bool Project_OpenFile(ProjectSerializer& s) {
-    const QByteArray native = QFile::encodeName(s.path);
     const QByteArray shown = Text_ToWindows1251(s.path); // the console's code page
     if (s.writing) {
-        auto file = std::make_shared<cWholeFileWriter>(s.path);
-        if (!file->open()) {
-            Sys_Error("can't %s \"%s\" (%s)", "write", shown.constData(),
-                      Text_ToWindows1251(file->errorText()).constData());
-            return false;
-        }
-        s.target = std::move(file);
+        // A writer the caller opened (holding the save's lock while it staged a backup) is used.
+        if (!s.target) s.target = Project_OpenTarget(s.path);
+        if (!s.target) return false;
         s.buffer.clear();
         s.buffer.reserve(kWriteChunk + 0x10000);
         return true;
     }
-    FILE* file = std::fopen(native.constData(), "rb");
-    if (!file) {
-        Sys_Error("can't %s \"%s\" (%s)", "read", shown.constData(), std::strerror(errno));
+    // Only a file is read, checked on the descriptor read: a pipe would wait for a writer.
+    QString error;
+    QByteArray bytes;
+    if (!File_ReadRegular(s.path, &bytes, &error)) {
+        Sys_Error("can't %s \"%s\" (%s)", "read", shown.constData(), Text_ToWindows1251(error).constData());
         return false;
     }
-    s.pos = 0;
     // One block for the whole file: project files run to tens of megabytes.
-    int error = 0;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) != 0 || (size = std::ftell(file)) < 0 ||
-        std::fseek(file, 0, SEEK_SET) != 0) {
-        error = errno;
-    } else {
-        s.buffer = QByteArray(qsizetype(size), Qt::Uninitialized);
-        if (std::fread(s.buffer.data(), 1, size_t(size), file) != size_t(size))
-            error = std::ferror(file) ? errno : EIO;
-    }
-    std::fclose(file);
-    const bool failed = error != 0;
-    if (failed) {
-        Sys_Error("can't %s \"%s\" (%s)", "read", shown.constData(), std::strerror(error));
-        return false;
-    }
+    s.buffer = std::move(bytes);
+    s.pos = 0;
     return true;
 }
 

@@ -52,7 +52,10 @@ struct ProjectSerializer {
     // ---- Pass state ----
     QByteArray buffer;                        // the whole file: read at open, or built while writing
     std::shared_ptr<cWholeFileWriter> target; // while writing: replaces the path when whole
-    qsizetype pos = 0;                        // read position
+    // Called once the new file is whole on the disk, just before it replaces the old one (the
+    // backup put in place while the save still holds the file).
+    std::function<void()> placing;
+    qsizetype pos = 0; // read position
     bool shortRead = false;
     bool writeFailed = false;  // the temporary file refused bytes
     MapWorld* world = nullptr; // the world the records go to or come from
@@ -68,9 +71,11 @@ inline qsizetype Project_Remaining(const ProjectSerializer& s) {
     return s.buffer.size() - s.pos;
 }
 
-// Reads the whole file ("read") or checks the target can be created ("write"); on failure the
-// error "can't %s \"%s\" (%s)".
+// Reads the whole file ("read") or opens its whole-file writer ("write", unless the caller gave
+// one in target); on failure the error "can't %s \"%s\" (%s)".
 bool Project_OpenFile(ProjectSerializer& s);
+// The whole-file writer of a project file, open (its save's lock held); null, said as above.
+std::shared_ptr<cWholeFileWriter> Project_OpenTarget(const QString& path);
 // Raw bytes in file order; false on a short read or a failed write.
 bool Project_SerializeBytes(ProjectSerializer& s, void* data, qsizetype size);
 // Hands what is buffered to the temporary file; false once a write failed.

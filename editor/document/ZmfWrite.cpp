@@ -173,7 +173,9 @@ bool Project_WriteFile(ProjectSerializer& s) {
     if (complete && skippedGroups > 0) Sys_Printf("%i empty group(s) ignored", skippedGroups);
 
     cWholeFileWriter& file = *s.target;
-    const bool committed = complete && Project_FlushWrite(s) && file.commit();
+    const bool whole = complete && Project_FlushWrite(s) && file.sync();
+    if (whole && s.placing) s.placing();
+    const bool committed = whole && file.commit();
     // In place though the disk did not confirm its folder: the file holds the map, the save stands.
     const bool ok = committed || file.placed();
     s.unconfirmed.clear();

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "FileSizeLimit.h"
+#include "PipeReaderWatch.h"
 #include "SyscallFault.h"
 
 namespace {
@@ -218,16 +219,35 @@ TEST(WholeFileWriter, ASaveStoppedByTheHiddenFileSaysWhatStopsIt) {
     }
 }
 
-// A pipe or a device is never read as the source of a copy: a pipe would wait for a writer.
+// A pipe or a device is never read as the source of a copy: a pipe would wait for a writer, a
+// device such as /dev/zero never end. A copy that read one anyway ends at once here (the pipe's
+// watch hands its reader a few bytes and the end, the size limit stops a copy of the device), so
+// the test fails rather than hangs.
 TEST(WholeFileWriter, ACopyOfAPipeOrADeviceIsRefusedUnread) {
     QTemporaryDir dir;
     const QString pipe = dir.filePath("level.zmf");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
-    for (const QString& source : {pipe, QStringLiteral("/dev/zero")}) {
-        SCOPED_TRACE(source.toStdString());
+    const QString device = dir.filePath("device.zmf");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    const struct Case {
+        QString source;
+        const char* reason;
+    } cases[] = {
+        {pipe, "Operation not supported"},
+        {device, "Operation not supported"},
+        {QStringLiteral("/dev/null"), "Operation not supported"},
+        {dir.path(), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        const cFileSizeLimit limit(1 << 20);
+        const cPipeReaderWatch watch(pipe);
         QString error;
-        EXPECT_FALSE(File_StageCopy(source, dir.filePath("level.zmx"), &error));
-        EXPECT_EQ(error, QStringLiteral("Operation not supported"));
+        EXPECT_FALSE(File_StageCopy(c.source, dir.filePath("level.zmx"), &error));
+        EXPECT_EQ(error.toStdString(), c.reason);
+        EXPECT_FALSE(File_CopyWhole(c.source, dir.filePath("level.zmx"), &error));
+        EXPECT_EQ(error.toStdString(), c.reason);
+        EXPECT_FALSE(watch.seen());
         EXPECT_FALSE(QFile::exists(dir.filePath("level.zmx")));
     }
 }
@@ -240,6 +260,39 @@ TEST(WholeFileWriter, ATargetThatCannotBeMadeSaysWhy) {
     EXPECT_NE(error, QStringLiteral("Unknown error"));
     EXPECT_FALSE(File_CopyWhole(dir.filePath("none.txt"), dir.filePath("target.txt"), &error));
     EXPECT_FALSE(QFile::exists(dir.filePath("target.txt")));
+}
+
+// A copy (a backup) of a file only its group may read, made by a user outside that group, lands
+// in the user's own group, which gets no more than everyone.
+TEST(WholeFileWriter, ACopyInTheUsersGroupGetsNoMoreThanEveryone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to become another user";
+    constexpr uid_t kUser = 4003;
+    constexpr gid_t kTeam = 4242;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QByteArray source = QFile::encodeName(dir.filePath("level.zmf"));
+    {
+        QFile file(dir.filePath("level.zmf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("map");
+    }
+    ASSERT_EQ(chown(source.constData(), kUser, kTeam), 0);
+    ASSERT_EQ(chmod(source.constData(), 0640), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(kUser) != 0 || setuid(kUser) != 0) _exit(2);
+        QString error;
+        _exit(File_CopyWhole(dir.filePath("level.zmf"), dir.filePath("level.zmx"), &error) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(dir.filePath("level.zmx")).constData(), &st), 0);
+    EXPECT_EQ(st.st_gid, kUser);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 } // namespace

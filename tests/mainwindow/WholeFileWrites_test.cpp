@@ -15,10 +15,12 @@
 #include "ConsoleCapture.h"
 #include "FileSizeLimit.h"
 #include "PipeReaderWatch.h"
+#include "SwapBeforeOpen.h"
 #include "SyscallFault.h"
 #include "WindowFixture.h"
 #include "core/Prompt.h"
 #include "core/System.h"
+#include "core/WholeFileWriter.h"
 #include "dialogs/application/RunConfig.h"
 #include "dialogs/application/RunMapDialog.h"
 #include "dialogs/application/RunMapOutput.h"
@@ -299,7 +301,8 @@ TEST_F(WholeFileWritesTest, LinksAreWrittenThroughAndFilesTheUserMayNotWriteAreR
 // A save whose file went in place while the disk did not confirm its folder (the folder's sync
 // alone failed, after the rename) stands: the file holds the new map, the backup the version it
 // replaced, the map counts as saved or exported, and the user is warned of the folder, not told
-// that the save failed.
+// that the save failed. A backup in place whose folder was not confirmed is told as written, with
+// its folder named, never as a backup that could not be made.
 TEST_F(WholeFileWritesTest, AFileInPlaceWhoseFolderIsNotConfirmedIsSavedWithItsBackup) {
     setUpLevel();
     cConsoleCapture console;
@@ -307,6 +310,7 @@ TEST_F(WholeFileWritesTest, AFileInPlaceWhoseFolderIsNotConfirmedIsSavedWithItsB
     MapDocument* document = openLevel(window, true);
     ASSERT_NE(document, nullptr);
 
+    enum Whose { File, Backup };
     const struct Route {
         const char* title;
         const char* file;
@@ -314,56 +318,82 @@ TEST_F(WholeFileWritesTest, AFileInPlaceWhoseFolderIsNotConfirmedIsSavedWithItsB
         std::function<void()> write;
         const char* whole; // what the new file holds
         std::function<void()> checkSaved;
-        // The syncs under the folder that go through before the folder's own after the rename: the
-        // staged backup's and the new file's (twice for the export: the plugin syncs the file it
-        // writes, the editor once more).
-        int syncsBefore;
+        // The syncs under the folder that go through before the folder's own after the rename of
+        // the file, and of its backup: the staged backup's and the new file's (twice for the
+        // export: the plugin syncs the file it writes, the editor once more), then the backup is
+        // put in place, then the file.
+        int syncsBefore[2];
     } routes[] = {
-        {"project", "work/level.zmf", "work/level.zmx", saveProjectAs(window, document), "ZQMF",
+        {"project",
+         "work/level.zmf",
+         "work/level.zmx",
+         saveProjectAs(window, document),
+         "ZQMF",
          [&] {
              EXPECT_FALSE(document->modified);
              EXPECT_EQ(document->filePath, path("work/level.zmf"));
          },
-         2},
-        {"map export", "work/export.map", "work/export.max", [&] { window.cmdFileExport(); },
+         {3, 2}},
+        {"map export",
+         "work/export.map",
+         "work/export.max",
+         [&] { window.cmdFileExport(); },
          "\"classname\" \"worldspawn\"",
          [&] {
              EXPECT_TRUE(document->exported);
              EXPECT_EQ(document->exportPath, path("work/export.map"));
          },
-         3},
+         {4, 3}},
     };
     for (const Route& route : routes) {
-        SCOPED_TRACE(route.title);
-        const QByteArray replaced = oldText(route.file);
-        writeFile(route.file, replaced);
-        writeFile(route.backup, "an older backup");
-        QList<PromptRequest> asked;
-        {
-            cPromptScript prompts;
-            prompts.answerText(path(route.file));
-            // The folder's sync after the rename fails, once; the backup is put in place after it.
-            const cSyscallFault failing(SyscallKind::Sync, EIO, path("work").toStdString(), 1,
-                                        route.syncsBefore);
-            route.write();
-            EXPECT_EQ(failing.failed(), 1);
-            asked = prompts.asked;
+        for (const Whose whose : {File, Backup}) {
+            SCOPED_TRACE(std::string(route.title) +
+                         (whose == File ? ", the file's folder" : ", the backup's folder"));
+            const QByteArray replaced = oldText(route.file);
+            writeFile(route.file, replaced);
+            writeFile(route.backup, "an older backup");
+            console.clear();
+            QList<PromptRequest> asked;
+            {
+                cPromptScript prompts;
+                prompts.answerText(path(route.file));
+                // The folder's sync after the rename fails, once.
+                const cSyscallFault failing(SyscallKind::Sync, EIO, path("work").toStdString(), 1,
+                                            route.syncsBefore[whose]);
+                route.write();
+                EXPECT_EQ(failing.failed(), 1);
+                asked = prompts.asked;
+            }
+            EXPECT_TRUE(readFile(route.file).contains(route.whole));
+            EXPECT_EQ(readFile(route.backup), replaced);
+            route.checkSaved();
+            QString told;
+            for (const PromptRequest& request : asked) {
+                told += request.text + '\n' + request.informative + '\n';
+                EXPECT_NE(request.icon, PromptIcon::Critical) << request.text.toStdString();
+            }
+            const QString unconfirmed = QStringLiteral("\"%1\" was written, but its folder could not be "
+                                                       "confirmed on the disk")
+                                            .arg(path(route.file));
+            // The console's lines, their quotes as typed.
+            const QString logged =
+                console.lines.join('\n').replace(QLatin1String("&quot;"), QLatin1String("\""));
+            if (whose == File) {
+                EXPECT_TRUE(told.contains(unconfirmed)) << told.toStdString();
+                EXPECT_TRUE(told.contains(QStringLiteral("(Input/output error)"))) << told.toStdString();
+            } else {
+                EXPECT_FALSE(told.contains(unconfirmed)) << told.toStdString();
+                EXPECT_TRUE(logged.contains(QStringLiteral("Backup: \"%1\"").arg(path(route.backup))))
+                    << logged.toStdString();
+                EXPECT_TRUE(logged.contains(
+                    QStringLiteral("can't confirm the folder of \"%1\" on the disk (Input/output error)")
+                        .arg(path(route.backup))))
+                    << logged.toStdString();
+                EXPECT_FALSE(logged.contains(QStringLiteral("unable to backup"))) << logged.toStdString();
+            }
+            EXPECT_FALSE(told.contains(QStringLiteral("could not be saved"))) << told.toStdString();
+            EXPECT_FALSE(told.contains(QStringLiteral("could not be exported"))) << told.toStdString();
         }
-        EXPECT_TRUE(readFile(route.file).contains(route.whole));
-        EXPECT_EQ(readFile(route.backup), replaced);
-        route.checkSaved();
-        QString told;
-        for (const PromptRequest& request : asked) {
-            told += request.text + '\n' + request.informative + '\n';
-            EXPECT_NE(request.icon, PromptIcon::Critical) << request.text.toStdString();
-        }
-        EXPECT_TRUE(told.contains(
-            QStringLiteral("\"%1\" was written, but its folder could not be confirmed on the disk")
-                .arg(path(route.file))))
-            << told.toStdString();
-        EXPECT_TRUE(told.contains(QStringLiteral("(Input/output error)"))) << told.toStdString();
-        EXPECT_FALSE(told.contains(QStringLiteral("could not be saved"))) << told.toStdString();
-        EXPECT_FALSE(told.contains(QStringLiteral("could not be exported"))) << told.toStdString();
     }
     document->modified = false;
     EXPECT_TRUE(window.close());
@@ -446,32 +476,101 @@ TEST_F(WholeFileWritesTest, APipeOrADeviceAtThePathIsRefusedBeforeAnythingReadsI
     EXPECT_TRUE(window.close());
 }
 
-// A pipe opened as a map is refused with the reason, unread: the program would wait on it.
-TEST_F(WholeFileWritesTest, APipeIsNotOpenedAsAMap) {
+// A pipe or a device opened as a map is refused with the reason, unread: the program would wait on
+// the pipe. The device is /dev/null, which a reader without the check reads to its end at once.
+TEST_F(WholeFileWritesTest, APipeOrADeviceIsNotOpenedAsAMap) {
     setUpLevel();
     cConsoleCapture console;
     cMainWindow window(WindowMode::Interactive);
     window.show();
-    for (const char* name : {"work/pipe.zmf", "work/pipe.map"}) {
-        SCOPED_TRACE(name);
-        const QString file = path(name);
-        ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+    const struct Case {
+        const char* name;
+        bool pipe; // else a link to /dev/null
+    } cases[] = {
+        {"work/pipe.zmf", true}, {"work/pipe.map", true}, {"work/null.zmf", false}, {"work/null.map", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(c.name);
+        if (c.pipe)
+            ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+        else
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), file));
+        console.clear();
         QString told;
         MapDocument* opened = nullptr;
         bool read = false;
         {
-            const cPipeReaderWatch watch(file);
+            std::unique_ptr<cPipeReaderWatch> watch;
+            if (c.pipe) watch = std::make_unique<cPipeReaderWatch>(file);
             cPromptScript prompts;
             opened = window.openFile(file);
-            read = watch.seen();
+            read = watch && watch->seen();
             for (const PromptRequest& request : prompts.asked)
                 told += request.text + '\n' + request.informative + '\n';
         }
         EXPECT_EQ(opened, nullptr);
         EXPECT_FALSE(read);
         EXPECT_TRUE(told.contains(QStringLiteral("could not be opened"))) << told.toStdString();
-        EXPECT_TRUE(told.contains(QStringLiteral("(Operation not supported)"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("can't read \"%1\" (Operation not supported)").arg(file)))
+            << told.toStdString();
     }
+    EXPECT_TRUE(window.close());
+}
+
+// A pipe put at the name after the program looked at it, inside the very open that reads it: the
+// map reader and the backup's copy check what they opened, not what they saw, and read nothing.
+TEST_F(WholeFileWritesTest, APipePutAtTheNameAtItsOpenIsNotRead) {
+    setUpLevel();
+    cConsoleCapture console;
+    cMainWindow window(WindowMode::Interactive);
+    MapDocument* document = openLevel(window, true);
+    ASSERT_NE(document, nullptr);
+    const struct Case {
+        const char* title;
+        const char* file;
+        std::function<void()> read;
+        QString told;
+    } cases[] = {
+        {"a project opened", "work/swapped.zmf", [&] { window.openFile(path("work/swapped.zmf")); },
+         QStringLiteral("can't read \"%1\" (Operation not supported)").arg(path("work/swapped.zmf"))},
+        {"a map opened", "work/swapped.map", [&] { window.openFile(path("work/swapped.map")); },
+         QStringLiteral("can't read \"%1\" (Operation not supported)").arg(path("work/swapped.map"))},
+        {"the backup of a save", "work/level.zmf",
+         [&] { EXPECT_FALSE(Project_StageBackup(QFileInfo(path("work/level.zmf")))); },
+         QStringLiteral("unable to backup the existing file \"%1\" (Operation not supported)")
+             .arg(path("work/level.zmf"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString file = path(c.file);
+        writeFile(c.file, "a file when looked at");
+        QFile::remove(path("work/level.zmx"));
+        const QString pipe = path("work/pipe");
+        ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        console.clear();
+        bool read = false;
+        bool swapped = false;
+        {
+            const cPipeReaderWatch watch(file);
+            const cSwapBeforeOpen swap(QFile::encodeName(file).toStdString(),
+                                       QFile::encodeName(pipe).toStdString());
+            cPromptScript prompts;
+            prompts.answerText(file);
+            c.read();
+            read = watch.seen();
+            swapped = swap.swapped();
+            for (const PromptRequest& request : prompts.asked)
+                console.lines << request.text + '\n' + request.informative;
+        }
+        EXPECT_TRUE(swapped);
+        EXPECT_FALSE(read);
+        const QString told = console.lines.join('\n').replace(QLatin1String("&quot;"), QLatin1String("\""));
+        EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path("work/level.zmx")));
+        QFile::remove(file);
+        QFile::remove(pipe);
+    }
+    document->modified = false;
     EXPECT_TRUE(window.close());
 }
 

@@ -1,7 +1,7 @@
-// mapconv [--plugins DIR] [--config FILE] [--game NAME] IN OUT: converts a map between the
-// editor's project format and the formats of the game plugins, the way the editor opens and
-// saves documents (Project_Load, Project_Save) with the plugins loaded by the real plugin host.
-// A test utility; not shipped. See usage() for the configuration file and the exit codes.
+// mapconv [--plugins DIR] [--config FILE] [--game NAME] [--backup] [--save-on-input] IN OUT: converts a map
+// between the editor's project format and the formats of the game plugins, the way the editor opens and saves
+// documents (Project_Load, Project_Save) with the plugins loaded by the real plugin host. A test utility; not
+// shipped. See usage() for the configuration file and the exit codes.
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <clocale>
@@ -32,7 +32,7 @@ enum Exit : int {
 };
 
 const char kHelp[] =
-    "usage: mapconv [--plugins DIR] [--config FILE] [--game NAME] IN OUT\n"
+    "usage: mapconv [--plugins DIR] [--config FILE] [--game NAME] [--backup] [--save-on-input] IN OUT\n"
     "\n"
     "Reads IN and writes OUT as the editor opens and saves a map: \".zmf\" is the editor's own\n"
     "project format; any other extension is read by the import format of that extension and\n"
@@ -44,6 +44,9 @@ const char kHelp[] =
     "  --game NAME    the configuration of that title; without one of that title, a built-in\n"
     "                 configuration on the map profile NAME\n"
     "  Without --config and --game: a built-in \"Quake III\" configuration on \"kpQuake3\".\n"
+    "  --backup       keep the OUT replaced as its backup, as the editor's backup setting does\n"
+    "  --save-on-input  once IN is read, print \"loaded\" and save when a line comes on stdin\n"
+    "                 (saves of several programs started at one moment)\n"
     "\n"
     "Console messages go to stderr. Exit codes: 0 done; 1 IN could not be read; 2 OUT could not\n"
     "be written (an existing OUT is kept); 3 no plugin, configuration, profile or format; 4 OUT\n"
@@ -59,6 +62,8 @@ struct Arguments {
     QString config;
     QString game;
     QString in, out;
+    bool backup = false;
+    bool saveOnInput = false;
 };
 
 bool parse(int argc, char** argv, Arguments* a, bool* help) {
@@ -74,7 +79,11 @@ bool parse(int argc, char** argv, Arguments* a, bool* help) {
             *help = true;
             return true;
         }
-        if (std::strcmp(arg, "--plugins") == 0) {
+        if (std::strcmp(arg, "--backup") == 0) {
+            a->backup = true;
+        } else if (std::strcmp(arg, "--save-on-input") == 0) {
+            a->saveOnInput = true;
+        } else if (std::strcmp(arg, "--plugins") == 0) {
             if (!value(&a->plugins)) return false;
         } else if (std::strcmp(arg, "--config") == 0) {
             if (!value(&a->config)) return false;
@@ -178,9 +187,17 @@ int main(int argc, char** argv) {
     Project_Construct(&document);
     errors = 0; // what loading the plugins reported is not the conversion's
     int result = kDone;
-    if (!Project_Load(&document, args.in, config))
+    const auto loaded = [&] {
+        if (!Project_Load(&document, args.in, config)) return false;
+        if (!args.saveOnInput) return true;
+        std::puts("loaded");
+        std::fflush(stdout);
+        char line[16];
+        return std::fgets(line, sizeof line, stdin) != nullptr;
+    };
+    if (!loaded())
         result = kNotRead;
-    else if (!Project_Save(&document, args.out, false, false))
+    else if (!Project_Save(&document, args.out, args.backup, false))
         result = kNotWritten;
     else if (errors > 0)
         result = kWithErrors;

@@ -206,4 +206,67 @@ TEST_F(MapconvTest, FailedExportKeepsTheOldFile) {
     EXPECT_EQ(files.read(QStringLiteral("kept.map")), QByteArray("old"));
 }
 
+// Two programs saving one map at one moment with backups on, round after round (each round starts
+// both saves together once both have read their map): a save that says it saved has its map in
+// place and the version it replaced in the backup, never in neither file; a refused one says why.
+TEST_F(MapconvTest, TwoSavesAtOnceKeepTheVersionEachReplaced) {
+    constexpr int kRounds = 10;
+    const QByteArray classic = Quake3_Fixture("classic.map");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char* name : {"level.zmf", "level.map"}) {
+        SCOPED_TRACE(name);
+        const QString out = QString::fromLatin1(name);
+        const QString backup = QFileInfo(Project_BackupPath(QFileInfo(files.path(out)))).fileName();
+        QByteArray before("the first version");
+        files.write(out, before);
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(round);
+            QByteArray marks[2];
+            QProcess savers[2];
+            for (int i = 0; i < 2; ++i) {
+                marks[i] = "saver " + QByteArray::number(i) + " round " + QByteArray::number(round);
+                QByteArray text = classic;
+                text.replace("\"classname\" \"worldspawn\"",
+                             "\"classname\" \"worldspawn\"\n\"message\" \"" + marks[i] + '"');
+                const QString in = files.write(QStringLiteral("in%1.map").arg(i), text);
+                savers[i].setProcessEnvironment(environment);
+                savers[i].start(tool("mapconv"), {QStringLiteral("--backup"),
+                                                  QStringLiteral("--save-on-input"), in, files.path(out)});
+            }
+            for (QProcess& saver : savers)
+                while (!saver.readAllStandardOutput().contains("loaded"))
+                    ASSERT_TRUE(saver.waitForReadyRead(60000)) << saver.readAllStandardError().toStdString();
+            for (QProcess& saver : savers)
+                saver.write("save\n");
+            for (QProcess& saver : savers)
+                saver.waitForBytesWritten(60000);
+            int codes[2];
+            QByteArray errors[2];
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_TRUE(savers[i].waitForFinished(60000));
+                codes[i] = savers[i].exitCode();
+                errors[i] = savers[i].readAllStandardError();
+                EXPECT_TRUE(codes[i] == 0 || codes[i] == 2) << errors[i].toStdString();
+            }
+            const QByteArray map = files.read(out);
+            const QByteArray kept = files.read(backup);
+            if (codes[0] == 0 && codes[1] == 0) {
+                // One after the other: the later replaced the earlier's map, which is the backup.
+                const int later = map.contains(marks[0]) ? 0 : 1;
+                EXPECT_TRUE(map.contains(marks[later]));
+                EXPECT_TRUE(kept.contains(marks[1 - later])) << kept.left(200).toStdString();
+            } else {
+                const int saved = codes[0] == 0 ? 0 : 1;
+                ASSERT_EQ(codes[saved], 0) << errors[0].toStdString() << errors[1].toStdString();
+                EXPECT_TRUE(map.contains(marks[saved]));
+                EXPECT_EQ(kept, before);
+                EXPECT_TRUE(errors[1 - saved].contains("Device or resource busy"))
+                    << errors[1 - saved].toStdString();
+            }
+            before = map;
+        }
+    }
+}
+
 } // namespace

@@ -8,13 +8,17 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 // While it lives, whoever opens the pipe at `path` to read it is handed a few bytes and the end of
 // the pipe at once, so that a reader the program should never have started ends instead of hanging
-// the test; seen() tells whether there was one.
+// the test; seen() tells whether one read them. A program that opens the pipe without waiting,
+// finds it is no file and closes it unread is not counted.
 class cPipeReaderWatch {
 public:
     explicit cPipeReaderWatch(const QString& path) : m_path(QFile::encodeName(path)) {
@@ -32,8 +36,25 @@ public:
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                     continue;
                 }
-                m_seen.store(true);
-                (void)!::write(fd, "read", 4);
+                // Only a pipe: a file may stand at the name until a pipe is put there.
+                struct stat st;
+                if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) {
+                    ::close(fd);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    continue;
+                }
+                // Read when the bytes leave the pipe; a reader that closes it first drops them.
+                if (::write(fd, "read", 4) == 4) {
+                    for (int waited = 0; waited < 500 && !m_stop.load(); ++waited) {
+                        int left = 0;
+                        if (::ioctl(fd, FIONREAD, &left) == 0 && left == 0) {
+                            m_seen.store(true);
+                            break;
+                        }
+                        pollfd gone{fd, 0, 0};
+                        if (::poll(&gone, 1, 10) > 0 && (gone.revents & POLLERR)) break;
+                    }
+                }
                 ::close(fd);
             }
         });

@@ -1,0 +1,89 @@
+#include "SwapBeforeOpen.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/types.h>
+
+namespace {
+
+std::mutex s_lock;
+std::string s_path;
+std::string s_replacement;
+std::atomic<bool> s_armed{false};
+std::atomic<bool> s_swapped{false};
+
+template <typename Function> Function next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+void swapBefore(const char* path, bool reading) {
+    if (!reading || !s_armed.load(std::memory_order_acquire) || !path) return;
+    const std::lock_guard<std::mutex> guard(s_lock);
+    if (!s_armed.load() || s_path != path) return;
+    s_armed.store(false);
+    if (std::rename(s_replacement.c_str(), path) == 0) s_swapped.store(true);
+}
+
+// The mode comes only with a file to create.
+mode_t modeOf(int flags, va_list arguments) {
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
+}
+
+} // namespace
+
+cSwapBeforeOpen::cSwapBeforeOpen(const std::string& path, const std::string& replacement) {
+    const std::lock_guard<std::mutex> guard(s_lock);
+    s_path = path;
+    s_replacement = replacement;
+    s_swapped.store(false);
+    s_armed.store(true, std::memory_order_release);
+}
+
+cSwapBeforeOpen::~cSwapBeforeOpen() {
+    s_armed.store(false);
+}
+
+bool cSwapBeforeOpen::swapped() const {
+    return s_swapped.load();
+}
+
+extern "C" {
+
+__attribute__((visibility("default"))) int open(const char* path, int flags, ...) {
+    static const auto real = next<int (*)(const char*, int, ...)>("open");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    swapBefore(path, (flags & O_ACCMODE) == O_RDONLY);
+    return real(path, flags, mode);
+}
+
+__attribute__((visibility("default"))) int open64(const char* path, int flags, ...) {
+    static const auto real = next<int (*)(const char*, int, ...)>("open64");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    swapBefore(path, (flags & O_ACCMODE) == O_RDONLY);
+    return real(path, flags, mode);
+}
+
+__attribute__((visibility("default"))) FILE* fopen(const char* path, const char* how) {
+    static const auto real = next<FILE* (*)(const char*, const char*)>("fopen");
+    swapBefore(path, how && how[0] == 'r' && !std::strchr(how, '+'));
+    return real(path, how);
+}
+
+__attribute__((visibility("default"))) FILE* fopen64(const char* path, const char* how) {
+    static const auto real = next<FILE* (*)(const char*, const char*)>("fopen64");
+    swapBefore(path, how && how[0] == 'r' && !std::strchr(how, '+'));
+    return real(path, how);
+}
+
+} // extern "C"

@@ -1,0 +1,20 @@
+// A file replaced between a look at its name and its open, as another program may replace it: a
+// pipe put where a map was, after the program saw a file there. The open calls are replaced in the
+// test program itself (as SyscallFault.h replaces the writes), so every reader meets the swap
+// wherever it lives (the editor, kstdlib, Qt, a plugin loaded through the host).
+#pragma once
+
+#include <string>
+
+class cSwapBeforeOpen {
+public:
+    // The first open of `path` for reading only (open, open64, fopen, fopen64; by that very name)
+    // first renames `replacement` over it.
+    cSwapBeforeOpen(const std::string& path, const std::string& replacement);
+    ~cSwapBeforeOpen();
+    cSwapBeforeOpen(const cSwapBeforeOpen&) = delete;
+    cSwapBeforeOpen& operator=(const cSwapBeforeOpen&) = delete;
+
+    // Whether the swap was made.
+    bool swapped() const;
+};
