@@ -24,15 +24,17 @@ struct KWholeFile {
     std::string temporary; // beside it
     int fd = -1;           // open and locked from its creation until it is in place
     int error = 0;
-    bool locked = true;     // false on a file system without locks: the temporary name is ours alone
-    bool named = false;     // handed out by name: a writer of its own may have filled it
-    bool synced = false;    // synced; still open and locked
-    bool keepMode = false;  // the target exists: its mode, owner and group stay
-    bool modeGiven = false; // the writer chose the mode
-    bool inside = false;    // fills another save's temporary file in place (see openInside)
+    bool locked = true;          // false on a file system without locks: the temporary name is ours alone
+    bool named = false;          // handed out by name: a writer of its own may have filled it
+    bool synced = false;         // synced; still open and locked
+    bool keepMode = false;       // the target exists: its mode, owner and group stay
+    bool modeGiven = false;      // the writer chose the mode
+    bool inside = false;         // fills another save's temporary file in place (see openInside)
+    bool modeGroupGiven = false; // the given mode was meant for modeGroup
     mode_t mode = 0;
     uid_t owner = 0;
     gid_t group = 0;
+    gid_t modeGroup = 0;
 };
 
 namespace {
@@ -363,6 +365,12 @@ bool K_WholeFileWrite(KWholeFile* file, const void* data, size_t size) {
     return true;
 }
 
+void K_WholeFileSetModeGroup(KWholeFile* file, unsigned int group) {
+    if (!file) return;
+    file->modeGroup = static_cast<gid_t>(group);
+    file->modeGroupGiven = true;
+}
+
 const char* K_WholeFileTemporaryPath(KWholeFile* file) {
     if (!file) return nullptr;
     if (file->inside) return file->target.c_str();
@@ -402,6 +410,11 @@ static bool takeOverNamed(KWholeFile* file) {
     return true;
 }
 
+// The mode with its group bits cut to what everyone may: for a group the mode was not meant for.
+static mode_t othersOnly(mode_t mode) {
+    return (mode & ~mode_t(070)) | (mode & (mode << 3) & 070);
+}
+
 bool K_WholeFileSync(KWholeFile* file) {
     if (!file) return false;
     if (file->error) return false;
@@ -424,7 +437,13 @@ bool K_WholeFileSync(KWholeFile* file) {
             // everyone: the group bits of a 0640 file would let it read what only the old group
             // could.
             if (fstat(file->fd, &st) != 0) return fail(file, errno);
-            if (st.st_gid != file->group) mode = (mode & ~mode_t(070)) | (mode & (mode << 3) & 070);
+            if (st.st_gid != file->group) mode = othersOnly(mode);
+        }
+        // So with a copy's mode in a group other than its source's.
+        if (file->modeGiven && file->modeGroupGiven) {
+            struct stat st;
+            if (fstat(file->fd, &st) != 0) return fail(file, errno);
+            if (st.st_gid != file->modeGroup) mode = othersOnly(mode);
         }
         if (file->keepMode || file->modeGiven)
             if (fchmod(file->fd, mode) != 0) return fail(file, errno);

@@ -62,7 +62,7 @@ bool cWholeFileWriter::write(const char* data, qint64 size) {
     return true;
 }
 
-void cWholeFileWriter::setMode(QFileDevice::Permissions permissions) {
+void cWholeFileWriter::setMode(QFileDevice::Permissions permissions, std::optional<uint32_t> group) {
     // Qt's owner bits stand beside the user's; the system's mode has the owner's alone.
     static const struct {
         QFileDevice::Permission qt;
@@ -75,6 +75,7 @@ void cWholeFileWriter::setMode(QFileDevice::Permissions permissions) {
     for (const auto& bit : kBits)
         if (permissions & bit.qt) mode |= bit.mode;
     if (m_file) K_WholeFileSetMode(m_file, mode);
+    if (m_file && group) K_WholeFileSetModeGroup(m_file, *group);
 }
 
 QString cWholeFileWriter::temporaryPath() {
@@ -130,7 +131,11 @@ std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QS
         if (count == 0) break;
         ok = out->write(block.constData(), count);
     }
-    if (ok) out->setMode(in.permissions()); // Qt takes them from the open descriptor
+    // Qt takes the permissions from the open descriptor; its group is the source's.
+    struct stat st;
+    if (ok)
+        out->setMode(in.permissions(),
+                     fstat(in.handle(), &st) == 0 ? std::optional<uint32_t>(st.st_gid) : std::nullopt);
     if (!ok || !out->sync()) {
         if (error) *error = out->errorText();
         return nullptr;

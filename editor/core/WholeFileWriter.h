@@ -6,7 +6,9 @@
 
 #include <QFileDevice>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 struct KWholeFile;
 
@@ -21,8 +23,9 @@ public:
     // False (and the write cancelled) unless every byte was taken.
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
-    // The mode the file gets, in place of the replaced file's.
-    void setMode(QFileDevice::Permissions permissions);
+    // The mode the file gets, in place of the replaced file's; `group`, when given, the group it was
+    // meant for (a copy's source's), whose rights another group the file ends up in does not get.
+    void setMode(QFileDevice::Permissions permissions, std::optional<uint32_t> group = std::nullopt);
     // The temporary file, for a writer that fills it by name (a plugin's format); empty unless open.
     QString temporaryPath();
     // Makes the bytes safe on the disk without replacing the target yet (a backup staged before

@@ -152,6 +152,7 @@ const char* const kExpectedFunctions[] = {
     "K_WholeFileOpen",
     "K_WholeFileRefusal",
     "K_WholeFileSetMode",
+    "K_WholeFileSetModeGroup",
     "K_WholeFileSync",
     "K_WholeFileTemporaryName",
     "K_WholeFileTemporaryPath",
@@ -184,7 +185,7 @@ std::set<std::string> DefinedExports() {
 
 TEST(Exports, ExactlyTheLibraryFunctionsAndExceptionTypeInfo) {
     std::set<std::string> expected(std::begin(kExpectedFunctions), std::end(kExpectedFunctions));
-    ASSERT_EQ(expected.size(), 152u);
+    ASSERT_EQ(expected.size(), 153u);
     expected.insert("_ZTI10KException");
     expected.insert("_ZTS10KException");
 

@@ -350,4 +350,38 @@ TEST(WholeFileSavers, AGroupTheFileCannotKeepGetsNoMoreThanEveryone) {
     }
 }
 
+// A copy takes its source's mode (a backup), and a new file gets the group of the user who makes
+// it: that group gets no more than everyone where it is not the source's, so a copy of a file only
+// its group may read is not readable by the user's group either.
+TEST(WholeFileSavers, ACopyInAnotherGroupThanItsSourcesGetsNoMoreThanEveryone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to become other users";
+    constexpr gid_t kTeam = 4242;
+    const User outsider{4003, 4003, {}};
+    const struct {
+        gid_t source;
+        mode_t mode;
+        mode_t copy;
+    } cases[] = {{kTeam, 0640, 0600}, {kTeam, 0664, 0644}, {outsider.gid, 0640, 0640}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.source) + " " + std::to_string(c.mode));
+        cScratch dir;
+        chmod(dir.path().c_str(), 0777);
+        const fs::path copy = dir.path() / "level.zmx";
+        const int result = runAs(outsider, [&] {
+            int error = 0;
+            KWholeFile* file = K_WholeFileOpen(copy.c_str(), &error);
+            if (!file) return error;
+            K_WholeFileWrite(file, "old", 3);
+            K_WholeFileSetMode(file, c.mode);
+            K_WholeFileSetModeGroup(file, c.source);
+            return K_WholeFileCommit(file, &error) ? 0 : error;
+        });
+        ASSERT_EQ(result, 0) << std::strerror(result);
+        struct stat st;
+        ASSERT_EQ(stat(copy.c_str(), &st), 0);
+        EXPECT_EQ(st.st_gid, outsider.gid);
+        EXPECT_EQ(st.st_mode & 07777, c.copy);
+    }
+}
+
 } // namespace
