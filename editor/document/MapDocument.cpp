@@ -22,6 +22,7 @@
 #include "core/Prompt.h"
 #include "core/System.h"
 #include "core/TextEncoding.h"
+#include "core/FileWriteReport.h"
 #include "core/WholeFileWriter.h"
 #include "kstdlib/kfile.h"
 #include "core/WaitScope.h"
@@ -553,7 +554,7 @@ bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, b
     // replaced is kept in the backup, and the map is saved.
     if (!keepIdentity) setIdentity(document, path);
     // A copy (an autosave) leaves it to the console.
-    if (!unconfirmed.isEmpty() && !keepIdentity) Project_ReportUnconfirmedFile(nullptr, path, unconfirmed);
+    if (!unconfirmed.isEmpty() && !keepIdentity) File_ReportUnconfirmed(nullptr, path, unconfirmed);
     return true;
 }
 
@@ -565,7 +566,7 @@ bool Project_Export(MapDocument* document, const QString& path, bool makeBackup)
     document->exportPath = path;
     document->confirmExportPath = false;
     document->exported = true;
-    if (!unconfirmed.isEmpty()) Project_ReportUnconfirmedFile(nullptr, path, unconfirmed);
+    if (!unconfirmed.isEmpty()) File_ReportUnconfirmed(nullptr, path, unconfirmed);
     return true;
 }
 
@@ -652,19 +653,6 @@ void Project_ReportFileFailure(QWidget* parent, const QString& path, MapFileActi
     PromptDetails details;
     details.informative = reasons.join(QLatin1Char('\n'));
     Prompt_Question(parent, PromptIcon::Critical, text.arg(path), PromptButton::Ok, details);
-}
-
-void Project_ReportUnconfirmedFile(QWidget* parent, const QString& path, const QString& reasons) {
-    PromptDetails details;
-    details.informative = reasons;
-    Prompt_Question(parent, PromptIcon::Warning,
-                    QCoreApplication::translate(
-                        "MapDocument",
-                        "\"%1\" was written, but its folder could not be confirmed on the disk.\nThe file "
-                        "holds what was saved; should the system stop before the disk has the folder, the "
-                        "version it replaced may come back.")
-                        .arg(path),
-                    PromptButton::Ok, details);
 }
 
 void Project_SetModified(MapDocument* document) {

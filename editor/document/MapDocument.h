@@ -76,7 +76,7 @@ bool Project_Load(MapDocument* document, const QString& path, GameConfig* config
 // Writes the map to path (".zmf" natively, else through the profile plugin's export formats).
 // The previous file is replaced only when the new one was written completely; a pipe, a device or
 // a folder at the path is refused before anything reads or writes it. A file in place whose folder
-// the disk did not confirm is saved, with a warning (Project_ReportUnconfirmedFile; a copy made with
+// the disk did not confirm is saved, with a warning (File_ReportUnconfirmed; a copy made with
 // keepIdentity says it on the console alone). With keepIdentity the document keeps its path, title
 // and modified state.
 bool Project_Save(MapDocument* document, const QString& path, bool makeBackup, bool keepIdentity);
@@ -109,11 +109,6 @@ enum class MapFileAction : int32_t { Open, Save, Export };
 // with the reasons logged meanwhile (cLoggedErrors).
 void Project_ReportFileFailure(QWidget* parent, const QString& path, MapFileAction action,
                                const QStringList& reasons);
-// Warns the user that the file at path was written and holds what was saved, but that the disk did
-// not confirm its folder (its sync failed after the rename): a system crash before the disk has it
-// may bring back the version the file replaced. The reasons, as the writer logged them, go below.
-// The save stands: it is no failure, and the replaced version is kept as the backup.
-void Project_ReportUnconfirmedFile(QWidget* parent, const QString& path, const QString& reasons);
 
 // ---- Modified mark and titles --------------------------------------------------------------
 // Sets the modified flag and refreshes the window titles.

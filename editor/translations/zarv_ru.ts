@@ -4101,12 +4101,6 @@ Do you want to do this now?</source>
         <translation>Не удалось экспортировать карту в &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; was written, but its folder could not be confirmed on the disk.
-The file holds what was saved; should the system stop before the disk has the folder, the version it replaced may come back.</source>
-        <translation>Файл &quot;%1&quot; записан, но его папку не удалось подтвердить на диске.
-В файле то, что сохранено; если система остановится раньше, чем диск запишет папку, может вернуться заменённая им версия.</translation>
-    </message>
-    <message>
         <source>its game configuration &quot;%1&quot; was removed</source>
         <translation>её игровая конфигурация &quot;%1&quot; удалена</translation>
     </message>

@@ -397,6 +397,30 @@ TEST(WholeFile, ATemporaryFileAKilledSaveLeftIsClearedByTheNextSave) {
     EXPECT_EQ(readAll(target), "first");
 }
 
+// A save killed in a child once `work` has run on it (a write, and more); what it left stays
+// beside the target. True when the child was killed, not ended otherwise.
+bool killASave(const fs::path& target, const std::function<void(KWholeFile*)>& work) {
+    int ready[2];
+    if (pipe(ready) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        KWholeFile* file = K_WholeFileOpen(target.c_str(), nullptr);
+        if (file) work(file);
+        (void)!::write(ready[1], "r", 1);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char word = 0;
+    const bool started = read(ready[0], &word, 1) == 1;
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return started && WIFSIGNALED(status);
+}
+
 // A save killed at any moment leaves the old file whole; what it left beside it goes with the
 // next save of that file.
 TEST(WholeFile, ASaveKilledMidwayKeepsTheOldFileAndTheNextSaveClearsWhatItLeft) {
@@ -405,28 +429,12 @@ TEST(WholeFile, ASaveKilledMidwayKeepsTheOldFileAndTheNextSaveClearsWhatItLeft) 
     writeAll(target, "old");
     for (const bool afterSync : {false, true}) {
         SCOPED_TRACE(afterSync ? "killed after the sync" : "killed while writing");
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            KWholeFile* file = K_WholeFileOpen(target.c_str(), nullptr);
+        EXPECT_TRUE(killASave(target, [afterSync](KWholeFile* file) {
             const std::string block(1 << 16, 'n');
-            for (int i = 0; file && i < 16; ++i)
+            for (int i = 0; i < 16; ++i)
                 K_WholeFileWrite(file, block.data(), block.size());
             if (afterSync) K_WholeFileSync(file);
-            (void)!::write(ready[1], "r", 1);
-            for (;;)
-                pause();
-        }
-        close(ready[1]);
-        char word = 0;
-        ASSERT_EQ(read(ready[0], &word, 1), 1);
-        close(ready[0]);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status));
+        }));
         EXPECT_EQ(readAll(target), "old");
         EXPECT_EQ(filesIn(dir.path()).size(), 2u); // the target and what the killed save left
 
@@ -448,27 +456,6 @@ bool isOwnName(const std::string& name) {
         return false;
     return std::all_of(name.begin() + head.size(), name.end() - tail.size(),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
-// A save killed after its write, in a child; what it left stays beside the target.
-void killASave(const fs::path& target) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        KWholeFile* file = K_WholeFileOpen(target.c_str(), nullptr);
-        if (file) K_WholeFileWrite(file, "killed", 6);
-        (void)!::write(ready[1], "r", 1);
-        for (;;)
-            pause();
-    }
-    close(ready[1]);
-    char word = 0;
-    EXPECT_EQ(read(ready[0], &word, 1), 1);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
 }
 
 // Where a leftover cannot be told from a live save, each save writes to a name of its own: no file
@@ -494,7 +481,7 @@ TEST(WholeFile, OnAFileSystemWithoutLocksEachSaveHasANameOfItsOwnAndNoLeftoverSt
         EXPECT_TRUE(K_WriteFileWhole(target.c_str(), "past the fixed name", 19, &failed))
             << std::strerror(failed);
         EXPECT_EQ(readAll(target), "past the fixed name");
-        killASave(target);
+        EXPECT_TRUE(killASave(target, [](KWholeFile* file) { K_WholeFileWrite(file, "killed", 6); }));
         const std::vector<std::string> left = filesIn(dir.path());
         ASSERT_EQ(left.size(), 3u);
         EXPECT_TRUE(isOwnName(left[0])) << left[0];

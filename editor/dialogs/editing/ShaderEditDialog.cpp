@@ -27,6 +27,7 @@
 #include "dialogs/editing/ShaderEditCanvas.h"
 #include "core/Prompt.h"
 #include "core/System.h"
+#include "core/FileWriteReport.h"
 #include "core/WholeFileWriter.h"
 #include "document/MapDocument.h"
 #include "core/TextEncoding.h"
@@ -507,7 +508,7 @@ bool cShaderEditDialog::writeEffectFile(const QString& path, ShaderRecord* head,
         if (written) {
             if (backup) Project_CommitBackup(std::move(backup), file);
             if (!unconfirmed.isEmpty())
-                Project_ReportUnconfirmedFile(parentWidget(), path, unconfirmed.join(QLatin1Char('\n')));
+                File_ReportUnconfirmed(parentWidget(), path, unconfirmed.join(QLatin1Char('\n')));
             return true;
         }
     }
