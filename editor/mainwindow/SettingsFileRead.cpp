@@ -2,11 +2,42 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <mutex>
 
 #include "core/RegularFile.h"
 #include "core/System.h"
 #include "core/TextEncoding.h"
 #include "mainwindow/SettingsFile.h"
+
+namespace {
+
+// The lines kept of the text judged last: the settings file is read several times at start-up (the
+// settings, then the colour schemes for the view and the menu), each time as it was.
+struct JudgedText {
+    QByteArray text;
+    QByteArray kept;
+    QList<SettingsFileLine> left;
+};
+
+bool keptLines(const QByteArray& text, const QString& scratch, QByteArray* kept,
+               QList<SettingsFileLine>* left, QString* error) {
+    static std::mutex lock;
+    static JudgedText last;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!last.text.isNull() && last.text == text) {
+            *kept = last.kept;
+            *left = last.left;
+            return true;
+        }
+    }
+    if (!Settings_KeptLines(text, scratch, kept, left, error)) return false;
+    const std::lock_guard<std::mutex> guard(lock);
+    last = {text, *kept, *left};
+    return true;
+}
+
+} // namespace
 
 cSettingsFileRead::cSettingsFileRead(const QString& path, bool report) {
     // A file that is not there reads as no keys; so does one that cannot be read.
@@ -20,7 +51,7 @@ cSettingsFileRead::cSettingsFileRead(const QString& path, bool report) {
         QFile out(copy);
         // A copy cut short (a full temporary folder) would lose the keys past the cut, and the next
         // save would lose them from the file: the file is read as it stands then.
-        if (m_scratch.isValid() && Settings_KeptLines(text, m_scratch.path(), &kept, &left, &error) &&
+        if (m_scratch.isValid() && keptLines(text, m_scratch.path(), &kept, &left, &error) &&
             out.open(QIODevice::WriteOnly) && out.write(kept) == kept.size() && out.flush()) {
             readPath = copy;
             if (report) Settings_ReportLines(path, left, false);

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ConsoleCapture.h"
 #include "FileSizeLimit.h"
@@ -679,6 +681,32 @@ TEST_F(MapDocumentTest, SaveQuestionAsksForANameAndAddsTheSuffix) {
     document->filePath.clear();
     prompts.answerButton(PromptButton::Yes);
     EXPECT_FALSE(Project_AskSaveChanges(document));
+}
+
+// A link to a device that never ends (/dev/zero) at a map's path, a project's and a plugin
+// format's: the load refuses it at once, unread. Run in a program of its own, stopped after a
+// while, so that a load that reads it fails the test instead of filling the memory.
+TEST_F(MapDocumentTest, ADeviceAtAMapsPathIsRefusedUnread) {
+    addFormat(MapFormatDirection::Import, &otherPlugin, 7, ".map", FakeFormats::importOk);
+    for (const char* name : {"zero.zmf", "zero.map"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(name)));
+        MapDocument* document = newDocument();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(30);
+            const bool refused = !Project_Load(document, path(name), &config) &&
+                                 console.contains(QStringLiteral("Operation not supported")) &&
+                                 FakeFormats::calledIds.isEmpty();
+            _exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status))
+            << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    }
 }
 
 TEST_F(MapDocumentTest, FailedZmfLoadReportsFailure) {
