@@ -238,8 +238,19 @@ bool K_SavePrivateProfile(const KPrivateProfile* profile, const char* fileName) 
         return false;
     }
     int error = 0;
-    const bool saved = K_WriteFileWhole(fileName, text, size, &error);
+    bool placed = false;
+    const bool saved = K_WriteFileWholePlaced(fileName, text, size, &error, &placed);
     free(text);
+    if (!saved && placed) {
+        // The file holds the profile; only its folder's sync failed after the rename, so the disk
+        // may not have the rename yet. Saved, and said.
+        fprintf(stderr,
+                "K_SavePrivateProfile: \"%s\" was written, but its folder could not be confirmed on "
+                "the disk (%s)\n",
+                fileName, strerror(error));
+        errno = error;
+        return true;
+    }
     if (!saved) {
         errno = error;
         perror("K_SavePrivateProfile::fopen");

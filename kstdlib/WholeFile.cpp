@@ -426,24 +426,22 @@ bool K_WholeFileSync(KWholeFile* file) {
         // The owner first: a change of owner or group may clear the set-id bits the mode restores.
         // The superuser keeps the replaced file's owner and group; another user its group where
         // the system lets it (a member of the group), so a file a team shares stays the team's.
+        // A copy (a backup) takes its source's group the same way, so a team's older version stays
+        // the team's.
         mode_t mode = file->mode;
-        if (file->keepMode) {
+        const bool copy = file->modeGiven && file->modeGroupGiven;
+        if (file->keepMode || copy) {
+            const gid_t group = copy ? file->modeGroup : file->group;
             struct stat st;
-            if (geteuid() == 0)
-                (void)!fchown(file->fd, file->owner, file->group);
-            else if (fstat(file->fd, &st) == 0 && st.st_gid != file->group)
-                (void)!fchown(file->fd, static_cast<uid_t>(-1), file->group);
+            if (geteuid() == 0 && file->keepMode)
+                (void)!fchown(file->fd, file->owner, group);
+            else if (fstat(file->fd, &st) == 0 && st.st_gid != group)
+                (void)!fchown(file->fd, static_cast<uid_t>(-1), group);
             // A group that could not be kept (the user's own, or the folder's) gets no more than
             // everyone: the group bits of a 0640 file would let it read what only the old group
             // could.
             if (fstat(file->fd, &st) != 0) return fail(file, errno);
-            if (st.st_gid != file->group) mode = othersOnly(mode);
-        }
-        // So with a copy's mode in a group other than its source's.
-        if (file->modeGiven && file->modeGroupGiven) {
-            struct stat st;
-            if (fstat(file->fd, &st) != 0) return fail(file, errno);
-            if (st.st_gid != file->modeGroup) mode = othersOnly(mode);
+            if (st.st_gid != group) mode = othersOnly(mode);
         }
         if (file->keepMode || file->modeGiven)
             if (fchmod(file->fd, mode) != 0) return fail(file, errno);

@@ -40,9 +40,11 @@ KSTDLIB_API const char* K_WholeFileTemporaryPath(KWholeFile* file);
 // The permission bits the file gets in place of the replaced file's mode (or the new file's usual
 // one), as a copy takes its source's.
 KSTDLIB_API void K_WholeFileSetMode(KWholeFile* file, unsigned int mode);
-// The group the mode given above was meant for (a copy's source's). Where the file ends up in
-// another group (the user's own, a replaced file's), that group gets no more than everyone: a copy
-// of a 0640 file of a group the user is not in is not readable by the user's group.
+// The group the mode given above was meant for (a copy's source's): the file gets that group, in
+// place of a replaced file's, where the system lets the user (a member of it), so a backup of a
+// team's file stays the team's. Where the file ends up in another group (the user's own), that
+// group gets no more than everyone: a copy of a 0640 file of a group the user is not in is not
+// readable by the user's group.
 KSTDLIB_API void K_WholeFileSetModeGroup(KWholeFile* file, unsigned int group);
 // Syncs the temporary file without replacing the target yet, so that two files can be made safe
 // before either is put in place; the file stays locked until the commit or the cancel. Idempotent;

@@ -143,10 +143,12 @@ std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QS
     return out;
 }
 
-bool File_CopyWhole(const QString& source, const QString& destination, QString* error) {
+bool File_CopyWhole(const QString& source, const QString& destination, QString* error, bool* placed) {
+    if (placed) *placed = false;
     std::unique_ptr<cWholeFileWriter> copy = File_StageCopy(source, destination, error);
     if (!copy) return false;
-    if (copy->commit()) return true;
-    if (error) *error = copy->errorText();
-    return false;
+    const bool ok = copy->commit();
+    if (placed) *placed = copy->placed();
+    if (!ok && error) *error = copy->errorText();
+    return ok;
 }

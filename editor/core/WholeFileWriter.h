@@ -61,8 +61,9 @@ QString File_WriteRefusal(const QString& path);
 // returned, the reason in *error) from one that kept what it held.
 bool File_WriteWhole(const QString& path, const QByteArray& bytes, QString* error, bool* placed = nullptr);
 // A copy of `source` that replaces `destination` only when whole; it takes the source's
-// permissions.
-bool File_CopyWhole(const QString& source, const QString& destination, QString* error);
+// permissions. *placed as File_WriteWhole's.
+bool File_CopyWhole(const QString& source, const QString& destination, QString* error,
+                    bool* placed = nullptr);
 // The same copy left staged: synced beside the destination, put in place by the caller's commit()
 // (or dropped with the writer). Null, with *error set, when the copy could not be made.
 std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QString& destination,

@@ -278,22 +278,18 @@ bool readWorld(MapDocument* document, MapWorld* world, const QString& path) {
         Sys_Error("map format is not supported");
         return false;
     }
-    // A plugin reads by name: it is given the file opened and checked here (the system's name of
-    // the open descriptor), so a pipe put at the path afterwards is never what it reads.
+    // Only a file is handed to a plugin: what is at the path is opened without waiting and checked,
+    // so a pipe or a device is refused here, the plugin never called. The plugin then gets the
+    // map's own path, as it was opened: it names the map in its messages and finds files beside it.
     int code = 0;
     const int fd = K_OpenFileForReading(QFile::encodeName(path).constData(), &code);
     if (fd < 0) {
         Sys_Error("can't read \"%s\" (%s)", Text_ToWindows1251(path).constData(), Plat_ErrorText(code));
         return false;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    const QString opened = QStringLiteral("/proc/self/fd/%1").arg(fd);
-    const cLoggedFileName named(opened, path);
+    ::close(fd);
     const MapFormatResult result =
-        MapFormat_Run(MapFormatDirection::Import, plugin, ext, opened, Map_Handle(world));
+        MapFormat_Run(MapFormatDirection::Import, plugin, ext, path, Map_Handle(world));
     if (result == MapFormatResult::NoFormat) Sys_Error("map format is not supported");
     return result == MapFormatResult::Done;
 }

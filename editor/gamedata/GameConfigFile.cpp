@@ -11,6 +11,7 @@
 
 #include "core/System.h"
 #include "core/FileWriteReport.h"
+#include "core/RegularFile.h"
 #include "core/WholeFileWriter.h"
 
 // ---- INI text --------------------------------------------------------------------------------------
@@ -368,15 +369,17 @@ bool cConfigGroupFile::loadGroups(const QString& path, const std::function<int32
     m_keptPath.clear();
     m_unreadGroups.clear();
     m_keptReported = false;
-    QFile file(path);
-    if (!file.exists()) return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        Sys_Warning("%s: can't read (%s); no configurations read", name.constData(),
-                    file.errorString().toUtf8().constData());
+    if (!QFileInfo::exists(path)) return true;
+    // Only a file is read: a pipe would wait for a writer and a device may never end.
+    QByteArray text;
+    QString error;
+    if (!File_ReadRegular(path, &text, &error)) {
+        Sys_Warning("%s: can't read \"%s\" (%s); no configurations read", name.constData(),
+                    QDir::toNativeSeparators(path).toUtf8().constData(), error.toUtf8().constData());
         m_needsBackup = true;
         return false;
     }
-    const IniDocument doc = Ini_Parse(file.readAll(), fileName);
+    const IniDocument doc = Ini_Parse(text, fileName);
     int32_t problems = doc.badLines;
     QSet<QString> done;
     for (int32_t n = 0;; ++n) {
@@ -422,14 +425,24 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
         return true;
     }
 
+    // A pipe or a device at the name is neither copied nor replaced: the save names it, untouched.
+    if (const QString refusal = File_WriteRefusal(path); !refusal.isEmpty()) {
+        Sys_Error("can't save %s (\"%s\": %s)", name.constData(), path.toUtf8().constData(),
+                  refusal.toUtf8().constData());
+        return fail(path, refusal);
+    }
+
     if (m_needsBackup && QFile::exists(path)) {
         const QString backup = path + ".bak";
         QString error;
-        if (!File_CopyWhole(path, backup, &error)) {
+        bool placed = false;
+        if (!File_CopyWhole(path, backup, &error, &placed) && !placed) {
             Sys_Error("can't keep a copy of %s as %s (%s): not saved", name.constData(),
                       QFileInfo(backup).fileName().toUtf8().constData(), error.toUtf8().constData());
             return fail(backup, error);
         }
+        // A copy in place whose folder the disk did not confirm holds the old file all the same.
+        if (placed && !error.isEmpty()) File_WarnUnconfirmed(backup, error);
         Sys_Warning("%s could not be read whole: the old file is kept as %s", name.constData(),
                     QFileInfo(backup).fileName().toUtf8().constData());
     }

@@ -402,6 +402,38 @@ const char* reported(SettingsFileLine::Kind kind, bool saved) {
     return "comment dropped";
 }
 
+// A line as a message names it: blanks at its ends trimmed, and each character that does not print
+// written out (a page break as "\f", a byte order mark as "<U+FEFF>"), for it is often what makes
+// the line wrong and the user must find it to remove it.
+QString visibleLine(const QByteArray& text) {
+    // A byte order mark opening the line is kept to be shown, not skipped as a file's would be.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString line = utf8(text);
+    qsizetype start = 0, end = line.size();
+    while (start < end && (line[start] == u' ' || line[start] == u'\t'))
+        ++start;
+    while (end > start && (line[end - 1] == u' ' || line[end - 1] == u'\t'))
+        --end;
+    QString shown;
+    for (const QChar c : QStringView(line).sliced(start, end - start)) {
+        const char16_t code = c.unicode();
+        if (code == u'\f')
+            shown += QStringLiteral("\\f");
+        else if (code == u'\v')
+            shown += QStringLiteral("\\v");
+        else if (code == u'\r')
+            shown += QStringLiteral("\\r");
+        else if (code < 0x20 && code != u'\t')
+            shown += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+        else if (code == u'\t' || c.isPrint() || c.isSurrogate())
+            shown += c;
+        else // a byte order mark, a zero-width space, a line separator, a control character
+            shown += QStringLiteral("<U+%1>").arg(int(code), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return shown;
+}
+
 } // namespace
 
 bool Settings_KeptLines(const QByteArray& text, const QString& scratchFolder, QByteArray* kept,
@@ -444,12 +476,10 @@ void Settings_ReportLines(const QString& path, const QList<SettingsFileLine>& li
     for (const SettingsFileLine& line : lines) {
         if (!Settings_LineTold(line.kind, saved)) continue;
         if (++told > kMaxReports) continue;
-        QByteArray shown = line.text.trimmed();
-        for (char& c : shown)
-            if (uchar(c) < 0x20) c = '?';
-        if (shown.size() > kMaxShown) shown = shown.left(kMaxShown) + "...";
+        QString shown = visibleLine(line.text);
+        if (shown.size() > kMaxShown) shown = shown.left(kMaxShown) + QStringLiteral("...");
         Sys_Warning("%s:%d: %s: %s", file.constData(), line.number, reported(line.kind, saved),
-                    Text_ToWindows1251(QString::fromUtf8(shown)).constData());
+                    Text_ToWindows1251(shown).constData());
     }
     if (told > kMaxReports)
         Sys_Warning("%s: %d more lines %s", file.constData(), told - kMaxReports,

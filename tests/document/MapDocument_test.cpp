@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -608,6 +610,54 @@ TEST_F(MapDocumentTest, AutosaveIntoAFolderThatCannotBeMadeFails) {
     g_mainWindow->settings.AutosaveDir = path("file/sub");
     EXPECT_FALSE(Project_Autosave(newMap(), path("level.zmf")));
     EXPECT_TRUE(console.contains(QStringLiteral("Failed to create path: \"%1\"").arg(path("file/sub"))));
+}
+
+// A team's map (its group's, 0660) saved with backups on: a member's backup keeps the group and
+// the mode, so the team can still read the older version; a user outside the group (the map's
+// owner) cannot give it the group, and the user's own group gets no more than everyone.
+TEST_F(MapDocumentTest, ATeamsMapKeepsItsGroupInItsBackup) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to become other users";
+    constexpr gid_t kTeam = 4242;
+    const struct {
+        const char* title;
+        uid_t saver;
+        gid_t saverGroup;
+        bool member;
+        uid_t owner; // the map's
+        gid_t backupGroup;
+        mode_t backupMode;
+    } cases[] = {
+        {"a member", 4004, 4004, true, 4001, kTeam, 0660},
+        {"its owner, outside the group", 4003, 4003, false, 4003, 4003, 0600},
+    };
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QByteArray map = QFile::encodeName(path("team.zmf"));
+        const QByteArray backup = QFile::encodeName(path("team.zmx"));
+        QFile::remove(path("team.zmx"));
+        writeFile(path("team.zmf"), "the older version");
+        ASSERT_EQ(chown(map.constData(), c.owner, kTeam), 0);
+        ASSERT_EQ(chmod(map.constData(), 0660), 0);
+        MapDocument* document = newMap();
+        Project_SetModified(document);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const gid_t groups[] = {kTeam};
+            if (setgroups(c.member ? 1 : 0, groups) != 0 || setgid(c.saverGroup) != 0 || setuid(c.saver) != 0)
+                _exit(2);
+            _exit(Project_Save(document, path("team.zmf"), true, false) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(readAll(path("team.zmx")), "the older version");
+        struct stat st;
+        ASSERT_EQ(stat(backup.constData(), &st), 0);
+        EXPECT_EQ(st.st_gid, c.backupGroup);
+        EXPECT_EQ(st.st_mode & 07777, c.backupMode);
+    }
 }
 
 // ---- ZMF projects ------------------------------------------------------------------------------------

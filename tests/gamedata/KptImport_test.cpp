@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <memory>
+#include <sys/stat.h>
 
+#include "PipeReaderWatch.h"
 #include "PluginFixture.h"
 #include "core/Prompt.h"
 #include "document/MapDocument.h"
@@ -74,6 +76,55 @@ TEST_F(KptImportTest, OneUndoRemovesTheImport) {
     EXPECT_EQ(world->entities->firstBrush, nullptr);
     EXPECT_EQ(world->entities->next, nullptr);
     EXPECT_EQ(world->groups, nullptr);
+}
+
+// The plugin is given the map's own path as the user opened it (its local 8-bit text), so it can
+// name the map and find files beside it; a pipe or a device at the path is refused before the
+// plugin is called.
+TEST_F(KptImportTest, ThePluginIsGivenTheMapsOwnPath) {
+    for (const char* name : {"maps/level.kpt", "my maps/Ünïcödé карта 1.kpt"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(QFile::copy(fixture(), path));
+        QFile notes(QFileInfo(path).dir().filePath(QStringLiteral("notes.txt")));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write(QByteArray("notes beside ") + name + '\n');
+        notes.close();
+        TestPluginState* state = stateOf(0);
+        ASSERT_NE(state, nullptr);
+        const int32_t calls = state->importCalls;
+        ASSERT_TRUE(Project_Load(&document, path, &config)) << plainLines().join('\n').toStdString();
+        EXPECT_EQ(state->importCalls, calls + 1);
+        EXPECT_EQ(QByteArray(state->importPath), QFile::encodeName(path));
+        EXPECT_EQ(QByteArray(state->importNotes), QByteArray("notes beside ") + name);
+    }
+    const struct {
+        const char* name;
+        bool pipe; // else a link to /dev/zero
+    } refused[] = {{"pipe.kpt", true}, {"zero.kpt", false}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QLatin1String(c.name));
+        if (c.pipe)
+            ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        const int32_t calls = stateOf(0)->importCalls;
+        console.clear();
+        {
+            std::unique_ptr<cPipeReaderWatch> watch;
+            if (c.pipe) watch = std::make_unique<cPipeReaderWatch>(path);
+            EXPECT_FALSE(Project_Load(&document, path, &config));
+            if (watch) {
+                EXPECT_FALSE(watch->seen());
+            }
+        }
+        EXPECT_EQ(stateOf(0)->importCalls, calls);
+        EXPECT_TRUE(plainLines().join('\n').contains(
+            QStringLiteral("can't read \"%1\" (Operation not supported)").arg(path)))
+            << plainLines().join('\n').toStdString();
+    }
 }
 
 TEST_F(KptImportTest, BrokenFileFailsTheOpen) {

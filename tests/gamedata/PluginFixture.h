@@ -27,6 +27,9 @@ struct TestPluginState {
     int32_t skyLoads;
     const char* versionFirst;
     const char* versionSecond;
+    int32_t importCalls;
+    char importPath[1024];
+    char importNotes[256];
 };
 
 class PluginFixture : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "SyscallFault.h"
 #include "kstdlib/kstdlib.h"
 
 namespace {
@@ -199,6 +201,36 @@ TEST_F(PrivateProfileTest, ReportsFilesThatCannotBeOpened) {
     EXPECT_NE(errors.find("K_LoadPrivateProfile::fopen"), std::string::npos);
     EXPECT_NE(errors.find("K_SavePrivateProfile::fopen"), std::string::npos);
     K_FreePrivateProfile(nullptr);
+}
+
+// The folder's sync failing after the rename leaves the new file in place: the profile is saved,
+// and stderr says its folder was not confirmed, with the reason (errno too), never a failure.
+TEST_F(PrivateProfileTest, AFileInPlaceWhoseFolderIsNotConfirmedIsSaved) {
+    ASSERT_NE(Load("[s]\nk=new\n"), nullptr);
+    std::ofstream(Path("out.ini"), std::ios::binary) << "[s]\nk=old\n";
+    testing::internal::CaptureStderr();
+    bool saved = false;
+    int error = 0;
+    {
+        const cSyscallFault failing(SyscallKind::FolderSync, EIO, dir_);
+        errno = 0;
+        saved = K_SavePrivateProfile(profile_, Path("out.ini").c_str());
+        error = errno;
+        EXPECT_EQ(failing.failed(), 1);
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(error, EIO);
+    EXPECT_NE(
+        told.find("\"" + Path("out.ini") +
+                  "\" was written, but its folder could not be confirmed on the disk (Input/output error)"),
+        std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("K_SavePrivateProfile::fopen"), std::string::npos) << told;
+    std::ifstream file(Path("out.ini"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "[s]\nk=new\n\n");
 }
 
 TEST_F(PrivateProfileTest, SavingReplacesTheOldFileCompletely) {

@@ -350,24 +350,44 @@ TEST(WholeFileSavers, AGroupTheFileCannotKeepGetsNoMoreThanEveryone) {
     }
 }
 
-// A copy takes its source's mode (a backup), and a new file gets the group of the user who makes
-// it: that group gets no more than everyone where it is not the source's, so a copy of a file only
-// its group may read is not readable by the user's group either.
-TEST(WholeFileSavers, ACopyInAnotherGroupThanItsSourcesGetsNoMoreThanEveryone) {
+// A copy takes its source's mode and group (a backup of a team's file stays the team's), in place
+// of an older copy's group too, where the user may give it that group (a member of it, the
+// superuser). Where not, the copy is in the user's group, which gets no more than everyone, so a
+// copy of a file only its group may read is not readable by the user's group either.
+TEST(WholeFileSavers, ACopyTakesItsSourcesGroupWhereTheUserMay) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to become other users";
     constexpr gid_t kTeam = 4242;
     const User outsider{4003, 4003, {}};
+    const User member{4004, 4004, {kTeam}};
+    const User superuser{0, 0, {}};
     const struct {
+        const char* title;
+        const User& maker;
+        bool older; // an older copy of the maker's own group is replaced
         gid_t source;
         mode_t mode;
+        gid_t group; // the copy's
         mode_t copy;
-    } cases[] = {{kTeam, 0640, 0600}, {kTeam, 0664, 0644}, {outsider.gid, 0640, 0640}};
+    } cases[] = {
+        {"a member", member, false, kTeam, 0660, kTeam, 0660},
+        {"a member, over an older copy", member, true, kTeam, 0640, kTeam, 0640},
+        {"the superuser", superuser, false, kTeam, 0640, kTeam, 0640},
+        {"an outsider", outsider, false, kTeam, 0640, outsider.gid, 0600},
+        {"an outsider, a file all may read", outsider, false, kTeam, 0664, outsider.gid, 0644},
+        {"an outsider, over an older copy", outsider, true, kTeam, 0660, outsider.gid, 0600},
+        {"an outsider, a file of its own group", outsider, false, outsider.gid, 0640, outsider.gid, 0640},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.source) + " " + std::to_string(c.mode));
+        SCOPED_TRACE(c.title);
         cScratch dir;
         chmod(dir.path().c_str(), 0777);
         const fs::path copy = dir.path() / "level.zmx";
-        const int result = runAs(outsider, [&] {
+        if (c.older) {
+            writeAll(copy, "older");
+            ASSERT_EQ(chown(copy.c_str(), c.maker.uid, c.maker.gid), 0);
+            ASSERT_EQ(chmod(copy.c_str(), 0600), 0);
+        }
+        const auto make = [&] {
             int error = 0;
             KWholeFile* file = K_WholeFileOpen(copy.c_str(), &error);
             if (!file) return error;
@@ -375,11 +395,13 @@ TEST(WholeFileSavers, ACopyInAnotherGroupThanItsSourcesGetsNoMoreThanEveryone) {
             K_WholeFileSetMode(file, c.mode);
             K_WholeFileSetModeGroup(file, c.source);
             return K_WholeFileCommit(file, &error) ? 0 : error;
-        });
+        };
+        const int result = c.maker.uid == 0 ? make() : runAs(c.maker, make);
         ASSERT_EQ(result, 0) << std::strerror(result);
+        EXPECT_EQ(readAll(copy), "old");
         struct stat st;
         ASSERT_EQ(stat(copy.c_str(), &st), 0);
-        EXPECT_EQ(st.st_gid, outsider.gid);
+        EXPECT_EQ(st.st_gid, c.group);
         EXPECT_EQ(st.st_mode & 07777, c.copy);
     }
 }

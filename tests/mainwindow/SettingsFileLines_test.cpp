@@ -119,6 +119,39 @@ TEST_F(SettingsFileTest, ASubGroupHeaderCostsNoSettingOfItsGroup) {
     }
 }
 
+// A header the settings class does not read as one for a character that does not print before it:
+// the named line shows that character written out, so the user can find what to remove, both at
+// the start-up read and at the save.
+TEST_F(SettingsFileTest, ADroppedLineShowsTheCharacterThatMakesItWrong) {
+    const struct {
+        const char* what;
+        QByteArray before; // the header's line, as written
+        const char* shown;
+    } cases[] = {
+        {"a page break", "\f[View2D]", "\\f[View2D]"},
+        {"a vertical tab", "\v[View2D]", "\\v[View2D]"},
+        {"a byte order mark", "\xEF\xBB\xBF[View2D]", "<U+FEFF>[View2D]"},
+        {"a zero-width space and a control character",
+         "\xE2\x80\x8B[View\x01"
+         "2D]",
+         "<U+200B>[View\\x012D]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        console->clear();
+        read("just words\n" + c.before + "\nGridDefaultSize=32\n[General]\nUndoLevels=20\n");
+        EXPECT_TRUE(
+            warned((userFile() + QStringLiteral(":2: malformed line ignored: ") + c.shown).toHtmlEscaped()))
+            << console->lines.join('\n').toStdString();
+        console->clear();
+        ASSERT_TRUE(window->writeSettings());
+        EXPECT_TRUE(
+            warned((userFile() + QStringLiteral(":2: malformed line dropped: ") + c.shown).toHtmlEscaped()))
+            << console->lines.join('\n').toStdString();
+        QFile::remove(userFile());
+    }
+}
+
 // Random lines of every byte the settings class reads specially, between settings before and
 // after them, saved by the settings file's own writer; the class's reading of the saved file is the
 // judge. The save succeeds; every line it does not name reads there, in the section above it, as

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "ConsoleCapture.h"
@@ -574,6 +575,92 @@ TEST_F(WholeFileWritesTest, APipePutAtTheNameAtItsOpenIsNotRead) {
     EXPECT_TRUE(window.close());
 }
 
+// What the user was told: the boxes asked and the console's lines (their quotes as typed).
+QString toldIn(const cPromptScript& prompts, const cConsoleCapture& console) {
+    QString told;
+    for (const PromptRequest& request : prompts.asked)
+        told += request.text + '\n' + request.informative + '\n';
+    return told + console.lines.join('\n').replace(QLatin1String("&quot;"), QLatin1String("\""));
+}
+
+// A pipe at the game or run configurations' name: the window starts, the console names the file
+// and why it was not read, nothing reads the pipe, and the exit writes nothing through it (the
+// exit message names it as not saved) and leaves it a pipe.
+TEST_F(WholeFileWritesTest, APipeAtAConfigurationsNameIsNamedUnread) {
+    setUpLevel();
+    for (const char* name : {"KDKGameCfg.ini", "KDKRunCfg.ini"}) {
+        SCOPED_TRACE(name);
+        const QString file = configFile(name);
+        QFile::remove(file);
+        ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+        cConsoleCapture console;
+        cPromptScript prompts;
+        bool read = false;
+        {
+            const cPipeReaderWatch watch(file);
+            auto window = std::make_unique<cMainWindow>(WindowMode::Interactive);
+            window->show();
+            EXPECT_TRUE(console.contains(
+                QStringLiteral("%1: can't read \"%2\" (Operation not supported); no configurations read")
+                    .arg(QLatin1String(name), file)))
+                << console.lines.join('\n').toStdString();
+            EXPECT_TRUE(window->close());
+            read = watch.seen();
+        }
+        EXPECT_FALSE(read);
+        const QString told = toldIn(prompts, console);
+        EXPECT_TRUE(told.contains(QStringLiteral("%1 (Operation not supported)").arg(file)))
+            << told.toStdString();
+        struct stat st;
+        ASSERT_EQ(lstat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        QFile::remove(file);
+        writeFile(QStringLiteral("config/zarv/") + name, readFile("base/KDKGameCfg.ini"));
+    }
+}
+
+// A link to a device that never ends (/dev/zero) at the game or run configurations' name: each
+// load refuses it at once, unread, and reads no configuration; each save refuses it, unwritten. Run
+// in a program of its own, stopped after a while, so that a load that reads the device fails the
+// test instead of filling the memory.
+TEST_F(WholeFileWritesTest, ADeviceAtAConfigurationsNameIsRefusedUnread) {
+    const QString file = path("zero.ini");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file));
+    const struct {
+        const char* title;
+        std::function<bool()> refused;
+    } cases[] = {
+        {"game configurations",
+         [&] {
+             cGameConfigFile configs;
+             QList<GameConfigValues> values;
+             return !configs.load(file, &values) && values.isEmpty() && !configs.save(file, values);
+         }},
+        {"run configurations",
+         [&] {
+             cRunConfigFile configs;
+             RunConfigList values;
+             return !configs.load(file, &values) && values.isEmpty() &&
+                    !configs.save(file, {RunCfg_MakeDefault()});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(30);
+            _exit(c.refused() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status))
+            << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+        EXPECT_EQ(QFileInfo(file).symLinkTarget(), QStringLiteral("/dev/zero"));
+    }
+}
+
 // At exit the console goes with the window: the settings, game configurations, run configurations
 // and language files that could not be written are told in a message, and each keeps what it held.
 TEST_F(WholeFileWritesTest, FilesThatCannotBeWrittenAtExitAreTold) {
@@ -610,14 +697,6 @@ TEST_F(WholeFileWritesTest, FilesThatCannotBeWrittenAtExitAreTold) {
     EXPECT_EQ(readFile("config/zarv/KDKRunCfg.ini"), runConfigs);
 }
 
-// What the user was told: the boxes asked and the console's lines (their quotes as typed).
-QString toldIn(const cPromptScript& prompts, const cConsoleCapture& console) {
-    QString told;
-    for (const PromptRequest& request : prompts.asked)
-        told += request.text + '\n' + request.informative + '\n';
-    return told + console.lines.join('\n').replace(QLatin1String("&quot;"), QLatin1String("\""));
-}
-
 // The words of a failed write, none of which fits a file that holds what was saved.
 const char* const kFailureWords[] = {"could not be saved", "keeps what it held", "Could not write",
                                      "Failed to write", "can't save"};
@@ -630,12 +709,37 @@ TEST_F(WholeFileWritesTest, AFileInPlaceWhoseFolderIsNotConfirmedIsToldAsSaved) 
     cConsoleCapture console;
     cMainWindow window(WindowMode::Interactive);
     window.show();
+    cRunMapOutput compileOutput;
+    const QByteArray hadUnreadKey("[Config0]\nTitle=Old\nUnreadKey=1\n");
     const struct Case {
         const char* title;
         const char* file;
         std::function<void()> write;
         QByteArray whole; // what the new file holds
     } cases[] = {
+        {"compile output copy", "work/game/maps/level.bsp",
+         [&] {
+             writeFile("work/level.bsp", QByteArray(5000, 'b'));
+             RunCommand copy;
+             copy.Type = RUNCMD_COPY;
+             copy.Prog = path("work/level.bsp");
+             copy.Args = path("work/game/maps/level.bsp");
+             EXPECT_TRUE(compileOutput.executeCommand(copy));
+         },
+         QByteArray(5000, 'b')},
+        // A file read with a key the program does not know is copied to ".bak" before its first save.
+        {"game configurations and their copy", "work/KDKGameCfg.ini",
+         [&] {
+             writeFile("work/KDKGameCfg.ini", hadUnreadKey);
+             cGameConfigFile file;
+             QList<GameConfigValues> configs;
+             ASSERT_TRUE(file.load(path("work/KDKGameCfg.ini"), &configs));
+             ASSERT_EQ(configs.size(), 1);
+             configs[0].GameCommandLine = QStringLiteral("+set new 1");
+             EXPECT_TRUE(file.save(path("work/KDKGameCfg.ini"), configs));
+             EXPECT_EQ(readFile("work/KDKGameCfg.ini.bak"), hadUnreadKey);
+         },
+         "+set new 1"},
         {"settings", "config/zarv/KDKSettings.ini",
          [&] {
              window.settings.UndoLevels = 77;
@@ -682,7 +786,7 @@ TEST_F(WholeFileWritesTest, AFileInPlaceWhoseFolderIsNotConfirmedIsToldAsSaved) 
             EXPECT_GE(failing.failed(), 1);
         }
         EXPECT_TRUE(readFile(c.file).contains(c.whole));
-        const QString told = toldIn(prompts, console);
+        const QString told = toldIn(prompts, console) + '\n' + compileOutput.output()->toPlainText();
         EXPECT_TRUE(told.contains(
             QStringLiteral("\"%1\" was written, but its folder could not be confirmed on the disk")
                 .arg(file)))

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "core/FileLookup.h"
+#include "core/FileWriteReport.h"
 #include "core/Platform.h"
 #include "core/Prompt.h"
 #include "core/System.h"
@@ -53,8 +54,9 @@ bool makeFolderFor(const QString& file, QString* error) {
     return true;
 }
 
-// Copies through a temporary file renamed over the destination, so a failed copy keeps it.
-bool copyFile(const QString& source, const QString& destination, QString* error) {
+// Copies through a temporary file renamed over the destination, so a failed copy keeps it. A copy
+// in place whose folder the disk did not confirm is made: true, the reason in *unconfirmed.
+bool copyFile(const QString& source, const QString& destination, QString* error, QString* unconfirmed) {
     // A missing source says so before any folder is made for it.
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -62,7 +64,12 @@ bool copyFile(const QString& source, const QString& destination, QString* error)
         return false;
     }
     in.close();
-    return makeFolderFor(destination, error) && File_CopyWhole(source, destination, error);
+    if (!makeFolderFor(destination, error)) return false;
+    bool placed = false;
+    if (File_CopyWhole(source, destination, error, &placed)) return true;
+    if (!placed) return false;
+    if (unconfirmed) *unconfirmed = *error;
+    return true;
 }
 
 // Replaces the destination in one step; across file systems a copy and a removal.
@@ -72,7 +79,7 @@ bool renameFile(const QString& source, const QString& destination) {
         return true;
     if (errno != EXDEV) return false;
     QString error;
-    return copyFile(source, destination, &error) && QFile::remove(source);
+    return copyFile(source, destination, &error, nullptr) && QFile::remove(source);
 }
 
 // The run's last word when a program it waited for failed: the stage, the program and how it
@@ -165,8 +172,14 @@ bool cRunMapOutput::performCommand(const RunCommand& command) {
         const QString existing = QFileInfo(destinationText).canonicalFilePath();
         const QString destination = existing.isEmpty() ? destinationText : existing;
         if (!source.isEmpty() && source == destination) return true;
-        QString error;
-        if (copyFile(source.isEmpty() ? sourceText : source, destination, &error)) return true;
+        QString error, unconfirmed;
+        if (copyFile(source.isEmpty() ? sourceText : source, destination, &error, &unconfirmed)) {
+            if (!unconfirmed.isEmpty())
+                RunMap_AppendText(pane,
+                                  QStringLiteral("* %1\n* %2 gave the error message:\n   \"%3\"\n")
+                                      .arg(File_UnconfirmedText(destination), kSystemName, unconfirmed));
+            return true;
+        }
         error = error.section('\r', 0, 0);
         RunMap_AppendText(
             pane, QStringLiteral("* Could not copy the file:\n   Source: %1\n   Destination: %2\n* %3 "

@@ -83,6 +83,11 @@ typedef struct TestState {
     /* The version text read twice at start-up (engine slot 512): the host hands out one buffer. */
     const char* versionFirst;
     const char* versionSecond;
+    /* The map import, as a plugin that keeps notes beside its maps would see it: the path it was
+     * given and the first line of "notes.txt" in that path's folder ("" when there is none). */
+    int32_t importCalls;
+    char importPath[1024];
+    char importNotes[256];
 } TestState;
 static TestState state;
 
@@ -747,9 +752,29 @@ static int readVisGroup(Reader* reader) {
     return 1;
 }
 
+/* Reads the first line of the notes file in the folder of the map at `path`. */
+static void readNotesBeside(const char* path) {
+    char notes[sizeof state.importPath + 16];
+    const char* slash = strrchr(path, '/');
+    size_t folder = slash ? (size_t)(slash - path) + 1 : 0;
+    FILE* file;
+    state.importNotes[0] = '\0';
+    if (folder + sizeof "notes.txt" > sizeof notes) return;
+    memcpy(notes, path, folder);
+    strcpy(notes + folder, "notes.txt");
+    file = fopen(notes, "r");
+    if (!file) return;
+    if (fgets(state.importNotes, sizeof state.importNotes, file))
+        state.importNotes[strcspn(state.importNotes, "\r\n")] = '\0';
+    fclose(file);
+}
+
 KP_EXPORT int32_t kpImport(int32_t id, const char* path, struct MapWorld** map) {
     Reader reader;
     int ok = 1;
+    ++state.importCalls;
+    snprintf(state.importPath, sizeof state.importPath, "%s", path);
+    readNotesBeside(path);
     if (id != 1 || !engine.Script_LoadFile(path, 0)) return 0;
     memset(&reader, 0, sizeof reader);
     reader.map = map;
