@@ -288,6 +288,9 @@ bool readWorld(MapDocument* document, MapWorld* world, const QString& path) {
         return false;
     }
     ::close(fd);
+    // The plugin names the map as it was handed it, in the file system's encoding: the console
+    // shows the name in its own code page.
+    const cLoggedFileName named(path, path);
     const MapFormatResult result =
         MapFormat_Run(MapFormatDirection::Import, plugin, ext, path, Map_Handle(world));
     if (result == MapFormatResult::NoFormat) Sys_Error("map format is not supported");

@@ -98,6 +98,10 @@ TEST_F(KptImportTest, ThePluginIsGivenTheMapsOwnPath) {
         EXPECT_EQ(state->importCalls, calls + 1);
         EXPECT_EQ(QByteArray(state->importPath), QFile::encodeName(path));
         EXPECT_EQ(QByteArray(state->importNotes), QByteArray("notes beside ") + name);
+        // The name as the console's code page can show it: Cyrillic letters as they are.
+        EXPECT_TRUE(plainLines().join('\n').contains(
+            QStringLiteral("%1\"").arg(QFileInfo(path).fileName().section(u'é', -1))))
+            << plainLines().join('\n').toStdString();
     }
     const struct {
         const char* name;
