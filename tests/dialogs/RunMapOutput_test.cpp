@@ -11,6 +11,9 @@
 #include <QThread>
 #include <QTimer>
 #include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "ConsoleCapture.h"
@@ -266,6 +269,33 @@ TEST_F(RunMapOutputTest, FileCommands) {
     // A waited run ends before the call returns.
     EXPECT_TRUE(run(RUNCMD_RUN_WAIT, "/bin/sh", "-c \"echo x > '" + dir.filePath("waited") + "'\""));
     EXPECT_EQ(Run_ReadFile(dir.filePath("waited")), "x\n");
+}
+
+// A pipe or a device as a copy's source is refused at once, unread, and no destination is made: a
+// pipe with no writer would hold the run. Run in a program of its own, stopped after a while, so
+// that a copy that waits fails the test instead of holding it.
+TEST_F(RunMapOutputTest, ACopyOfAPipeOrADeviceIsRefusedAtOnce) {
+    const QString pipe = dir.filePath("level.bsp");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    for (const QString& source : {pipe, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(source.toStdString());
+        const QString into = dir.filePath("game/maps/level.bsp");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(20);
+            const bool refused = !run(RUNCMD_COPY, source, into) &&
+                                 pane().endsWith(QStringLiteral("* Linux gave the error message:\n"
+                                                                "   \"Operation not supported\"\n"));
+            _exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status))
+            << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("game")));
+    }
 }
 
 // A copy makes the folders its destination needs (a mod folder made by hand has no "maps" yet);

@@ -15,6 +15,7 @@
 #include "core/FileWriteReport.h"
 #include "core/Platform.h"
 #include "core/Prompt.h"
+#include "core/RegularFile.h"
 #include "core/System.h"
 #include "core/TextEncoding.h"
 #include "core/WholeFileWriter.h"
@@ -57,12 +58,10 @@ bool makeFolderFor(const QString& file, QString* error) {
 // Copies through a temporary file renamed over the destination, so a failed copy keeps it. A copy
 // in place whose folder the disk did not confirm is made: true, the reason in *unconfirmed.
 bool copyFile(const QString& source, const QString& destination, QString* error, QString* unconfirmed) {
-    // A missing source says so before any folder is made for it.
+    // A missing source says so before any folder is made for it, and so does a pipe or a device,
+    // opened without waiting (a pipe with no writer would hold the run).
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = in.errorString();
-        return false;
-    }
+    if (!File_OpenRegular(in, error)) return false;
     in.close();
     if (!makeFolderFor(destination, error)) return false;
     bool placed = false;
