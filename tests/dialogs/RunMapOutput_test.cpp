@@ -12,10 +12,10 @@
 #include <QTimer>
 #include <csignal>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "ConsoleCapture.h"
 #include "RunFixture.h"
 #include "core/Prompt.h"
@@ -280,20 +280,15 @@ TEST_F(RunMapOutputTest, ACopyOfAPipeOrADeviceIsRefusedAtOnce) {
     for (const QString& source : {pipe, QStringLiteral("/dev/zero")}) {
         SCOPED_TRACE(source.toStdString());
         const QString into = dir.filePath("game/maps/level.bsp");
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            alarm(20);
-            const bool refused = !run(RUNCMD_COPY, source, into) &&
-                                 pane().endsWith(QStringLiteral("* Linux gave the error message:\n"
-                                                                "   \"Operation not supported\"\n"));
-            _exit(refused ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status))
-            << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+        EXPECT_EQ(inChildWithin(20,
+                                [&] {
+                                    const bool refused =
+                                        !run(RUNCMD_COPY, source, into) &&
+                                        pane().endsWith(QStringLiteral("* Linux gave the error message:\n"
+                                                                       "   \"Operation not supported\"\n"));
+                                    return refused ? 0 : 1;
+                                }),
+                  0);
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("game")));
     }
 }

@@ -12,9 +12,9 @@
 #include <memory>
 #include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "ChildProcess.h"
 #include "ConsoleCapture.h"
 #include "FileSizeLimit.h"
 #include "core/Prompt.h"
@@ -641,17 +641,13 @@ TEST_F(MapDocumentTest, ATeamsMapKeepsItsGroupInItsBackup) {
         ASSERT_EQ(chmod(map.constData(), 0660), 0);
         MapDocument* document = newMap();
         Project_SetModified(document);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        const int saved = inChild([&] {
             const gid_t groups[] = {kTeam};
             if (setgroups(c.member ? 1 : 0, groups) != 0 || setgid(c.saverGroup) != 0 || setuid(c.saver) != 0)
-                _exit(2);
-            _exit(Project_Save(document, path("team.zmf"), true, false) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+                return 2;
+            return Project_Save(document, path("team.zmf"), true, false) ? 0 : 1;
+        });
+        ASSERT_EQ(saved, 0);
         EXPECT_EQ(readAll(path("team.zmx")), "the older version");
         struct stat st;
         ASSERT_EQ(stat(backup.constData(), &st), 0);
@@ -742,20 +738,15 @@ TEST_F(MapDocumentTest, ADeviceAtAMapsPathIsRefusedUnread) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(name)));
         MapDocument* document = newDocument();
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            alarm(30);
-            const bool refused = !Project_Load(document, path(name), &config) &&
-                                 console.contains(QStringLiteral("Operation not supported")) &&
-                                 FakeFormats::calledIds.isEmpty();
-            _exit(refused ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status))
-            << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+        EXPECT_EQ(inChildWithin(30,
+                                [&] {
+                                    const bool refused =
+                                        !Project_Load(document, path(name), &config) &&
+                                        console.contains(QStringLiteral("Operation not supported")) &&
+                                        FakeFormats::calledIds.isEmpty();
+                                    return refused ? 0 : 1;
+                                }),
+                  0);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <grp.h>
 #include <unistd.h>
 
+#include "ChildProcess.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -63,35 +65,6 @@ struct User {
     gid_t gid;
     std::vector<gid_t> groups; // the supplementary groups
 };
-
-// Runs `body` in a child process and returns what it returned; 100 and up when the child died.
-inline int inChild(const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child < 0) return 101;
-    if (child == 0) _exit(body());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
-}
-
-// The same, bounded: a child still running after `seconds` (a call that waits for a pipe's writer,
-// a read of an endless device) is killed and 103 returned, so that such a fault fails at once
-// instead of holding the suite to its time limit.
-inline int inChildWithin(int seconds, const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child < 0) return 101;
-    if (child == 0) _exit(body());
-    int status = 0;
-    for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; waited += 10) {
-        if (waited >= seconds * 1000) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return 103;
-        }
-        usleep(10000);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
-}
 
 // The same in a child that is `user` alone, the superuser's rights given up (100: it could not
 // become the user).

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "ChildProcess.h"
 #include "PipeReaderWatch.h"
 #include "SettingsFileFixture.h"
 #include "mainwindow/SettingsFile.h"
@@ -63,25 +63,21 @@ TEST(SettingsFileRead, ADeviceAtTheNameIsRefusedUnread) {
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("KDKSettings.ini"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        alarm(30);
-        bool refused = false;
-        {
-            cSettingsFileRead read(path);
-            refused = read.failure() == QStringLiteral("Operation not supported") &&
-                      read.settings().allKeys().isEmpty();
-        }
-        QString error;
-        refused = refused &&
-                  !Settings_WriteWhole(
-                      path, [](QSettings& file) { file.setValue("Key", 1); }, &error) &&
-                  error == QStringLiteral("Operation not supported");
-        _exit(refused ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status)) << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_EQ(inChildWithin(30,
+                            [&] {
+                                bool refused = false;
+                                {
+                                    cSettingsFileRead read(path);
+                                    refused = read.failure() == QStringLiteral("Operation not supported") &&
+                                              read.settings().allKeys().isEmpty();
+                                }
+                                QString error;
+                                refused =
+                                    refused &&
+                                    !Settings_WriteWhole(
+                                        path, [](QSettings& file) { file.setValue("Key", 1); }, &error) &&
+                                    error == QStringLiteral("Operation not supported");
+                                return refused ? 0 : 1;
+                            }),
+              0);
 }

@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "ChildProcess.h"
 #include "ConsoleCapture.h"
 #include "FileSizeLimit.h"
 #include "PipeReaderWatch.h"
@@ -646,17 +646,7 @@ TEST_F(WholeFileWritesTest, ADeviceAtAConfigurationsNameIsRefusedUnread) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            alarm(30);
-            _exit(c.refused() ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status))
-            << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+        EXPECT_EQ(inChildWithin(30, [&] { return c.refused() ? 0 : 1; }), 0);
         EXPECT_EQ(QFileInfo(file).symLinkTarget(), QStringLiteral("/dev/zero"));
     }
 }
