@@ -6,16 +6,44 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 
-// Runs `body` in a child process and returns what it returned; 100 and up when the child died.
+// What the helpers return besides the body's own code.
+enum ChildProcessFailure {
+    kChildNotStarted = 101, // fork failed
+    kChildDied = 102,       // killed by a signal (a crash, an abort)
+    kChildTimedOut = 103,   // still running at the time limit, killed
+    kChildNotWaited = 104,  // its end could not be learned (SIGCHLD ignored reaps it unseen)
+};
+
+namespace childprocess {
+
+// waitpid for `child`, again when a signal interrupts it; its status is only read once waitpid
+// has named the child, so a wait that failed never reads as a body that returned 0.
+inline pid_t waitFor(pid_t child, int* status, int options) {
+    pid_t got;
+    do
+        got = waitpid(child, status, options);
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
+inline int codeOf(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : kChildDied;
+}
+
+} // namespace childprocess
+
+// Runs `body` in a child process and returns what it returned; 100 and up when the child died or
+// could not be waited for.
 inline int inChild(const std::function<int()>& body) {
     const pid_t child = fork();
-    if (child < 0) return 101;
+    if (child < 0) return kChildNotStarted;
     if (child == 0) _exit(body());
     int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+    if (childprocess::waitFor(child, &status, 0) != child) return kChildNotWaited;
+    return childprocess::codeOf(status);
 }
 
 // The same, bounded: a child still running after `seconds` (a call that waits for a pipe's writer,
@@ -23,16 +51,18 @@ inline int inChild(const std::function<int()>& body) {
 // instead of holding the suite to its time limit.
 inline int inChildWithin(int seconds, const std::function<int()>& body) {
     const pid_t child = fork();
-    if (child < 0) return 101;
+    if (child < 0) return kChildNotStarted;
     if (child == 0) _exit(body());
     int status = 0;
-    for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; waited += 10) {
+    for (int waited = 0;; waited += 10) {
+        const pid_t got = childprocess::waitFor(child, &status, WNOHANG);
+        if (got == child) return childprocess::codeOf(status);
+        if (got != 0) return kChildNotWaited;
         if (waited >= seconds * 1000) {
             kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return 103;
+            childprocess::waitFor(child, &status, 0);
+            return kChildTimedOut;
         }
         usleep(10000);
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
 }
