@@ -255,8 +255,12 @@ bool K_SavePrivateProfile(const KPrivateProfile* profile, const char* fileName) 
         errno = error;
         perror("K_SavePrivateProfile::fopen");
         errno = error; // the caller's reason, whatever printing did to it
+        return false;
     }
-    return saved;
+    // Confirmed: errno 0, so that it tells this save from one in place but not confirmed, whatever
+    // a look-up on the way (a new file's, ENOENT) left in it.
+    errno = 0;
+    return true;
 }
 
 void K_FreePrivateProfile(KPrivateProfile* profile) {

@@ -427,13 +427,14 @@ bool K_WholeFileSync(KWholeFile* file) {
         // The superuser keeps the replaced file's owner and group; another user its group where
         // the system lets it (a member of the group), so a file a team shares stays the team's.
         // A copy (a backup) takes its source's group the same way, so a team's older version stays
-        // the team's.
+        // the team's, but never the replaced copy's owner: that user may be one the source gives
+        // nothing, so the superuser's copy stays its own.
         mode_t mode = file->mode;
         const bool copy = file->modeGiven && file->modeGroupGiven;
         if (file->keepMode || copy) {
             const gid_t group = copy ? file->modeGroup : file->group;
             struct stat st;
-            if (geteuid() == 0 && file->keepMode)
+            if (geteuid() == 0 && file->keepMode && !copy)
                 (void)!fchown(file->fd, file->owner, group);
             else if (fstat(file->fd, &st) == 0 && st.st_gid != group)
                 (void)!fchown(file->fd, static_cast<uid_t>(-1), group);

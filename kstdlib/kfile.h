@@ -44,7 +44,8 @@ KSTDLIB_API void K_WholeFileSetMode(KWholeFile* file, unsigned int mode);
 // place of a replaced file's, where the system lets the user (a member of it), so a backup of a
 // team's file stays the team's. Where the file ends up in another group (the user's own), that
 // group gets no more than everyone: a copy of a 0640 file of a group the user is not in is not
-// readable by the user's group.
+// readable by the user's group. Such a copy is the user's own, the superuser's too, never the
+// owner's of a copy it replaces.
 KSTDLIB_API void K_WholeFileSetModeGroup(KWholeFile* file, unsigned int group);
 // Syncs the temporary file without replacing the target yet, so that two files can be made safe
 // before either is put in place; the file stays locked until the commit or the cancel. Idempotent;

@@ -48,8 +48,8 @@ KSTDLIB_BEGIN
 // Null (and a perror message) when the file cannot be read.
 KSTDLIB_API KPrivateProfile* K_LoadPrivateProfile(const char* fileName);
 // Written whole (kfile.h): false, the old file kept and errno its reason, when the file cannot be
-// written; true once the new file is in place, also when only its folder's sync failed after (said
-// on stderr, errno the reason).
+// written; true once the new file is in place: errno 0 when the disk confirmed it, else (only its
+// folder's sync failed after; said on stderr) errno the reason.
 KSTDLIB_API bool K_SavePrivateProfile(const KPrivateProfile* profile, const char* fileName);
 KSTDLIB_API void K_FreePrivateProfile(KPrivateProfile* profile);
 KSTDLIB_API bool K_WritePrivateProfileString(KPrivateProfile* profile, const char* section, const char* key,

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "MapSerializer.h"
 #include "NumberText.h"
 #include "gamedata/TextureRecords.h"
+#include "kstdlib/kfile.h"
 #include "kstdlib/kstring.h"
 #include "map/EPair.h"
 #include "map/FaceOrder.h"
@@ -99,16 +101,29 @@ void appendPair(EPair**& tail, const char* key, const char* value) {
     tail = &pair->next;
 }
 
-// The whole file; false with errno set when it cannot be read.
+// The whole file; false with errno set when it cannot be read. The editor looked at the name
+// before handing it over, but what is there now may be a pipe (a read would wait for a writer) or
+// a device (one might never end): only a regular file is read, checked on the descriptor read.
 bool readWholeFile(const char* path, std::string* out) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
+    int error = 0;
+    const int fd = K_OpenFileForReading(path, &error);
+    if (fd < 0) {
+        errno = error;
+        return false;
+    }
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        error = errno;
+        close(fd);
+        errno = error;
+        return false;
+    }
     char buffer[65536];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         out->append(buffer, n);
     const bool failed = std::ferror(file);
-    const int error = errno;
+    error = errno;
     std::fclose(file);
     if (failed) errno = error ? error : EIO;
     return !failed;

@@ -2,7 +2,6 @@
 // with comments, quotes and single-character tokens, blocks, and error reporting.
 #include "core/Script.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
@@ -11,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <sys/stat.h>
 
 #include "core/Platform.h"
 #include "core/System.h"
@@ -127,6 +127,15 @@ bool Script_IsSingleCharToken(char c) {
     return singleCharToken(c, s_current ? s_current->flags : 0);
 }
 
+// Why no file is read at `path`: the system's reason when nothing is found there, EISDIR for a
+// folder, ENOTSUP for a pipe or a device (never opened: a pipe would wait for a writer).
+int notAFileReason(const char* path) {
+    struct stat st;
+    if (stat(path, &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    return S_ISREG(st.st_mode) ? ENOENT : ENOTSUP; // a file: not there when looked for
+}
+
 // Reads the whole file into the frame; its length, or -1 (with a console error) on failure.
 // Scripts come from disk only (a game file may differ in case), never from the archives.
 int64_t Script_ReadFile(ScriptFrame& frame, const char* path) {
@@ -134,8 +143,7 @@ int64_t Script_ReadFile(ScriptFrame& frame, const char* path) {
     if (!Plat_IsRegularFile(path)) {
         const QString found = Plat_FindFileNoCase(Path_FromNative(path));
         if (found.isEmpty()) {
-            const int error = QFileInfo(Path_FromNative(path)).isDir() ? EISDIR : ENOENT;
-            Sys_Error("can't open \"%s\" (%s)", path, Plat_ErrorText(error));
+            Sys_Error("can't open \"%s\" (%s)", path, Plat_ErrorText(notAFileReason(path)));
             return -1;
         }
         onDisk = Path_ToNative(found);

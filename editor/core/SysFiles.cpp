@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "core/BaseDirectory.h"
 #include "core/FileArchives.h"
@@ -14,6 +15,7 @@
 #include "core/SysHost.h"
 #include "core/System.h"
 #include "core/TextEncoding.h"
+#include "kstdlib/kfile.h"
 
 namespace {
 
@@ -86,8 +88,14 @@ char* Sys_LoadFile(const char* path, uint32_t* length) {
     const QByteArray onDisk = diskPath(path);
     int error = QFileInfo(Path_FromNative(path)).isDir() ? EISDIR : ENOENT;
     if (!onDisk.isEmpty()) {
-        if (FILE* file = std::fopen(onDisk.constData(), "rb")) return readWholeFile(path, file, length);
-        error = errno;
+        // Opened without waiting and checked on the descriptor that is read: a pipe or a device put
+        // at the name after the look above is refused, not waited on or read without end.
+        const int fd = K_OpenFileForReading(onDisk.constData(), &error);
+        if (FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr) return readWholeFile(path, file, length);
+        if (fd >= 0) {
+            error = errno;
+            ::close(fd);
+        }
     }
 
     // A file that cannot be opened on disk may still come from the archives (the program archives

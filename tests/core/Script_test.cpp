@@ -1,6 +1,7 @@
 // The global script tokenizer: token rules, lines and comments, quoting, blocks, include stack,
 // error reporting and number parsing under a comma locale.
 #include "core/Script.h"
+#include "ChildProcess.h"
 #include "HeadlessLog.h"
 #include "MemoryArchive.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "core/System.h"
@@ -538,6 +540,36 @@ TEST_F(ScriptTest, MissingFiles) {
     Script_ClearError();
     ASSERT_TRUE(Script_GetToken(true));
     EXPECT_STREQ(Script_Token(), "b") << "the including file goes on";
+}
+
+// What stands at a script's name and is no file is named for what it is, never read: a pipe would
+// wait for a writer, a device might never end (each tried in a child bounded in time).
+TEST_F(ScriptTest, WhatIsNoFileIsRefusedWithTheSystemsReason) {
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.def")));
+    const std::string pipe = QFile::encodeName(m_dir.filePath("pipe.def")).toStdString();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), m_dir.filePath("zero.def")));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"missing.def", "No such file or directory"},
+        {"folder.def", "Is a directory"},
+        {"pipe.def", "Operation not supported"},
+        {"zero.def", "Operation not supported"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_dir.filePath(QLatin1String(c.name));
+        const QByteArray native = QFile::encodeName(path);
+        const int result = inChildWithin(30, [&] {
+            if (Script_LoadFile(native.constData(), 0)) return 1;
+            return logged(QStringLiteral("can't open \"%1\" (%2)").arg(path, QLatin1String(c.reason))) == 1
+                       ? 0
+                       : 2;
+        });
+        EXPECT_EQ(result, 0) << "1: read, 2: another message, 103: still reading";
+    }
 }
 
 TEST_F(ScriptTest, FilesComeFromDiskOnly) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
+#include "ChildProcess.h"
 #include "ConsoleCapture.h"
 #include "MemoryArchive.h"
 #include "core/System.h"
@@ -182,4 +185,41 @@ TEST(SysPaths, MakeRelativePathStripsTheParentFolder) {
 TEST(SysPaths, NativePathIsTheSamePointer) {
     const char* path = "maps/a.map";
     EXPECT_EQ(Sys_NativePath(path), path);
+}
+
+// A pipe swapped in at a file's name between the look and the open is refused on the descriptor
+// that is read: no load waits for a writer. Another process swaps a file and a pipe at the name
+// while this one loads it; a load that opened the pipe by name would hold the child to its limit.
+TEST_F(SysFiles, APipeSwappedInAfterTheLookIsNeverWaitedOn) {
+    write("file.txt", "hello");
+    const QByteArray name = native("map.txt"), file = native("file.txt"), link = native("link.txt"),
+                     pipe = native("pipe.txt");
+    const pid_t swapper = fork();
+    ASSERT_GE(swapper, 0);
+    if (swapper == 0) {
+        for (;;) {
+            if (::link(file.constData(), link.constData()) == 0) rename(link.constData(), name.constData());
+            usleep(200);
+            if (mkfifo(pipe.constData(), 0644) == 0) rename(pipe.constData(), name.constData());
+            usleep(200);
+        }
+    }
+    const int code = inChildWithin(60, [&] {
+        // Bounded by the clock as well, so that a loaded machine makes fewer loads, never a failure.
+        QElapsedTimer clock;
+        clock.start();
+        int loaded = 0;
+        for (int i = 0; i < 3000 && clock.elapsed() < 3000; ++i) {
+            uint32_t length = 0;
+            if (char* data = Sys_LoadFile(name.constData(), &length)) {
+                if (QByteArray(data, int(length)) != "hello") return 1;
+                Sys_Free(data);
+                ++loaded;
+            }
+        }
+        return loaded > 0 ? 0 : 2; // some loads must have found the file
+    });
+    kill(swapper, SIGKILL);
+    waitpid(swapper, nullptr, 0);
+    EXPECT_EQ(code, 0);
 }

@@ -5,8 +5,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -203,34 +205,53 @@ TEST_F(PrivateProfileTest, ReportsFilesThatCannotBeOpened) {
     K_FreePrivateProfile(nullptr);
 }
 
-// The folder's sync failing after the rename leaves the new file in place: the profile is saved,
-// and stderr says its folder was not confirmed, with the reason (errno too), never a failure.
-TEST_F(PrivateProfileTest, AFileInPlaceWhoseFolderIsNotConfirmedIsSaved) {
+// A save is true once the new file is in place; errno then tells a save the disk confirmed (0,
+// whatever was in it before) from one whose folder's sync failed after the rename (the reason, said
+// on stderr too, never as a failure), for a new file as for one replaced.
+TEST_F(PrivateProfileTest, AFileInPlaceIsSavedAndErrnoTellsWhetherTheDiskConfirmedIt) {
+    const struct {
+        const char* title;
+        bool older;     // a file is replaced
+        int folderSync; // the error the folder's sync fails with; 0: it succeeds
+    } cases[] = {
+        {"a new file, confirmed", false, 0},
+        {"a file replaced, confirmed", true, 0},
+        {"a new file, its folder not confirmed", false, EIO},
+        {"a file replaced, its folder not confirmed", true, EIO},
+    };
     ASSERT_NE(Load("[s]\nk=new\n"), nullptr);
-    std::ofstream(Path("out.ini"), std::ios::binary) << "[s]\nk=old\n";
-    testing::internal::CaptureStderr();
-    bool saved = false;
-    int error = 0;
-    {
-        const cSyscallFault failing(SyscallKind::FolderSync, EIO, dir_);
-        errno = 0;
-        saved = K_SavePrivateProfile(profile_, Path("out.ini").c_str());
-        error = errno;
-        EXPECT_EQ(failing.failed(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string out = Path("out.ini");
+        unlink(out.c_str());
+        if (c.older) std::ofstream(out, std::ios::binary) << "[s]\nk=old\n";
+        testing::internal::CaptureStderr();
+        bool saved = false;
+        int error = 0;
+        {
+            std::unique_ptr<cSyscallFault> failing;
+            if (c.folderSync)
+                failing = std::make_unique<cSyscallFault>(SyscallKind::FolderSync, c.folderSync, dir_);
+            errno = EBADF; // the caller's own, left from before
+            saved = K_SavePrivateProfile(profile_, out.c_str());
+            error = errno;
+            if (failing) {
+                EXPECT_EQ(failing->failed(), 1);
+            }
+        }
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(error, c.folderSync) << std::strerror(error);
+        const bool said = told.find("\"" + out +
+                                    "\" was written, but its folder could not be confirmed on the disk "
+                                    "(Input/output error)") != std::string::npos;
+        EXPECT_EQ(said, c.folderSync != 0) << told;
+        EXPECT_EQ(told.find("K_SavePrivateProfile::fopen"), std::string::npos) << told;
+        std::ifstream file(out, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_EQ(text.str(), "[s]\nk=new\n\n");
     }
-    const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(saved);
-    EXPECT_EQ(error, EIO);
-    EXPECT_NE(
-        told.find("\"" + Path("out.ini") +
-                  "\" was written, but its folder could not be confirmed on the disk (Input/output error)"),
-        std::string::npos)
-        << told;
-    EXPECT_EQ(told.find("K_SavePrivateProfile::fopen"), std::string::npos) << told;
-    std::ifstream file(Path("out.ini"), std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_EQ(text.str(), "[s]\nk=new\n\n");
 }
 
 TEST_F(PrivateProfileTest, SavingReplacesTheOldFileCompletely) {

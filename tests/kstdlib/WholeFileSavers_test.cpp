@@ -353,7 +353,8 @@ TEST(WholeFileSavers, AGroupTheFileCannotKeepGetsNoMoreThanEveryone) {
 // A copy takes its source's mode and group (a backup of a team's file stays the team's), in place
 // of an older copy's group too, where the user may give it that group (a member of it, the
 // superuser). Where not, the copy is in the user's group, which gets no more than everyone, so a
-// copy of a file only its group may read is not readable by the user's group either.
+// copy of a file only its group may read is not readable by the user's group either. The copy is
+// its maker's, never the older copy's owner's: a user the source gives nothing owns no copy of it.
 TEST(WholeFileSavers, ACopyTakesItsSourcesGroupWhereTheUserMay) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to become other users";
     constexpr gid_t kTeam = 4242;
@@ -363,19 +364,24 @@ TEST(WholeFileSavers, ACopyTakesItsSourcesGroupWhereTheUserMay) {
     const struct {
         const char* title;
         const User& maker;
-        bool older; // an older copy of the maker's own group is replaced
+        const User* older; // the owner of an older copy that is replaced (in its own group); null: none
+        mode_t olderMode;
         gid_t source;
         mode_t mode;
         gid_t group; // the copy's
         mode_t copy;
     } cases[] = {
-        {"a member", member, false, kTeam, 0660, kTeam, 0660},
-        {"a member, over an older copy", member, true, kTeam, 0640, kTeam, 0640},
-        {"the superuser", superuser, false, kTeam, 0640, kTeam, 0640},
-        {"an outsider", outsider, false, kTeam, 0640, outsider.gid, 0600},
-        {"an outsider, a file all may read", outsider, false, kTeam, 0664, outsider.gid, 0644},
-        {"an outsider, over an older copy", outsider, true, kTeam, 0660, outsider.gid, 0600},
-        {"an outsider, a file of its own group", outsider, false, outsider.gid, 0640, outsider.gid, 0640},
+        {"a member", member, nullptr, 0, kTeam, 0660, kTeam, 0660},
+        {"a member, over an older copy", member, &member, 0600, kTeam, 0640, kTeam, 0640},
+        {"the superuser", superuser, nullptr, 0, kTeam, 0640, kTeam, 0640},
+        {"the superuser, over another user's older copy", superuser, &outsider, 0666, kTeam, 0640, kTeam,
+         0640},
+        {"the superuser, over its own older copy", superuser, &superuser, 0600, kTeam, 0640, kTeam, 0640},
+        {"an outsider", outsider, nullptr, 0, kTeam, 0640, outsider.gid, 0600},
+        {"an outsider, a file all may read", outsider, nullptr, 0, kTeam, 0664, outsider.gid, 0644},
+        {"an outsider, over an older copy", outsider, &outsider, 0600, kTeam, 0660, outsider.gid, 0600},
+        {"an outsider, a file of its own group", outsider, nullptr, 0, outsider.gid, 0640, outsider.gid,
+         0640},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -384,8 +390,8 @@ TEST(WholeFileSavers, ACopyTakesItsSourcesGroupWhereTheUserMay) {
         const fs::path copy = dir.path() / "level.zmx";
         if (c.older) {
             writeAll(copy, "older");
-            ASSERT_EQ(chown(copy.c_str(), c.maker.uid, c.maker.gid), 0);
-            ASSERT_EQ(chmod(copy.c_str(), 0600), 0);
+            ASSERT_EQ(chown(copy.c_str(), c.older->uid, c.older->gid), 0);
+            ASSERT_EQ(chmod(copy.c_str(), c.olderMode), 0);
         }
         const auto make = [&] {
             int error = 0;
@@ -401,6 +407,7 @@ TEST(WholeFileSavers, ACopyTakesItsSourcesGroupWhereTheUserMay) {
         EXPECT_EQ(readAll(copy), "old");
         struct stat st;
         ASSERT_EQ(stat(copy.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.maker.uid);
         EXPECT_EQ(st.st_gid, c.group);
         EXPECT_EQ(st.st_mode & 07777, c.copy);
     }
