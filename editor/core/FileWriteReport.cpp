@@ -36,16 +36,17 @@ void File_WarnUnconfirmed(const QString& path, const QString& reason) {
                 Text_ToWindows1251(reason).constData());
 }
 
-bool File_TellFailedWrite(const QString& path, const char* what, const QString& error, bool placed,
+bool File_TellFailedWrite(const QString& path, const char* what, const FileWriteResult& result,
                           FileWriteReport* report) {
-    const QString entry = QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path), error);
-    if (placed) {
-        File_WarnUnconfirmed(path, error);
+    if (result.confirmed()) return true;
+    const QString entry = QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path), result.error);
+    if (result.placed()) {
+        File_WarnUnconfirmed(path, result.error);
         if (report) report->unconfirmed.append(entry);
         return true;
     }
     Sys_Warning("Could not write the %s file \"%s\" (%s)", what, Text_ToWindows1251(path).constData(),
-                Text_ToWindows1251(error).constData());
+                Text_ToWindows1251(result.error).constData());
     if (report) report->failed.append(entry);
     return false;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "WholeFileWriter.h"
+
 class QWidget;
 
 // What writes made one after another came to, for one message: each entry "path (reason)".
@@ -22,8 +24,9 @@ QString File_UnconfirmedListText(const QStringList& entries);
 void File_ReportUnconfirmed(QWidget* parent, const QString& path, const QString& reasons);
 // The console's warning for one file (English, as the console is).
 void File_WarnUnconfirmed(const QString& path, const QString& reason);
-// After a whole-file write of the file at `path` that returned false with `error`: a file in place
-// (`placed`) is warned of as written but unconfirmed and counts as saved (true); else the console
-// says "Could not write the <what> file" (false). Either is added to *report when given.
-bool File_TellFailedWrite(const QString& path, const char* what, const QString& error, bool placed,
-                          FileWriteReport* report);
+// After a whole-file write of the file at `path`: one written and confirmed says nothing (true); a
+// file in place whose folder was not confirmed is warned of as written but unconfirmed and counts
+// as saved (true); a failure makes the console say "Could not write the <what> file" (false). Each
+// told one is added to *report when given.
+[[nodiscard]] bool File_TellFailedWrite(const QString& path, const char* what, const FileWriteResult& result,
+                                        FileWriteReport* report);

@@ -23,7 +23,6 @@ bool cWholeFileWriter::fail(int code) {
 bool cWholeFileWriter::open() {
     cancel();
     m_error.clear();
-    m_placed = false;
     int code = 0;
     const QByteArray path = QFile::encodeName(m_path);
     m_file = K_WholeFileOpen(path.constData(), &code);
@@ -87,12 +86,24 @@ bool cWholeFileWriter::sync() {
     return K_WholeFileSync(m_file) || fail(K_WholeFileError(m_file));
 }
 
-bool cWholeFileWriter::commit() {
-    if (failed() || !m_file) return false;
+FileWriteResult cWholeFileWriter::commit() {
+    FileWriteResult result;
+    if (failed() || !m_file) {
+        result.error = failed() ? m_error : QString::fromLocal8Bit(Plat_ErrorText(EBADF));
+        return result;
+    }
     KWholeFile* file = m_file;
     m_file = nullptr; // freed by the commit, whatever it says
     int code = 0;
-    return K_WholeFileCommitPlaced(file, &code, &m_placed) || fail(code);
+    bool placed = false;
+    if (K_WholeFileCommitPlaced(file, &code, &placed)) {
+        result.state = FileWriteResult::Written;
+        return result;
+    }
+    fail(code);
+    result.state = placed ? FileWriteResult::Unconfirmed : FileWriteResult::Failed;
+    result.error = m_error;
+    return result;
 }
 
 void cWholeFileWriter::cancel() {
@@ -105,12 +116,10 @@ QString File_WriteRefusal(const QString& path) {
     return code ? QString::fromLocal8Bit(Plat_ErrorText(code)) : QString();
 }
 
-bool File_WriteWhole(const QString& path, const QByteArray& bytes, QString* error, bool* placed) {
+FileWriteResult File_WriteWhole(const QString& path, const QByteArray& bytes) {
     cWholeFileWriter writer(path);
-    const bool ok = writer.open() && writer.write(bytes) && writer.commit();
-    if (!ok && error) *error = writer.errorText();
-    if (placed) *placed = writer.placed();
-    return ok;
+    if (writer.open() && writer.write(bytes)) return writer.commit();
+    return {FileWriteResult::Failed, writer.errorText()};
 }
 
 std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QString& destination,
@@ -143,12 +152,8 @@ std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QS
     return out;
 }
 
-bool File_CopyWhole(const QString& source, const QString& destination, QString* error, bool* placed) {
-    if (placed) *placed = false;
-    std::unique_ptr<cWholeFileWriter> copy = File_StageCopy(source, destination, error);
-    if (!copy) return false;
-    const bool ok = copy->commit();
-    if (placed) *placed = copy->placed();
-    if (!ok && error) *error = copy->errorText();
-    return ok;
+FileWriteResult File_CopyWhole(const QString& source, const QString& destination) {
+    FileWriteResult result;
+    std::unique_ptr<cWholeFileWriter> copy = File_StageCopy(source, destination, &result.error);
+    return copy ? copy->commit() : result;
 }

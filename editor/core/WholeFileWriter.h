@@ -12,6 +12,23 @@
 
 struct KWholeFile;
 
+// What a whole-file write came to. It cannot be dropped and has no truth value: a file in place
+// whose folder alone the disk did not confirm holds the new bytes, and a caller that took it for
+// a failure would write again over it, one that took it for a success would say nothing (or
+// remove a moved file's source), so each caller says which it means.
+struct [[nodiscard]] FileWriteResult {
+    enum State : uint8_t {
+        Failed,      // the old file (or none) stays; `error` says why
+        Unconfirmed, // the new file is in place, its folder not confirmed on the disk; `error` says why
+        Written,     // in place and confirmed
+    };
+    State state = Failed;
+    QString error;
+
+    bool placed() const { return state != Failed; }
+    bool confirmed() const { return state == Written; }
+};
+
 class cWholeFileWriter {
 public:
     explicit cWholeFileWriter(const QString& path);
@@ -31,14 +48,11 @@ public:
     // Makes the bytes safe on the disk without replacing the target yet (a backup staged before
     // the file it keeps is saved); false with the reason.
     bool sync();
-    // Syncs, replaces the target and syncs its folder; false with the reason when any step failed.
-    bool commit();
+    // Syncs, replaces the target and syncs its folder.
+    FileWriteResult commit();
     void cancel();
 
     bool failed() const { return !m_error.isEmpty(); }
-    // The new file is in place: after a commit that succeeded, and after one whose folder's sync
-    // alone failed (the file holds the new bytes; the disk may not have the rename yet).
-    bool placed() const { return m_placed; }
     // Why the write failed, as the system says it ("No space left on device", "File too large").
     const QString& errorText() const { return m_error; }
 
@@ -48,7 +62,6 @@ private:
     QString m_path;
     KWholeFile* m_file = nullptr;
     QString m_error;
-    bool m_placed = false;
 };
 
 // Empty when the file at `path` may be replaced by a whole-file write, else why not, as the system
@@ -56,14 +69,11 @@ private:
 // denied"). Nothing is opened: a pipe or a device is refused before anything reads or writes it.
 QString File_WriteRefusal(const QString& path);
 
-// The whole of `bytes` as the file at `path`; on failure the old file stays and *error says why.
-// *placed (when given) tells a file in place whose folder alone the disk did not confirm (false
-// returned, the reason in *error) from one that kept what it held.
-bool File_WriteWhole(const QString& path, const QByteArray& bytes, QString* error, bool* placed = nullptr);
+// The whole of `bytes` as the file at `path`; on failure the old file stays.
+FileWriteResult File_WriteWhole(const QString& path, const QByteArray& bytes);
 // A copy of `source` that replaces `destination` only when whole; it takes the source's
-// permissions. *placed as File_WriteWhole's.
-bool File_CopyWhole(const QString& source, const QString& destination, QString* error,
-                    bool* placed = nullptr);
+// permissions.
+FileWriteResult File_CopyWhole(const QString& source, const QString& destination);
 // The same copy left staged: synced beside the destination, put in place by the caller's commit()
 // (or dropped with the writer). Null, with *error set, when the copy could not be made.
 std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QString& destination,

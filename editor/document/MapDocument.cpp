@@ -154,14 +154,15 @@ bool writeReplacing(cWholeFileWriter& file, const QString& path, Writer&& write,
     }
     const bool whole = file.sync();
     if (whole && placing) placing();
-    if (whole && file.commit()) return true;
-    if (!file.placed()) {
+    const FileWriteResult written = whole ? file.commit() : FileWriteResult{};
+    if (written.confirmed()) return true;
+    if (!written.placed()) {
         Sys_Error("Unable to write \"%s\": %s", Text_ToWindows1251(path).constData(),
                   Text_ToWindows1251(file.errorText()).constData());
         return false;
     }
     const QString line =
-        QStringLiteral("can't confirm the folder of \"%1\" on the disk (%2)").arg(path, file.errorText());
+        QStringLiteral("can't confirm the folder of \"%1\" on the disk (%2)").arg(path, written.error);
     Sys_Error("%s", Text_ToWindows1251(line).constData());
     if (unconfirmed) *unconfirmed = line;
     return true;
@@ -278,9 +279,10 @@ bool readWorld(MapDocument* document, MapWorld* world, const QString& path) {
         Sys_Error("map format is not supported");
         return false;
     }
-    // Only a file is handed to a plugin: what is at the path is opened without waiting and checked,
-    // so a pipe or a device is refused here, the plugin never called. The plugin then gets the
-    // map's own path, as it was opened: it names the map in its messages and finds files beside it.
+    // A plugin is handed a name, not a file: what is at the name is opened here without waiting and
+    // checked, so a pipe or a device found now is refused and the plugin never called. The plugin
+    // gets the map's own path (it names the map in its messages and finds files beside it) and
+    // checks again on the descriptor it reads, for what is put at the name after this look.
     int code = 0;
     const int fd = K_OpenFileForReading(QFile::encodeName(path).constData(), &code);
     if (fd < 0) {
@@ -494,16 +496,17 @@ std::unique_ptr<cWholeFileWriter> Project_StageBackup(const QFileInfo& file) {
 
 bool Project_CommitBackup(std::unique_ptr<cWholeFileWriter> backup, const QFileInfo& file) {
     if (!backup) return false;
-    if (!backup->commit() && backup->placed()) {
+    const FileWriteResult committed = backup->commit();
+    if (committed.state == FileWriteResult::Unconfirmed) {
         // In place, its folder alone not confirmed by the disk: the backup is written.
         Sys_Printf("Backup: \"%s\"", Text_ToWindows1251(Project_BackupPath(file)).constData());
         Sys_Error("%s",
                   Text_ToWindows1251(QStringLiteral("can't confirm the folder of \"%1\" on the disk (%2)")
-                                         .arg(Project_BackupPath(file), backup->errorText()))
+                                         .arg(Project_BackupPath(file), committed.error))
                       .constData());
         return true;
     }
-    if (backup->failed()) {
+    if (!committed.placed()) {
         Sys_Error("Z.A.R.V. was unable to backup the existing file \"%s\" (%s). Please verify that there is "
                   "space on the hard drive and that the path still exists.",
                   Text_ToWindows1251(file.filePath()).constData(),

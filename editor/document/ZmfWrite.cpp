@@ -175,13 +175,13 @@ bool Project_WriteFile(ProjectSerializer& s) {
     cWholeFileWriter& file = *s.target;
     const bool whole = complete && Project_FlushWrite(s) && file.sync();
     if (whole && s.placing) s.placing();
-    const bool committed = whole && file.commit();
+    const FileWriteResult committed = whole ? file.commit() : FileWriteResult{};
     // In place though the disk did not confirm its folder: the file holds the map, the save stands.
-    const bool ok = committed || file.placed();
+    const bool ok = committed.placed();
     s.unconfirmed.clear();
-    if (ok && !committed) {
+    if (committed.state == FileWriteResult::Unconfirmed) {
         s.unconfirmed = QStringLiteral("can't confirm the folder of \"%1\" on the disk (%2)")
-                            .arg(s.path, file.errorText());
+                            .arg(s.path, committed.error);
         Sys_Error("%s", Text_ToWindows1251(s.unconfirmed).constData());
     }
     if (!ok) {

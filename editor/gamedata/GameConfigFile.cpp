@@ -413,6 +413,8 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
     m_failureReason.clear();
     m_unconfirmedFile.clear();
     m_unconfirmedReason.clear();
+    m_unconfirmedBackup.clear();
+    m_unconfirmedBackupReason.clear();
 
     // Writing would drop what the user wrote in groups this program did not read.
     if (!m_keptPath.isEmpty() && QFileInfo(path).absoluteFilePath() == m_keptPath && QFile::exists(path)) {
@@ -434,33 +436,34 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
 
     if (m_needsBackup && QFile::exists(path)) {
         const QString backup = path + ".bak";
-        QString error;
-        bool placed = false;
-        if (!File_CopyWhole(path, backup, &error, &placed) && !placed) {
+        const FileWriteResult copy = File_CopyWhole(path, backup);
+        if (!copy.placed()) {
             Sys_Error("can't keep a copy of %s as %s (%s): not saved", name.constData(),
-                      QFileInfo(backup).fileName().toUtf8().constData(), error.toUtf8().constData());
-            return fail(backup, error);
+                      QFileInfo(backup).fileName().toUtf8().constData(), copy.error.toUtf8().constData());
+            return fail(backup, copy.error);
         }
-        // A copy in place whose folder the disk did not confirm holds the old file all the same.
-        if (placed && !error.isEmpty()) File_WarnUnconfirmed(backup, error);
+        // A copy in place whose folder the disk did not confirm holds the old file all the same;
+        // the exit message lists it with the files it wrote.
+        if (!copy.confirmed()) {
+            File_WarnUnconfirmed(backup, copy.error);
+            m_unconfirmedBackup = backup;
+            m_unconfirmedBackupReason = copy.error;
+        }
         Sys_Warning("%s could not be read whole: the old file is kept as %s", name.constData(),
                     QFileInfo(backup).fileName().toUtf8().constData());
     }
     m_needsBackup = false;
 
     // A short write (a full disk, a size limit) is a failure too: the old file must stay.
-    QString error;
-    bool placed = false;
-    if (!File_WriteWhole(path, Ini_Write(doc), &error, &placed)) {
-        if (placed) {
-            File_WarnUnconfirmed(path, error);
-            m_unconfirmedFile = path;
-            m_unconfirmedReason = error;
-            return true;
-        }
+    const FileWriteResult written = File_WriteWhole(path, Ini_Write(doc));
+    if (written.state == FileWriteResult::Unconfirmed) {
+        File_WarnUnconfirmed(path, written.error);
+        m_unconfirmedFile = path;
+        m_unconfirmedReason = written.error;
+    } else if (!written.placed()) {
         Sys_Error("can't save %s (\"%s\": %s)", name.constData(), path.toUtf8().constData(),
-                  error.toUtf8().constData());
-        return fail(path, error);
+                  written.error.toUtf8().constData());
+        return fail(path, written.error);
     }
     return true;
 }
@@ -470,6 +473,8 @@ void cConfigGroupFile::reportTo(FileWriteReport* report) const {
         return QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(file), reason);
     };
     if (!m_failedFile.isEmpty()) report->failed.append(entry(m_failedFile, m_failureReason));
+    if (!m_unconfirmedBackup.isEmpty())
+        report->unconfirmed.append(entry(m_unconfirmedBackup, m_unconfirmedBackupReason));
     if (!m_unconfirmedFile.isEmpty())
         report->unconfirmed.append(entry(m_unconfirmedFile, m_unconfirmedReason));
 }

@@ -105,7 +105,8 @@ public:
     // empty otherwise.
     const QString& unconfirmedFile() const { return m_unconfirmedFile; }
     const QString& unconfirmedReason() const { return m_unconfirmedReason; }
-    // The last save's failed or unconfirmed file, "file (reason)", added to *report.
+    // The last save's failed or unconfirmed files (the copy kept as ".bak" too), each
+    // "file (reason)", added to *report.
     void reportTo(FileWriteReport* report) const;
 
 private:
@@ -116,6 +117,9 @@ private:
     QString m_failureReason;
     QString m_unconfirmedFile;
     QString m_unconfirmedReason;
+    // The ".bak" copy of the last save, in place with its folder not confirmed, and why.
+    QString m_unconfirmedBackup;
+    QString m_unconfirmedBackupReason;
     // The file loaded with groups that were not read, and their names; empty otherwise.
     QString m_keptPath;
     QStringList m_unreadGroups;

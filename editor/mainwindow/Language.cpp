@@ -83,13 +83,10 @@ void cMainWindow::loadLanguage() {
 
 bool cMainWindow::saveLanguage(FileWriteReport* report) {
     const QString path = resolveConfigFile(QStringLiteral("KDKLanguage.ini"), true);
-    QString error;
-    bool placed = false;
     // Through the settings files' writer: whole or not at all, and the reason named.
-    const bool written = Settings_WriteWhole(
-        path, [&](QSettings& file) { file.setValue(QStringLiteral("Language"), languageCode); }, &error,
-        &placed);
-    return written || File_TellFailedWrite(path, "language", error, placed, report);
+    const FileWriteResult written = Settings_WriteWhole(
+        path, [&](QSettings& file) { file.setValue(QStringLiteral("Language"), languageCode); });
+    return File_TellFailedWrite(path, "language", written, report);
 }
 
 void cMainWindow::installLanguage(QAction* action, const QString& language) {

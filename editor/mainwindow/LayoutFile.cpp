@@ -125,13 +125,12 @@ void cMainWindow::writeLayout() {
         warn(QStringLiteral("A layout record could not be written."));
         return;
     }
-    QString error;
-    bool placed = false;
-    if (File_WriteWhole(path, records.data(), &error, &placed)) return;
-    if (placed)
-        File_ReportUnconfirmed(App_DialogParent(this), path, error);
+    const FileWriteResult written = File_WriteWhole(path, records.data());
+    if (written.confirmed()) return;
+    if (written.placed())
+        File_ReportUnconfirmed(App_DialogParent(this), path, written.error);
     else
-        warn(error);
+        warn(written.error);
 }
 
 void cMainWindow::createLayoutDialogs() {

@@ -466,18 +466,13 @@ void cMainWindow::readSettings() {
 
 bool cMainWindow::writeSettings(FileWriteReport* report) {
     const QString path = resolveConfigFile(QStringLiteral("KDKSettings.ini"), true);
-    QString error;
-    bool placed = false;
-    bool written = Settings_WriteWhole(
-        path,
-        [&](QSettings& file) {
-            Settings_Write(file, settings, recentFiles);
-            file.beginGroup(QStringLiteral("ColorSchemeCustom"));
-            Color_SaveCustomScheme(file);
-            file.endGroup();
-        },
-        &error, &placed);
-    if (!written) written = File_TellFailedWrite(path, "settings", error, placed, report);
+    const FileWriteResult result = Settings_WriteWhole(path, [&](QSettings& file) {
+        Settings_Write(file, settings, recentFiles);
+        file.beginGroup(QStringLiteral("ColorSchemeCustom"));
+        Color_SaveCustomScheme(file);
+        file.endGroup();
+    });
+    bool written = File_TellFailedWrite(path, "settings", result, report);
     // The game configurations have their own file and are saved either way.
     if (!GameCfg_SaveConfigurations(&gameConfigs)) written = false;
     if (report) gameConfigs.file.reportTo(report);

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "core/MainSettings.h"
+#include "core/WholeFileWriter.h"
 
 class QSettings;
 
@@ -64,14 +65,15 @@ void Settings_Write(QSettings& file, const MainSettings& settings, const QString
 QByteArray Settings_InFileOrder(const QByteArray& written);
 // Rewrites the file so. False when it could not be read or written.
 bool Settings_PutInFileOrder(const QString& path);
-// Writes the settings file at path with what write() sets, in file order, whole or not at all;
-// false with the reason in *error (the system's where the settings class failed to write). The
-// lines of the old file Settings_WithoutMalformedLines leaves out, and its comments (the settings
-// class writes none back), are named once the file is written. The scratch copy it reads back is
-// made in the file's folder. *placed (when given) tells a file in place whose folder alone the disk
-// did not confirm (false returned, the reason in *error) from one that kept what it held.
-bool Settings_WriteWhole(const QString& path, const std::function<void(QSettings&)>& write, QString* error,
-                         bool* placed = nullptr);
+// Writes the settings file at path with what write() sets, in file order, whole or not at all:
+// Failed with the reason (the system's where the settings class failed to write), the file as it
+// was; Unconfirmed when the file holds the new settings but the disk did not confirm its folder.
+// The lines of the old file Settings_WithoutMalformedLines leaves out, and its comments (the
+// settings class writes none back), are named once the file is in place. The scratch copy it reads
+// back is made in a folder of its own beside the file, held while the save runs: a save by another
+// program clears only such folders no save holds, and the file itself refuses a second saver
+// ("Device or resource busy").
+FileWriteResult Settings_WriteWhole(const QString& path, const std::function<void(QSettings&)>& write);
 // A line of the settings file that a save does not carry over as written. Numbered as an editor
 // shows it: by "\n" line ends, or by "\r" ones in a file without "\n"; the parts of a line that a
 // lone "\r" cuts (each a line of its own to the settings class) share its number.
@@ -90,14 +92,20 @@ struct SettingsFileLine {
 // lines are cut where the class cuts them ("\n", "\r\n", a lone "\r"; a leading UTF-8 byte order
 // mark skipped). The class reads each line alone, then a key after it, and a line stays when it
 // reads as nothing (a blank line, a comment), as the section it names, or as the key and value it
-// shows (in plain text or in the class's own notation), and leaves the key after it as it was.
+// shows (in plain text or in the class's own notation, no character in the name that does not
+// print, a value the class writes back as it read it), and leaves the key after it as it was.
 // The kept lines are then read together, and a key the class reads otherwise there than from its
 // line alone costs that line; of a key set more than once, the line the class takes stays. A
-// section header that does not read as it shows takes the keys under it with it. The class runs
-// on scratch files in scratchFolder; false with the reason when they could not be written. Lines
-// left out, and those not written back whole, are appended to *left when given.
+// section header that does not read as it shows (one behind a character that does not print
+// among them) takes the keys under it with it. The class runs on scratch files in scratchFolder;
+// false with the reason when they could not be written. Lines left out, and those not written
+// back whole, are appended to *left when given.
 bool Settings_KeptLines(const QByteArray& text, const QString& scratchFolder, QByteArray* kept,
                         QList<SettingsFileLine>* left, QString* error);
+// Writes a scratch file of the settings' judge or save: nothing of it outlives the save, so it is
+// not synced (a folder whose sync fails would otherwise fail every save). Empty, or why not as the
+// system says it (a full disk, a size limit); nothing is left of a file that failed.
+QString Settings_WriteScratch(const QString& path, const QByteArray& bytes);
 // The same in a scratch folder of the system's; the text as it is when that cannot be used.
 QByteArray Settings_WithoutMalformedLines(const QByteArray& text, QList<SettingsFileLine>* left);
 // Whether a line of the kind is told when the file is read (saved false) or saved: a comment or a

@@ -6,11 +6,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/Platform.h"
 #include "core/System.h"
@@ -92,7 +96,7 @@ QByteArray Settings_InFileOrder(const QByteArray& written) {
 bool Settings_PutInFileOrder(const QString& path) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) return false;
-    return File_WriteWhole(path, Settings_InFileOrder(in.readAll()), nullptr);
+    return File_WriteWhole(path, Settings_InFileOrder(in.readAll())).placed();
 }
 
 namespace {
@@ -105,46 +109,143 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     return a.toString() == b.toString();
 }
 
+QString systemText(int code) {
+    return QString::fromLocal8Bit(Plat_ErrorText(code));
+}
+
+// What a file system without locks (some network and FUSE ones) answers a lock with.
+bool noLocks(int code) {
+    return code == ENOLCK || code == EINVAL || code == EOPNOTSUPP;
+}
+
+// Whether the descriptor is still the file at `path`, not one a clearing save unlinked meanwhile.
+bool stillAt(int fd, const QByteArray& path) {
+    struct stat held, named;
+    return fstat(fd, &held) == 0 && lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+// The file in a scratch folder whose lock holds it.
+constexpr char kLockFile[] = "lock";
+
+// A save's scratch folder beside the settings file, held for its life by a lock on a file in it:
+// saves of the file by other programs clear only the folders no save holds (a killed one's), never
+// a live one. On a file system without locks none is cleared (a leftover cannot be told from a live
+// save), and each save still has a folder of its own.
+class cScratchFolder {
+public:
+    cScratchFolder(const QString& folder, const QString& prefix) {
+        for (const QFileInfo& left :
+             QDir(folder).entryInfoList({prefix + QLatin1Char('*')},
+                                        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+            clearUnheld(left.absoluteFilePath());
+        // A folder that a clearing save took between its making and its lock is made anew.
+        for (int32_t attempt = 0; attempt < 64 && m_path.isEmpty(); ++attempt)
+            if (!make(folder + QLatin1Char('/') + prefix)) return;
+        if (m_path.isEmpty()) m_error = systemText(EBUSY);
+    }
+    ~cScratchFolder() {
+        if (!m_path.isEmpty()) QDir(m_path).removeRecursively();
+        if (m_lock >= 0) ::close(m_lock); // only once the folder is gone
+    }
+    cScratchFolder(const cScratchFolder&) = delete;
+    cScratchFolder& operator=(const cScratchFolder&) = delete;
+
+    bool isValid() const { return !m_path.isEmpty(); }
+    const QString& errorString() const { return m_error; }
+    const QString& path() const { return m_path; }
+    QString filePath(const QString& name) const { return m_path + QLatin1Char('/') + name; }
+
+private:
+    // The folder at `path`, removed when no save holds it. Its lock file is made when missing: a
+    // save that made the folder and has not locked it yet finds its lock taken or its folder gone,
+    // and makes another.
+    static void clearUnheld(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        const int folder = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0) return;
+        const int lock = ::openat(folder, kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        ::close(folder);
+        if (lock < 0) return;
+        if (::flock(lock, LOCK_EX | LOCK_NB) == 0 && stillAt(lock, name + '/' + kLockFile))
+            QDir(path).removeRecursively();
+        ::close(lock);
+    }
+
+    // False, with the reason, when no folder can be made there; true with m_path empty when a
+    // clearing save took it first.
+    bool make(const QString& prefix) {
+        QByteArray name = QFile::encodeName(prefix) + "XXXXXX";
+        if (!::mkdtemp(name.data())) {
+            m_error = systemText(errno);
+            return false;
+        }
+        const QByteArray lockPath = name + '/' + kLockFile;
+        const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (lock < 0) {
+            if (errno == ENOENT) return true; // cleared already
+            m_error = systemText(errno);
+            ::rmdir(name.constData());
+            return false;
+        }
+        int code = ::flock(lock, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        if (noLocks(code)) code = 0; // then held by nothing, but cleared by no one either
+        if (code == EWOULDBLOCK || (!code && !stillAt(lock, lockPath))) {
+            ::close(lock); // a clearing save has it: it removes it
+            return true;
+        }
+        if (code) {
+            m_error = systemText(code);
+            ::close(lock);
+            QDir(QFile::decodeName(name)).removeRecursively();
+            return false;
+        }
+        m_path = QFile::decodeName(name);
+        m_lock = lock;
+        return true;
+    }
+
+    QString m_path;
+    QString m_error;
+    int m_lock = -1;
+};
+
 } // namespace
 
-bool Settings_WriteWhole(const QString& path, const std::function<void(QSettings&)>& write, QString* error,
-                         bool* placed) {
-    if (placed) *placed = false;
+FileWriteResult Settings_WriteWhole(const QString& path, const std::function<void(QSettings&)>& write) {
+    const auto failed = [](const QString& error) { return FileWriteResult{FileWriteResult::Failed, error}; };
     // The settings class writes its file through Qt's save file, which replaces the old file even
     // when its last bytes failed to reach the disk. So it writes a scratch copy, read back under
     // another name (its cache knows the first) and compared key by key; the real file then gets
     // the text whole or not at all.
     QByteArray text;
+    QString error;
     // Only a regular file is read: a pipe would wait for a writer, a device may never end.
-    if (QFileInfo::exists(path) && !File_ReadRegular(path, &text, error)) return false;
+    if (QFileInfo::exists(path) && !File_ReadRegular(path, &text, &error)) return failed(error);
     // The scratch copy goes on the settings file's own disk, in a folder of a name the next save
     // clears when a crash left it.
     const QFileInfo target(path);
     const QString folder = QFileInfo(target.canonicalFilePath().isEmpty() ? target.absoluteFilePath()
                                                                           : target.canonicalFilePath())
                                .absolutePath();
-    const QString prefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".scratch-");
-    for (const QFileInfo& stale : QDir(folder).entryInfoList(
-             {prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        QDir(stale.absoluteFilePath()).removeRecursively();
-    QTemporaryDir scratch(folder + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
-    if (!scratch.isValid()) {
-        *error = scratch.errorString();
-        return false;
-    }
+    const cScratchFolder scratch(folder,
+                                 QStringLiteral(".") + target.fileName() + QStringLiteral(".scratch-"));
+    if (!scratch.isValid()) return failed(scratch.errorString());
     QByteArray kept;
     QList<SettingsFileLine> left;
     // The settings class itself judges the lines it keeps, on scratch files beside the draft.
-    if (!Settings_KeptLines(text, scratch.path(), &kept, &left, error)) return false;
+    if (!Settings_KeptLines(text, scratch.path(), &kept, &left, &error)) return failed(error);
     // The settings class keeps no reason when it fails: a few bytes more than it had to write,
     // written beside its file, find it again (a full disk, a size limit, a failing disk).
     const auto systemReason = [&](qint64 size, const QString& otherwise) {
-        if (File_WriteWhole(scratch.filePath(QStringLiteral("probe")), QByteArray(size + 4096, ' '), error))
-            *error = otherwise;
+        const QString probe =
+            Settings_WriteScratch(scratch.filePath(QStringLiteral("probe")), QByteArray(size + 4096, ' '));
+        return failed(probe.isEmpty() ? otherwise : probe);
     };
     const QString draft = scratch.filePath(QStringLiteral("draft.ini"));
     const QString check = scratch.filePath(QStringLiteral("check.ini"));
-    if (!File_WriteWhole(draft, kept, error)) return false;
+    if (const QString refused = Settings_WriteScratch(draft, kept); !refused.isEmpty())
+        return failed(refused);
     QList<QPair<QString, QVariant>> expected;
     {
         QSettings file(draft, QSettings::IniFormat);
@@ -152,47 +253,33 @@ bool Settings_WriteWhole(const QString& path, const std::function<void(QSettings
         (void)file.allKeys();
         write(file);
         file.sync();
-        if (file.status() == QSettings::FormatError) {
-            *error = QStringLiteral("the settings class could not read the file's lines");
-            return false;
-        }
-        if (file.status() != QSettings::NoError) {
+        if (file.status() == QSettings::FormatError)
+            return failed(QStringLiteral("the settings class could not read the file's lines"));
+        if (file.status() != QSettings::NoError)
             // Its text is not known: twice the old text's size and more stands for it.
-            systemReason(2 * kept.size() + 65536, QStringLiteral("the settings could not be written"));
-            return false;
-        }
+            return systemReason(2 * kept.size() + 65536, QStringLiteral("the settings could not be written"));
         for (const QString& key : file.allKeys())
             expected.append({key, file.value(key)});
     }
     // The system's rename, whose error number is the reason (Qt's falls back to a copy).
-    if (std::rename(QFile::encodeName(draft).constData(), QFile::encodeName(check).constData()) != 0) {
-        *error = QString::fromLocal8Bit(Plat_ErrorText(errno));
-        return false;
-    }
+    if (std::rename(QFile::encodeName(draft).constData(), QFile::encodeName(check).constData()) != 0)
+        return failed(systemText(errno));
     {
         QSettings file(check, QSettings::IniFormat);
         const bool whole = file.status() == QSettings::NoError && file.allKeys().size() == expected.size() &&
                            std::all_of(expected.cbegin(), expected.cend(), [&](const auto& pair) {
                                return sameValue(pair.second, file.value(pair.first));
                            });
-        if (!whole) {
-            systemReason(QFileInfo(check).size(), QStringLiteral("the settings could not be written whole"));
-            return false;
-        }
+        if (!whole)
+            return systemReason(QFileInfo(check).size(),
+                                QStringLiteral("the settings could not be written whole"));
     }
     QFile in(check);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = in.errorString();
-        return false;
-    }
+    if (!in.open(QIODevice::ReadOnly)) return failed(in.errorString());
     // The settings class sorts keys by name; people read the file in the table's order.
     // A file in place whose folder the disk did not confirm holds the new text all the same: the
     // lines it left out are gone from it.
-    bool inPlace = false;
-    const bool written = File_WriteWhole(path, Settings_InFileOrder(in.readAll()), error, &inPlace);
-    if (placed) *placed = inPlace;
-    if (!inPlace) return false;
-    Settings_ReportLines(path, left, true);
+    FileWriteResult written = File_WriteWhole(path, Settings_InFileOrder(in.readAll()));
+    if (written.placed()) Settings_ReportLines(path, left, true);
     return written;
-    return true;
 }

@@ -74,17 +74,15 @@ void cMainWindow::cmdWindowExportMessages() {
         tr("Text files (*.txt)"));
     if (name.isEmpty()) return;
     if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".txt");
-    QString error;
-    bool placed = false;
-    const bool written = File_WriteWhole(name, text.toUtf8(), &error, &placed);
-    if (written || placed) {
+    const FileWriteResult written = File_WriteWhole(name, text.toUtf8());
+    if (written.placed()) {
         Sys_ForgetFoundFiles();
         printToConsole(QStringLiteral("Messages exported to \"%1\"").arg(name), false, false);
-        if (!written) File_ReportUnconfirmed(App_DialogParent(this), name, error);
+        if (!written.confirmed()) File_ReportUnconfirmed(App_DialogParent(this), name, written.error);
         return;
     }
     Prompt_Message(App_DialogParent(this), PromptIcon::Warning,
-                   tr("Failed to write: %1\n%2").arg(name, error));
+                   tr("Failed to write: %1\n%2").arg(name, written.error));
 }
 
 void cMainWindow::cmdHelpTopics() {

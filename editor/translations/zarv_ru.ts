@@ -5549,6 +5549,24 @@ The file keeps what it held before; they are saved again when the program closes
 </translation>
     </message>
     <message>
+        <source>* %1
+* %2 gave the error message:
+   &quot;%3&quot;
+</source>
+        <translation>* %1
+* Сообщение об ошибке от %2:
+   «%3»
+</translation>
+    </message>
+    <message>
+        <source>* The source is kept:
+   %1
+</source>
+        <translation>* Исходный файл оставлен на месте:
+   %1
+</translation>
+    </message>
+    <message>
         <source>The file &quot;%1&quot; was not built.
 Do you want to continue?</source>
         <translation>Файл «%1» не собран.

@@ -45,21 +45,18 @@ TEST(WholeFileWriter, AFailedWriteNamesTheReasonAndKeepsTheOldFile) {
     const QByteArray text = newText();
     const struct Case {
         const char* title;
-        std::function<bool(const QString& source, const QString& target, QString* error)> write;
+        std::function<FileWriteResult(const QString& source, const QString& target)> write;
     } cases[] = {
-        {"one block", [&](const QString&, const QString& target,
-                          QString* error) { return File_WriteWhole(target, text, error); }},
-        {"a copy", [&](const QString& source, const QString& target,
-                       QString* error) { return File_CopyWhole(source, target, error); }},
+        {"one block", [&](const QString&, const QString& target) { return File_WriteWhole(target, text); }},
+        {"a copy",
+         [&](const QString& source, const QString& target) { return File_CopyWhole(source, target); }},
         {"in pieces",
-         [&](const QString&, const QString& target, QString* error) {
+         [&](const QString&, const QString& target) {
              cWholeFileWriter writer(target);
              bool ok = writer.open();
              for (qsizetype at = 0; ok && at < text.size(); at += 700)
                  ok = writer.write(text.mid(at, 700));
-             ok = ok && writer.commit();
-             *error = writer.errorText();
-             return ok;
+             return ok ? writer.commit() : FileWriteResult{FileWriteResult::Failed, writer.errorText()};
          }},
     };
     const struct Fault {
@@ -74,6 +71,8 @@ TEST(WholeFileWriter, AFailedWriteNamesTheReasonAndKeepsTheOldFile) {
         {"a sync that fails once", SyscallKind::Sync, EIO, "Input/output error"},
         {"a sync over the quota", SyscallKind::Sync, EDQUOT, "Disk quota exceeded"},
         {"a close that fails", SyscallKind::Close, ENOSPC, "No space left on device"},
+        // The step that puts the file in place: until it is done, nothing is.
+        {"a rename that fails", SyscallKind::Rename, EIO, "Input/output error"},
     };
     for (const Case& c : cases) {
         for (const Fault& fault : faults) {
@@ -83,25 +82,26 @@ TEST(WholeFileWriter, AFailedWriteNamesTheReasonAndKeepsTheOldFile) {
             const QString target = dir.filePath("target.txt");
             writeAll(source, text);
             writeAll(target, "old text");
-            QString error;
-            bool ok = true;
+            FileWriteResult result;
             if (fault.error == 0) {
                 const cFileSizeLimit limit(1024);
-                ok = c.write(source, target, &error);
+                result = c.write(source, target);
             } else {
                 const cSyscallFault failing(fault.kind, fault.error, dir.path().toStdString(), 1);
-                ok = c.write(source, target, &error);
+                result = c.write(source, target);
             }
-            EXPECT_FALSE(ok);
-            EXPECT_EQ(error, QString::fromLatin1(fault.reason));
+            // Failed before its rename: not in place, whatever the step.
+            EXPECT_EQ(result.state, FileWriteResult::Failed);
+            EXPECT_FALSE(result.placed());
+            EXPECT_EQ(result.error, QString::fromLatin1(fault.reason));
             EXPECT_EQ(readAll(target), QByteArray("old text"));
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                       (QStringList{QStringLiteral("source.txt"), QStringLiteral("target.txt")}));
 
-            error.clear();
-            EXPECT_TRUE(c.write(source, target, &error)) << error.toStdString();
+            result = c.write(source, target);
+            EXPECT_EQ(result.state, FileWriteResult::Written) << result.error.toStdString();
             EXPECT_EQ(readAll(target), text);
-            EXPECT_TRUE(error.isEmpty());
+            EXPECT_TRUE(result.error.isEmpty());
         }
     }
 }
@@ -115,14 +115,15 @@ TEST(WholeFileWriter, ACopyTakesTheSourcesPermissionsAndAStagedOneWaitsForItsCom
     const auto sourceMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     QFile::setPermissions(source, sourceMode);
     QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    const FileWriteResult copy = File_CopyWhole(source, dir.filePath("new.txt"));
+    ASSERT_TRUE(copy.confirmed()) << copy.error.toStdString();
     QString error;
-    ASSERT_TRUE(File_CopyWhole(source, dir.filePath("new.txt"), &error)) << error.toStdString();
     EXPECT_EQ(int(QFile::permissions(dir.filePath("new.txt")) & 0x7077), int(sourceMode & 0x7077));
 
     std::unique_ptr<cWholeFileWriter> staged = File_StageCopy(source, kept, &error);
     ASSERT_TRUE(staged);
     EXPECT_EQ(readAll(kept), QByteArray("older copy")); // until the save it keeps succeeds
-    ASSERT_TRUE(staged->commit());
+    ASSERT_TRUE(staged->commit().confirmed());
     EXPECT_EQ(readAll(kept), QByteArray("source"));
     EXPECT_EQ(int(QFile::permissions(kept) & 0x7077), int(sourceMode & 0x7077));
     staged = File_StageCopy(source, kept, &error);
@@ -140,19 +141,20 @@ TEST(WholeFileWriter, ASaveRefusedByAnotherSaveNamesItsFile) {
     writeAll(target, "old");
     cWholeFileWriter first(target);
     ASSERT_TRUE(first.open());
-    QString error;
-    EXPECT_FALSE(File_WriteWhole(target, "second", &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Device or resource busy"))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("\"%1\"").arg(dir.filePath(".level.saving.zmf"))))
-        << error.toStdString();
+    const FileWriteResult second = File_WriteWhole(target, "second");
+    EXPECT_FALSE(second.placed());
+    EXPECT_TRUE(second.error.startsWith(QStringLiteral("Device or resource busy")))
+        << second.error.toStdString();
+    EXPECT_TRUE(second.error.contains(QStringLiteral("\"%1\"").arg(dir.filePath(".level.saving.zmf"))))
+        << second.error.toStdString();
     // A refusal of the file itself says only that.
-    EXPECT_FALSE(File_WriteWhole(dir.path(), "text", &error));
-    EXPECT_EQ(error, QStringLiteral("Is a directory"));
+    const FileWriteResult folder = File_WriteWhole(dir.path(), "text");
+    EXPECT_FALSE(folder.placed());
+    EXPECT_EQ(folder.error, QStringLiteral("Is a directory"));
     EXPECT_EQ(File_WriteRefusal(dir.path()), QStringLiteral("Is a directory"));
     EXPECT_TRUE(File_WriteRefusal(target).isEmpty());
     first.write("first");
-    EXPECT_TRUE(first.commit());
-    EXPECT_TRUE(first.placed());
+    EXPECT_EQ(first.commit().state, FileWriteResult::Written);
     EXPECT_EQ(readAll(target), QByteArray("first"));
 }
 
@@ -196,8 +198,8 @@ TEST(WholeFileWriter, ASaveStoppedByTheHiddenFileSaysWhatStopsIt) {
         const QString expected = QStringLiteral("%1: \"%2\", the file saves of it are written to first, %3")
                                      .arg(QLatin1String(c.reason), hidden, QLatin1String(c.words));
         const auto saveAndCheck = [&] {
-            QString error;
-            return !File_WriteWhole(target, "new", &error) && error.startsWith(expected);
+            const FileWriteResult written = File_WriteWhole(target, "new");
+            return !written.placed() && written.error.startsWith(expected);
         };
         if (c.otherUser) {
             const pid_t child = fork();
@@ -210,9 +212,9 @@ TEST(WholeFileWriter, ASaveStoppedByTheHiddenFileSaysWhatStopsIt) {
             waitpid(child, &status, 0);
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         } else {
-            QString error;
-            EXPECT_FALSE(File_WriteWhole(target, "new", &error));
-            EXPECT_TRUE(error.startsWith(expected)) << error.toStdString();
+            const FileWriteResult written = File_WriteWhole(target, "new");
+            EXPECT_FALSE(written.placed());
+            EXPECT_TRUE(written.error.startsWith(expected)) << written.error.toStdString();
         }
         EXPECT_EQ(readAll(target), QByteArray("old"));
         EXPECT_TRUE(QFileInfo::exists(hidden));
@@ -245,8 +247,9 @@ TEST(WholeFileWriter, ACopyOfAPipeOrADeviceIsRefusedUnread) {
         QString error;
         EXPECT_FALSE(File_StageCopy(c.source, dir.filePath("level.zmx"), &error));
         EXPECT_EQ(error.toStdString(), c.reason);
-        EXPECT_FALSE(File_CopyWhole(c.source, dir.filePath("level.zmx"), &error));
-        EXPECT_EQ(error.toStdString(), c.reason);
+        const FileWriteResult copy = File_CopyWhole(c.source, dir.filePath("level.zmx"));
+        EXPECT_FALSE(copy.placed());
+        EXPECT_EQ(copy.error.toStdString(), c.reason);
         EXPECT_FALSE(watch.seen());
         EXPECT_FALSE(QFile::exists(dir.filePath("level.zmx")));
     }
@@ -254,11 +257,13 @@ TEST(WholeFileWriter, ACopyOfAPipeOrADeviceIsRefusedUnread) {
 
 TEST(WholeFileWriter, ATargetThatCannotBeMadeSaysWhy) {
     QTemporaryDir dir;
-    QString error;
-    EXPECT_FALSE(File_WriteWhole(dir.filePath("gone/target.txt"), "text", &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_NE(error, QStringLiteral("Unknown error"));
-    EXPECT_FALSE(File_CopyWhole(dir.filePath("none.txt"), dir.filePath("target.txt"), &error));
+    const FileWriteResult written = File_WriteWhole(dir.filePath("gone/target.txt"), "text");
+    EXPECT_FALSE(written.placed());
+    EXPECT_FALSE(written.error.isEmpty());
+    EXPECT_NE(written.error, QStringLiteral("Unknown error"));
+    const FileWriteResult copy = File_CopyWhole(dir.filePath("none.txt"), dir.filePath("target.txt"));
+    EXPECT_FALSE(copy.placed());
+    EXPECT_FALSE(copy.error.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("target.txt")));
 }
 
@@ -283,8 +288,7 @@ TEST(WholeFileWriter, ACopyInTheUsersGroupGetsNoMoreThanEveryone) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(kUser) != 0 || setuid(kUser) != 0) _exit(2);
-        QString error;
-        _exit(File_CopyWhole(dir.filePath("level.zmf"), dir.filePath("level.zmx"), &error) ? 0 : 1);
+        _exit(File_CopyWhole(dir.filePath("level.zmf"), dir.filePath("level.zmx")).confirmed() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

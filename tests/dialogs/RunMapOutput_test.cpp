@@ -7,17 +7,24 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
+#include <cerrno>
 #include <csignal>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
 #include "ConsoleCapture.h"
+#include "OtherFileSystem.h"
 #include "RunFixture.h"
+#include "SyscallFault.h"
+#include "core/FileWriteReport.h"
 #include "core/Prompt.h"
 #include "core/System.h"
 #include "dialogs/application/ProcessRunner.h"
@@ -311,6 +318,90 @@ TEST_F(RunMapOutputTest, ACopyMakesTheFoldersItNeeds) {
                        "File exists\"\n")
             .arg(source, blocked, dir.filePath("game"))))
         << pane().toStdString();
+}
+
+// A rename step across file systems is a copy and a removal: the source goes only once the disk has
+// confirmed the copy. A copy in place whose folder the disk did not confirm is the step done, with
+// the source kept and the pane saying so; a copy that failed keeps the destination as it was.
+TEST_F(RunMapOutputTest, ARenameAcrossFileSystemsRemovesTheSourceOnlyOnceTheDiskHasTheCopy) {
+    const std::unique_ptr<QTemporaryDir> elsewhere = TempDir_OnOtherFileSystem(dir.path());
+    if (!elsewhere) GTEST_SKIP() << "no second file system at /dev/shm to rename across";
+    const QString source = elsewhere->filePath("level.bsp");
+    const QString destination = dir.filePath("game/maps/level.bsp");
+    const QString header = QStringLiteral("** Destination: %1\n").arg(destination);
+    const struct Case {
+        const char* title;
+        SyscallKind kind;
+        int error; // 0: no fault
+        bool done, sourceKept;
+        QByteArray holds; // the destination after the step
+        QString paneEnd;
+    } cases[] = {
+        {"a copy the disk confirmed", SyscallKind::FolderSync, 0, true, false, "new", header},
+        {"a copy whose folder the disk did not confirm", SyscallKind::FolderSync, EIO, true, true, "new",
+         QStringLiteral("%1* %2\n* Linux gave the error message:\n   \"Input/output error\"\n"
+                        "* The source is kept:\n   %3\n")
+             .arg(header, File_UnconfirmedText(destination), source)},
+        {"a copy that failed", SyscallKind::Write, EIO, false, true, "old", header},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        Run_WriteFile(source, "new");
+        Run_WriteFile(destination, "old");
+        window.output()->clear();
+        bool done = false;
+        {
+            std::unique_ptr<cSyscallFault> failing;
+            if (c.error)
+                failing = std::make_unique<cSyscallFault>(c.kind, c.error,
+                                                          QFileInfo(destination).path().toStdString());
+            done = run(RUNCMD_RENAME, source, destination);
+        }
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(QFile::exists(source), c.sourceKept);
+        if (c.sourceKept) {
+            EXPECT_EQ(Run_ReadFile(source), "new");
+        }
+        EXPECT_EQ(Run_ReadFile(destination), c.holds);
+        EXPECT_TRUE(pane().endsWith(c.paneEnd)) << pane().toStdString();
+        EXPECT_EQ(QDir(QFileInfo(destination).path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"level.bsp"});
+    }
+}
+
+// In Russian the lines of a copy in place whose folder the disk did not confirm are Russian: only
+// the paths, the system's name and its own words stay as they are.
+TEST_F(RunMapOutputTest, AnUnconfirmedCopyIsToldInRussian) {
+    const std::unique_ptr<QTemporaryDir> elsewhere = TempDir_OnOtherFileSystem(dir.path());
+    if (!elsewhere) GTEST_SKIP() << "no second file system at /dev/shm to rename across";
+    QTranslator russian;
+    ASSERT_TRUE(russian.load(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm")));
+    QCoreApplication::installTranslator(&russian);
+    window.retranslate();
+    const QString source = elsewhere->filePath("level.bsp");
+    const QString destination = dir.filePath("game/maps/level.bsp");
+    for (const int type : {RUNCMD_COPY, RUNCMD_RENAME}) {
+        SCOPED_TRACE(type);
+        Run_WriteFile(source, "new");
+        Run_WriteFile(destination, "old");
+        window.output()->clear();
+        {
+            const cSyscallFault failing(SyscallKind::FolderSync, EIO,
+                                        QFileInfo(destination).path().toStdString());
+            EXPECT_TRUE(run(type, source, destination));
+        }
+        QString told = pane();
+        EXPECT_TRUE(told.contains(QString::fromUtf8("«Input/output error»"))) << told.toStdString();
+        // The kept source, named under its line (the header names it after a colon).
+        EXPECT_EQ(told.contains(QStringLiteral("\n   %1\n").arg(source)), type == RUNCMD_RENAME)
+            << told.toStdString();
+        for (const QString& kept :
+             {source, destination, QStringLiteral("Linux"), QStringLiteral("Input/output error")})
+            told.remove(kept);
+        EXPECT_FALSE(told.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << pane().toStdString();
+    }
+    QCoreApplication::removeTranslator(&russian);
+    window.retranslate();
 }
 
 TEST_F(RunMapOutputTest, TheFileCheckAsks) {

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "ConsoleCapture.h"
+#include "SyscallFault.h"
 #include "gamedata/GameConfigFile.h"
 
 namespace {
@@ -359,6 +361,41 @@ TEST_F(GameConfigFileTest, DamagedFileLeavesABackupBeforeTheFirstSave) {
     // Only the first save keeps a copy: the next one must not overwrite it with our own file.
     ASSERT_TRUE(file.save(path(), {fresh, fresh}));
     EXPECT_EQ(readText(path() + ".bak"), original);
+}
+
+// A copy kept as ".bak" that could not be made (its write or its rename failed) stops the save: the
+// file keeps what it held, the only copy of what was not read, and nothing says it was kept.
+TEST_F(GameConfigFileTest, ACopyThatCannotBeMadeStopsTheSave) {
+    const QByteArray original = "[Config0]\nTitle=Kept\nBogus=1\n";
+    const struct {
+        const char* title;
+        SyscallKind kind;
+    } faults[] = {{"the copy's write", SyscallKind::Write}, {"the copy's rename", SyscallKind::Rename}};
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.title);
+        EXPECT_EQ(load(original).size(), 1);
+        ASSERT_TRUE(file.needsBackup());
+        console.clear();
+        GameConfigValues fresh;
+        fresh.Title = "New";
+        bool saved = true;
+        {
+            const cSyscallFault failing(fault.kind, EIO, folder.path().toStdString(), 1);
+            saved = file.save(path(), {fresh});
+            EXPECT_EQ(failing.failed(), 1);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(readText(path()), original);
+        EXPECT_FALSE(QFile::exists(path() + ".bak"));
+        EXPECT_EQ(file.failedFile(), path() + ".bak");
+        EXPECT_EQ(file.failureReason(), "Input/output error");
+        const QString told = console.lines.join('\n');
+        EXPECT_TRUE(console.contains("can't keep a copy of KDKGameCfg.ini as KDKGameCfg.ini.bak "
+                                     "(Input/output error): not saved"))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains("the old file is kept")) << told.toStdString();
+        EXPECT_FALSE(told.contains("was written")) << told.toStdString();
+    }
 }
 
 TEST_F(GameConfigFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {

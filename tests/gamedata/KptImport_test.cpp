@@ -140,4 +140,19 @@ TEST_F(KptImportTest, BrokenFileFailsTheOpen) {
     EXPECT_FALSE(Project_Load(&document, path, &config));
 }
 
+// The open checks what is at the map's name on a descriptor of its own before the plugin reads it:
+// each open closes it again, or a session that opens maps runs out of descriptors.
+TEST_F(KptImportTest, AnOpenLeavesNoDescriptorOpen) {
+    const auto openDescriptors = [] {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    };
+    ASSERT_TRUE(Project_Load(&document, fixture(), &config)); // what the first open sets up stays
+    const qsizetype before = openDescriptors();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Project_Load(&document, fixture(), &config));
+    EXPECT_EQ(openDescriptors(), before);
+}
+
 } // namespace

@@ -78,6 +78,25 @@ protected:
             if (line.contains(part)) return true;
         return false;
     }
+    // What the console shows of a line of the user file after "<file>:<number>: <what>: ", as
+    // plain text in UTF-8; "<none>" when no console line names it so.
+    std::string namedLine(int32_t number, const QString& what) const {
+        const QString prefix =
+            QStringLiteral("%1:%2: %3: ").arg(userFile()).arg(number).arg(what).toHtmlEscaped();
+        for (const QString& line : console->lines) {
+            const qsizetype at = line.indexOf(prefix);
+            if (at < 0) continue;
+            // Escaped text holds no "<": one there opens the tag that closes the line.
+            QString shown = line.mid(at + prefix.size());
+            shown = shown.left(shown.indexOf(QLatin1Char('<')));
+            return shown.replace(QLatin1String("&lt;"), QLatin1String("<"))
+                .replace(QLatin1String("&gt;"), QLatin1String(">"))
+                .replace(QLatin1String("&quot;"), QLatin1String("\""))
+                .replace(QLatin1String("&amp;"), QLatin1String("&"))
+                .toStdString();
+        }
+        return "<none>";
+    }
 
     // The files in the settings folder, hidden ones too.
     QStringList settingsFolderEntries() const {

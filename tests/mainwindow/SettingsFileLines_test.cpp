@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -46,6 +47,16 @@ QMap<QString, QVariant> classReading(const QString& folder, const QByteArray& te
 QString shownValue(const QVariant& value) {
     return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
                                                     : value.toString();
+}
+
+// The characters written out in a named line, as they are in the file: the marks put back.
+QString withMarksRead(QString shown) {
+    static const QRegularExpression mark(QStringLiteral("<U\\+([0-9A-F]{4,6})>"));
+    for (QRegularExpressionMatch m = mark.match(shown); m.hasMatch(); m = mark.match(shown)) {
+        const char32_t code = m.captured(1).toUInt(nullptr, 16);
+        shown.replace(m.capturedStart(), m.capturedLength(), QString::fromUcs4(&code, 1));
+    }
+    return shown.replace(QLatin1String("\\t"), QLatin1String("\t"));
 }
 
 } // namespace
@@ -152,6 +163,183 @@ TEST_F(SettingsFileTest, ADroppedLineShowsTheCharacterThatMakesItWrong) {
     }
 }
 
+// A header behind a character the settings class does not skip before its "[": the class reads
+// the keys under it into the section before. The header and each of its keys are named with the
+// character written out, none of the keys lands in the section before, and once the user removes
+// what the named line shows, the keys are read in their section.
+TEST_F(SettingsFileTest, AHeaderBehindAMarkTakesItsKeysWithItEachNamed) {
+    const struct {
+        const char* what;
+        const char* mark;
+        const char* shown;
+    } cases[] = {
+        {"a zero-width space", "\u200B", "<U+200B>"},
+        {"a no-break space", "\u00A0", "<U+00A0>"},
+        {"a word joiner", "\u2060", "<U+2060>"},
+        {"an em space", "\u2003", "<U+2003>"},
+        {"a line separator", "\u2028", "<U+2028>"},
+        {"a variation selector", "\uFE0F", "<U+FE0F>"},
+        {"a Hangul filler", "\u3164", "<U+3164>"},
+        {"a tag character", "\U000E0001", "<U+E0001>"},
+        {"a combining grapheme joiner", "\u034F", "<U+034F>"},
+    };
+    const QString map = existingFile("a.map");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString header = QString::fromUtf8(c.mark) + QStringLiteral("[View2D]");
+        const auto file = [&](const QString& line) {
+            return QStringLiteral("[RecentFiles]\nRecentFile1=%1\n%2\nGridDefaultSize=16\nDottedGrid=true\n"
+                                  "[General]\nUndoLevels=20\n")
+                .arg(map, line)
+                .toUtf8();
+        };
+        console->clear();
+        read(file(header));
+        EXPECT_EQ(window->settings.GridDefaultSize, 32);
+        EXPECT_FALSE(window->settings.DottedGrid);
+        EXPECT_EQ(window->settings.UndoLevels, 20);
+        EXPECT_EQ(window->recentFiles, QStringList{map});
+        const QString ignored = QStringLiteral("malformed line ignored");
+        const std::string shown = namedLine(3, ignored);
+        EXPECT_EQ(shown, c.shown + std::string("[View2D]")) << console->lines.join('\n').toStdString();
+        EXPECT_EQ(withMarksRead(QString::fromStdString(shown)), header);
+        EXPECT_EQ(namedLine(4, ignored), "GridDefaultSize=16");
+        EXPECT_EQ(namedLine(5, ignored), "DottedGrid=true");
+        EXPECT_EQ(console->lines.filter(ignored).size(), 3) << console->lines.join('\n').toStdString();
+
+        console->clear();
+        ASSERT_TRUE(window->writeSettings());
+        EXPECT_EQ(namedLine(3, QStringLiteral("malformed line dropped")), shown);
+        EXPECT_EQ(namedLine(4, QStringLiteral("malformed line dropped")), "GridDefaultSize=16");
+        EXPECT_EQ(namedLine(5, QStringLiteral("malformed line dropped")), "DottedGrid=true");
+        {
+            const QSettings saved(userFile(), QSettings::IniFormat);
+            EXPECT_FALSE(saved.contains("RecentFiles/GridDefaultSize")) << readUserFile().constData();
+            EXPECT_FALSE(saved.contains("RecentFiles/DottedGrid")) << readUserFile().constData();
+            EXPECT_EQ(saved.value("RecentFiles/RecentFile1").toString(), map);
+        }
+
+        // Mended by what the message shows: the marks it writes out removed.
+        static const QRegularExpression mark(QStringLiteral("<U\\+[0-9A-F]{4,6}>"));
+        console->clear();
+        read(file(QString::fromStdString(shown).remove(mark)));
+        EXPECT_EQ(window->settings.GridDefaultSize, 16);
+        EXPECT_TRUE(window->settings.DottedGrid);
+        EXPECT_EQ(window->recentFiles, QStringList{map});
+        EXPECT_FALSE(warned(QStringLiteral("malformed"))) << console->lines.join('\n').toStdString();
+        QFile::remove(userFile());
+    }
+}
+
+// A line named for a character that does not print shows it written out: a tab as "\t" (the
+// console lays it out as a blank), other spaces and the characters a console prints as nothing as
+// "<U+...>", a character beyond 16 bits as one mark. A key whose name holds one is another key than
+// the one shown, and is named; the setting keeps its value and the save writes no such key.
+TEST_F(SettingsFileTest, ANamedLineShowsWhatDoesNotPrint) {
+    const struct {
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"Undo\tLevels=37", "Undo\\tLevels=37"},
+        {"UndoLevels\u00A0=37", "UndoLevels<U+00A0>=37"},
+        {"Undo\u2003Levels=37", "Undo<U+2003>Levels=37"},
+        {"Undo\u202FLevels=37", "Undo<U+202F>Levels=37"},
+        {"UndoLevels\u034F=37", "UndoLevels<U+034F>=37"},
+        {"UndoLevels\uFE0F=37", "UndoLevels<U+FE0F>=37"},
+        {"Undo\u3164Levels=37", "Undo<U+3164>Levels=37"},
+        {"Undo\uFFA0Levels=37", "Undo<U+FFA0>Levels=37"},
+        {"UndoLevels\U000E0001=37", "UndoLevels<U+E0001>=37"},
+        {"UndoLevels\U000E0101=37", "UndoLevels<U+E0101>=37"},
+        {"Undo\u2060Levels=37", "Undo<U+2060>Levels=37"},
+        {"UndoLevels\uE000=37", "UndoLevels<U+E000>=37"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        console->clear();
+        read(QByteArray("[General]\nUndoLevels=20\n") + c.line + "\n[View2D]\nGridDefaultSize=64\n");
+        EXPECT_EQ(window->settings.UndoLevels, 20);
+        EXPECT_EQ(namedLine(3, QStringLiteral("malformed line ignored")), c.shown)
+            << console->lines.join('\n').toStdString();
+        EXPECT_EQ(withMarksRead(QString::fromUtf8(c.shown)), QString::fromUtf8(c.line));
+        console->clear();
+        ASSERT_TRUE(window->writeSettings());
+        EXPECT_EQ(namedLine(3, QStringLiteral("malformed line dropped")), c.shown)
+            << console->lines.join('\n').toStdString();
+        const QByteArray saved = readUserFile();
+        EXPECT_FALSE(saved.contains("=37")) << saved.constData();
+        EXPECT_EQ(lineOf(saved, "General", "UndoLevels"), "20");
+        QFile::remove(userFile());
+    }
+}
+
+// A long line is cut where the message ends, never within a character written out nor between the
+// halves of one beyond 16 bits; a line of megabytes is named as briefly.
+TEST_F(SettingsFileTest, ALongNamedLineIsCutBetweenCharacters) {
+    const QByteArray a72(72, 'a');
+    const struct {
+        const char* what;
+        QByteArray line;
+        std::string shown;
+    } cases[] = {
+        {"a mark across the end", QByteArray(78, 'a') + "\u00A0=1", std::string(78, 'a') + "..."},
+        {"a tab across the end", QByteArray(79, 'a') + "\t=1", std::string(79, 'a') + "..."},
+        {"a tag character across the end", QByteArray(79, 'a') + "\U000E0001=1",
+         std::string(79, 'a') + "..."},
+        {"a letter beyond 16 bits across the end", QByteArray(79, 'a') + "\U0001D538=1",
+         std::string(79, 'a') + "..."},
+        {"a mark that ends the line at the end", a72 + "\u00A0", std::string(72, 'a') + "<U+00A0>"},
+        {"megabytes of no-break spaces", QByteArray(2, ' ') + QByteArray(4 << 20, 'x').replace("x", "\u00A0"),
+         QByteArray("<U+00A0>").repeated(10).toStdString() + "..."},
+        {"megabytes of a value", "Note=" + QByteArray(4 << 20, 'x'), "Note=" + std::string(75, 'x') + "..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        console->clear();
+        Settings_ReportLines(userFile(), {{SettingsFileLine::Malformed, 7, c.line}}, false);
+        EXPECT_EQ(namedLine(7, QStringLiteral("malformed line ignored")), c.shown)
+            << console->lines.join('\n').toStdString();
+    }
+}
+
+// A value the settings class reads from its line but cannot write back the same (a control
+// character before a byte order mark: it writes the control as an escape, after which it reads the
+// mark as nothing) would fail every save. The line is named and dropped; the rest saves, every
+// other line of the file read back by the class as it was.
+TEST_F(SettingsFileTest, AValueTheClassCannotWriteBackIsNamedAndTheRestSaves) {
+    const QByteArray text = "[General]\nNote=\x01\xEF\xBB\xBFy\nOther=kept\nQuoted=\"a, b\"\n"
+                            "Escaped=\\x1 two\nUndoLevels=20\n[View2D]\nGridDefaultSize=64\n";
+    console->clear();
+    read(text);
+    EXPECT_EQ(namedLine(2, QStringLiteral("malformed line ignored")), "Note=\\x01<U+FEFF>y")
+        << console->lines.join('\n').toStdString();
+    EXPECT_EQ(console->lines.filter(QStringLiteral("malformed")).size(), 1);
+    console->clear();
+    ASSERT_TRUE(window->writeSettings()) << console->lines.join('\n').toStdString();
+    EXPECT_EQ(namedLine(2, QStringLiteral("malformed line dropped")), "Note=\\x01<U+FEFF>y")
+        << console->lines.join('\n').toStdString();
+    EXPECT_EQ(console->lines.filter(QStringLiteral("dropped")).size(), 1);
+    const QSettings saved(userFile(), QSettings::IniFormat);
+    EXPECT_FALSE(saved.contains("Note")) << readUserFile().constData();
+    const QString written = folder.filePath("written.ini");
+    {
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(text).replace("Note=\x01\xEF\xBB\xBFy\n", ""));
+    }
+    const QSettings asWritten(written, QSettings::IniFormat);
+    for (const char* key : {"Other", "Quoted", "Escaped", "UndoLevels", "View2D/GridDefaultSize"})
+        EXPECT_EQ(saved.value(key), asWritten.value(key)) << key << "\n" << readUserFile().constData();
+
+    // And the next save keeps what this one wrote.
+    const QByteArray first = readUserFile();
+    console->clear();
+    window->setDefaultSettings();
+    window->readSettings();
+    ASSERT_TRUE(window->writeSettings());
+    EXPECT_EQ(readUserFile(), first);
+    EXPECT_FALSE(warned(QStringLiteral("malformed"))) << console->lines.join('\n').toStdString();
+}
+
 // Random lines of every byte the settings class reads specially, between settings before and
 // after them, saved by the settings file's own writer; the class's reading of the saved file is the
 // judge. The save succeeds; every line it does not name reads there, in the section above it, as
@@ -184,9 +372,9 @@ TEST(SettingsFileLines, AnyLinesSaveAsTheSettingsClassReadsThem) {
         SCOPED_TRACE(QByteArray(text).replace('\r', "<CR>").replace('\n', "<LF>").constData());
         writeFile(path, text);
         QString error;
-        ASSERT_TRUE(Settings_WriteWhole(
-            path, [](QSettings& file) { file.setValue("Saved", 1); }, &error))
-            << error.toStdString();
+        const FileWriteResult written =
+            Settings_WriteWhole(path, [](QSettings& file) { file.setValue("Saved", 1); });
+        ASSERT_TRUE(written.confirmed()) << written.error.toStdString();
         const QByteArray saved = readFile(path);
         const QMap<QString, QVariant> read = classReading(folder.path(), saved, &counter);
         EXPECT_EQ(read.value("First").toString(), "1");
@@ -230,9 +418,9 @@ TEST(SettingsFileLines, AnyLinesSaveAsTheSettingsClassReadsThem) {
             }
         }
         // Nothing the first save kept is lost at the next.
-        ASSERT_TRUE(Settings_WriteWhole(
-            path, [](QSettings& file) { file.setValue("Saved", 1); }, &error))
-            << error.toStdString();
+        const FileWriteResult savedAgain =
+            Settings_WriteWhole(path, [](QSettings& file) { file.setValue("Saved", 1); });
+        ASSERT_TRUE(savedAgain.confirmed()) << savedAgain.error.toStdString();
         const QByteArray again = readFile(path);
         EXPECT_EQ(again, saved) << saved.constData() << "\n----\n" << again.constData();
         if (HasFailure()) break;

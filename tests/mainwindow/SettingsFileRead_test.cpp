@@ -71,12 +71,10 @@ TEST(SettingsFileRead, ADeviceAtTheNameIsRefusedUnread) {
                                     refused = read.failure() == QStringLiteral("Operation not supported") &&
                                               read.settings().allKeys().isEmpty();
                                 }
-                                QString error;
-                                refused =
-                                    refused &&
-                                    !Settings_WriteWhole(
-                                        path, [](QSettings& file) { file.setValue("Key", 1); }, &error) &&
-                                    error == QStringLiteral("Operation not supported");
+                                const FileWriteResult saved = Settings_WriteWhole(
+                                    path, [](QSettings& file) { file.setValue("Key", 1); });
+                                refused = refused && !saved.placed() &&
+                                          saved.error == QStringLiteral("Operation not supported");
                                 return refused ? 0 : 1;
                             }),
               0);

@@ -531,20 +531,17 @@ TEST_F(SettingsFileTest, AFailureOfTheSettingsClassNamesTheSystemsReason) {
         SCOPED_TRACE(SyscallKind_Name(c.kind));
         writeUserFile(old);
         std::optional<cSyscallFault> failing;
-        QString error;
-        EXPECT_FALSE(Settings_WriteWhole(
-            userFile(),
-            [&](QSettings& file) {
-                file.setValue("UndoLevels", 30);
-                // From here on, in the scratch copy's folder alone: the settings class writes its
-                // file there, and the copy is renamed there for its read-back.
-                failing.emplace(c.kind, c.error, QFileInfo(file.fileName()).absolutePath().toStdString(), 0,
-                                c.skip);
-            },
-            &error));
+        const FileWriteResult saved = Settings_WriteWhole(userFile(), [&](QSettings& file) {
+            file.setValue("UndoLevels", 30);
+            // From here on, in the scratch copy's folder alone: the settings class writes its
+            // file there, and the copy is renamed there for its read-back.
+            failing.emplace(c.kind, c.error, QFileInfo(file.fileName()).absolutePath().toStdString(), 0,
+                            c.skip);
+        });
+        EXPECT_FALSE(saved.placed());
         EXPECT_GE(failing ? failing->failed() : 0, 1);
         failing.reset();
-        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_TRUE(saved.error.contains(QLatin1String(c.reason))) << saved.error.toStdString();
         EXPECT_EQ(readUserFile(), old);
         EXPECT_EQ(settingsFolderEntries(), QStringList{"KDKSettings.ini"});
     }
@@ -593,15 +590,11 @@ TEST_F(SettingsFileTest, TheScratchCopyIsMadeInTheSettingsFolderAndNeverLeftTher
     setEnvironment("TMPDIR", unusable);
     writeUserFile("[General]\nUndoLevels=20\n");
     QString draft;
-    QString error;
-    ASSERT_TRUE(Settings_WriteWhole(
-        userFile(),
-        [&](QSettings& file) {
-            draft = file.fileName();
-            file.setValue("UndoLevels", 30);
-        },
-        &error))
-        << error.toStdString();
+    const FileWriteResult written = Settings_WriteWhole(userFile(), [&](QSettings& file) {
+        draft = file.fileName();
+        file.setValue("UndoLevels", 30);
+    });
+    ASSERT_TRUE(written.confirmed()) << written.error.toStdString();
     EXPECT_TRUE(draft.startsWith(folder.filePath("config/zarv/"))) << draft.toStdString();
     EXPECT_EQ(lineOf(readUserFile(), "General", "UndoLevels"), "30");
     EXPECT_EQ(settingsFolderEntries(), QStringList{"KDKSettings.ini"});
@@ -639,17 +632,19 @@ TEST_F(SettingsFileTest, AScratchCopyCutShortFailsTheSave) {
             file.setValue(QStringLiteral("k%1").arg(i, 2, 10, QLatin1Char('0')),
                           QString(31, QLatin1Char('x')));
     };
-    QString error;
+    FileWriteResult saved;
     {
         // "[General]" and twenty of the fifty lines.
         const cFileSizeLimit limit(10 + 20 * kLine);
-        EXPECT_FALSE(Settings_WriteWhole(userFile(), write, &error));
+        saved = Settings_WriteWhole(userFile(), write);
     }
-    EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
+    EXPECT_FALSE(saved.placed());
+    EXPECT_TRUE(saved.error.contains(QStringLiteral("File too large"))) << saved.error.toStdString();
     EXPECT_EQ(readUserFile(), old);
     EXPECT_EQ(settingsFolderEntries(), QStringList{"KDKSettings.ini"});
 
-    ASSERT_TRUE(Settings_WriteWhole(userFile(), write, &error)) << error.toStdString();
+    saved = Settings_WriteWhole(userFile(), write);
+    ASSERT_TRUE(saved.confirmed()) << saved.error.toStdString();
     EXPECT_EQ(QSettings(userFile(), QSettings::IniFormat).allKeys().size(), kKeys);
 }
 

@@ -6,15 +6,19 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "ConsoleCapture.h"
 #include "FileSizeLimit.h"
+#include "OtherFileSystem.h"
 #include "PipeReaderWatch.h"
 #include "SwapBeforeOpen.h"
 #include "SyscallFault.h"
@@ -693,7 +697,8 @@ const char* const kFailureWords[] = {"could not be saved", "keeps what it held",
 
 // A write whose file went in place while the disk did not confirm its folder (the folder's own sync
 // failed after the rename) is a save: the file holds the new text, and the user is told it was
-// written and its folder not confirmed, never that it failed or kept what it held.
+// written and its folder not confirmed, never that it failed or kept what it held. A compile run's
+// rename across file systems is such a copy, and keeps its source until the disk has the copy.
 TEST_F(WholeFileWritesTest, AFileInPlaceWhoseFolderIsNotConfirmedIsToldAsSaved) {
     setUpLevel();
     cConsoleCapture console;
@@ -701,12 +706,14 @@ TEST_F(WholeFileWritesTest, AFileInPlaceWhoseFolderIsNotConfirmedIsToldAsSaved) 
     window.show();
     cRunMapOutput compileOutput;
     const QByteArray hadUnreadKey("[Config0]\nTitle=Old\nUnreadKey=1\n");
-    const struct Case {
+    const std::unique_ptr<QTemporaryDir> elsewhere = TempDir_OnOtherFileSystem(folder.path());
+    struct Case {
         const char* title;
         const char* file;
         std::function<void()> write;
         QByteArray whole; // what the new file holds
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"compile output copy", "work/game/maps/level.bsp",
          [&] {
              writeFile("work/level.bsp", QByteArray(5000, 'b'));
@@ -762,11 +769,36 @@ TEST_F(WholeFileWritesTest, AFileInPlaceWhoseFolderIsNotConfirmedIsToldAsSaved) 
          },
          "a new message"},
     };
+    if (elsewhere)
+        cases.push_back(
+            {"compile output rename across file systems", "work/game/maps/moved.bsp",
+             [&] {
+                 const QString source = elsewhere->filePath("moved.bsp");
+                 QFile moved(source);
+                 ASSERT_TRUE(moved.open(QIODevice::WriteOnly));
+                 moved.write(QByteArray(5000, 'm'));
+                 moved.close();
+                 RunCommand rename;
+                 rename.Type = RUNCMD_RENAME;
+                 rename.Prog = source;
+                 rename.Args = path("work/game/maps/moved.bsp");
+                 EXPECT_TRUE(compileOutput.executeCommand(rename));
+                 // The disk may not have the copy yet: the source stays until it has.
+                 ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+                 EXPECT_EQ(moved.readAll(), QByteArray(5000, 'm'));
+                 const QString pane = compileOutput.output()->toPlainText();
+                 EXPECT_TRUE(pane.contains(QStringLiteral("* The source is kept:\n   %1\n").arg(source)))
+                     << pane.toStdString();
+             },
+             QByteArray(5000, 'm')});
+    else
+        std::printf("No second file system at /dev/shm: the rename across file systems is not tried\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         const QString file = path(c.file);
         writeFile(c.file, oldText(c.file));
         console.clear();
+        compileOutput.output()->clear();
         cPromptScript prompts;
         prompts.answerText(file);
         {
@@ -833,6 +865,55 @@ TEST_F(WholeFileWritesTest, AtExitFilesInPlaceAreListedApartFromFailures) {
     EXPECT_EQ(readFile("config/zarv/KDKGameCfg.ini"), configs);
     EXPECT_TRUE(readFile("config/zarv/KDKRunCfg.ini").contains("Title=Changed"));
     EXPECT_TRUE(readFile("config/zarv/KDKLanguage.ini").contains("Language=xx"));
+}
+
+// Game configurations read with a key the program does not know are copied to ".bak" before the
+// exit saves them. A copy in place whose folder the disk did not confirm holds the old file, and the
+// exit message lists it among the files written, beside the configurations themselves when their
+// folder was not confirmed either; neither is told as a file that could not be saved.
+TEST_F(WholeFileWritesTest, AtExitAnUnconfirmedCopyOfTheConfigurationsIsListed) {
+    setUpLevel();
+    const QByteArray hadUnreadKey = readFile("config/zarv/KDKGameCfg.ini") + "UnreadKey=1\n";
+    const struct Case {
+        const char* title;
+        int times, skip; // of the folder syncs under config/zarv, as cSyscallFault counts them
+        bool fileToo;    // the configurations' own folder sync fails as well
+    } cases[] = {
+        {"the copy and the file", 0, 0, true},
+        // The settings, saved first, sync the folder once; then the copy, then the file.
+        {"the copy alone", 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        writeFile("config/zarv/KDKGameCfg.ini", hadUnreadKey);
+        QFile::remove(configFile("KDKGameCfg.ini.bak"));
+        cPromptScript prompts;
+        auto window = std::make_unique<cMainWindow>(WindowMode::Interactive);
+        window->show();
+        ASSERT_FALSE(window->gameConfigs.configs.isEmpty());
+        window->gameConfigs.configs[0]->GameCommandLine = QStringLiteral("+set new 1");
+        {
+            const cSyscallFault failing(SyscallKind::FolderSync, EIO, path("config/zarv").toStdString(),
+                                        c.times, c.skip);
+            EXPECT_TRUE(window->close());
+        }
+        window.reset();
+        QStringList told;
+        for (const PromptRequest& request : prompts.asked)
+            told << request.text + '\n' + request.informative;
+        const QStringList exit = told.filter(QStringLiteral("These files"));
+        ASSERT_EQ(exit.size(), 1) << told.join('\n').toStdString();
+        const qsizetype apart = exit[0].indexOf(QStringLiteral("These files were written"));
+        ASSERT_GE(apart, 0) << exit[0].toStdString();
+        const QString failed = exit[0].left(apart), unconfirmed = exit[0].mid(apart);
+        const QString copy = QStringLiteral("%1 (Input/output error)").arg(configFile("KDKGameCfg.ini.bak"));
+        const QString file = QStringLiteral("%1 (Input/output error)").arg(configFile("KDKGameCfg.ini"));
+        EXPECT_TRUE(unconfirmed.contains(copy)) << exit[0].toStdString();
+        EXPECT_EQ(unconfirmed.contains(file), c.fileToo) << exit[0].toStdString();
+        EXPECT_FALSE(failed.contains(configFile("KDKGameCfg.ini"))) << exit[0].toStdString();
+        EXPECT_EQ(readFile("config/zarv/KDKGameCfg.ini.bak"), hadUnreadKey);
+        EXPECT_TRUE(readFile("config/zarv/KDKGameCfg.ini").contains("GameCommandLine=+set new 1"));
+    }
 }
 
 } // namespace

@@ -55,30 +55,37 @@ bool makeFolderFor(const QString& file, QString* error) {
     return true;
 }
 
-// Copies through a temporary file renamed over the destination, so a failed copy keeps it. A copy
-// in place whose folder the disk did not confirm is made: true, the reason in *unconfirmed.
-bool copyFile(const QString& source, const QString& destination, QString* error, QString* unconfirmed) {
+// Copies through a temporary file renamed over the destination, so a failed copy keeps it.
+FileWriteResult copyFile(const QString& source, const QString& destination) {
     // A missing source says so before any folder is made for it, and so does a pipe or a device,
     // opened without waiting (a pipe with no writer would hold the run).
+    FileWriteResult refused;
     QFile in(source);
-    if (!File_OpenRegular(in, error)) return false;
+    if (!File_OpenRegular(in, &refused.error)) return refused;
     in.close();
-    if (!makeFolderFor(destination, error)) return false;
-    bool placed = false;
-    if (File_CopyWhole(source, destination, error, &placed)) return true;
-    if (!placed) return false;
-    if (unconfirmed) *unconfirmed = *error;
-    return true;
+    if (!makeFolderFor(destination, &refused.error)) return refused;
+    return File_CopyWhole(source, destination);
 }
 
-// Replaces the destination in one step; across file systems a copy and a removal.
-bool renameFile(const QString& source, const QString& destination) {
+// A copy in place whose folder the disk did not confirm: the step is done, and the pane says so.
+void tellUnconfirmed(QPlainTextEdit* pane, const QString& destination, const QString& reason) {
+    RunMap_AppendText(pane, cRunMapOutput::tr("* %1\n* %2 gave the error message:\n   \"%3\"\n")
+                                .arg(File_UnconfirmedText(destination), kSystemName, reason));
+}
+
+// Replaces the destination in one step; across file systems a copy, the source removed only once
+// the disk has confirmed the copy (should the system stop before, the source is what is left).
+bool renameFile(QPlainTextEdit* pane, const QString& source, const QString& destination) {
     if (!QFileInfo(source).isFile()) return false;
     if (std::rename(Path_ToNative(source).constData(), Path_ToNative(destination).constData()) == 0)
         return true;
     if (errno != EXDEV) return false;
-    QString error;
-    return copyFile(source, destination, &error, nullptr) && QFile::remove(source);
+    const FileWriteResult copy = copyFile(source, destination);
+    if (copy.confirmed()) return QFile::remove(source);
+    if (!copy.placed()) return false;
+    tellUnconfirmed(pane, destination, copy.error);
+    RunMap_AppendText(pane, cRunMapOutput::tr("* The source is kept:\n   %1\n").arg(source));
+    return true;
 }
 
 // The run's last word when a program it waited for failed: the stage, the program and how it
@@ -171,15 +178,12 @@ bool cRunMapOutput::performCommand(const RunCommand& command) {
         const QString existing = QFileInfo(destinationText).canonicalFilePath();
         const QString destination = existing.isEmpty() ? destinationText : existing;
         if (!source.isEmpty() && source == destination) return true;
-        QString error, unconfirmed;
-        if (copyFile(source.isEmpty() ? sourceText : source, destination, &error, &unconfirmed)) {
-            if (!unconfirmed.isEmpty())
-                RunMap_AppendText(pane,
-                                  QStringLiteral("* %1\n* %2 gave the error message:\n   \"%3\"\n")
-                                      .arg(File_UnconfirmedText(destination), kSystemName, unconfirmed));
+        const FileWriteResult copy = copyFile(source.isEmpty() ? sourceText : source, destination);
+        if (copy.placed()) {
+            if (!copy.confirmed()) tellUnconfirmed(pane, destination, copy.error);
             return true;
         }
-        error = error.section('\r', 0, 0);
+        const QString error = copy.error.section('\r', 0, 0);
         RunMap_AppendText(
             pane, QStringLiteral("* Could not copy the file:\n   Source: %1\n   Destination: %2\n* %3 "
                                  "gave the error message:\n   \"%4\"\n")
@@ -188,7 +192,7 @@ bool cRunMapOutput::performCommand(const RunCommand& command) {
     }
     case RUNCMD_RENAME: {
         if (command.Prog == command.Args) return true;
-        return renameFile(unquoted(command.Prog), unquoted(command.Args));
+        return renameFile(pane, unquoted(command.Prog), unquoted(command.Args));
     }
     case RUNCMD_DELETE:
         return QFileInfo(command.Args).isFile() && QFile::remove(command.Args);

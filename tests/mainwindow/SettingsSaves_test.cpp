@@ -1,0 +1,332 @@
+// Saves of the settings files (KDKSettings.ini, KDKLanguage.ini) as the disk and other programs
+// meet them: a folder whose sync fails, two programs saving one file at once, and the scratch
+// folders a killed save left beside the file.
+#include <gtest/gtest.h>
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <iostream>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "ChildProcess.h"
+#include "SettingsFileFixture.h"
+#include "core/FileWriteReport.h"
+#include "mainwindow/SettingsFile.h"
+
+namespace {
+
+// The names in a folder, hidden ones too, sorted and joined by spaces.
+std::string entries(const QString& folder, const QString& pattern = QStringLiteral("*")) {
+    return QDir(folder)
+        .entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                   QDir::Name)
+        .join(' ')
+        .toStdString();
+}
+
+// A file system that cannot sync folders (some network and FUSE ones): from here on every fsync
+// and fdatasync of a folder by this thread (and the threads it starts) fails with `error`, while a
+// file's goes through. The kernel stops the calls (a seccomp filter) and a thread of the process
+// answers them. A filter cannot be taken back: for a child process's body only. False where the
+// system has no such filters.
+bool failFolderSyncsFromNow(int error) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
+    const int listener = static_cast<int>(
+        syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
+    if (listener < 0) return false;
+    std::thread([listener, error] {
+        for (;;) {
+            seccomp_notif call{};
+            if (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0) {
+                if (errno == EINTR || errno == ENOENT) continue;
+                return;
+            }
+            seccomp_notif_resp answer{};
+            answer.id = call.id;
+            const std::string fd = "/proc/" + std::to_string(call.pid) + "/fd/" +
+                                   std::to_string(static_cast<int>(call.data.args[0]));
+            struct stat st;
+            if (stat(fd.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                answer.error = -error;
+            else
+                answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+            ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+        }
+    }).detach();
+    return true;
+}
+
+// Where every folder's sync fails, the settings and language files are saved all the same (the
+// scratch drafts the save reads back need no sync) and told as every other file in place is:
+// written but not confirmed, in the console and in the exit report.
+TEST_F(SettingsFileTest, WhereFolderSyncsFailTheFileIsSavedAndToldUnconfirmed) {
+    const QString settingsFolder = folder.filePath("config/zarv");
+    QDir().mkpath(settingsFolder);
+    const struct Case {
+        const char* file;
+        std::function<bool(FileWriteReport*)> save;
+        QByteArray whole; // what the new file holds
+    } cases[] = {
+        {"KDKSettings.ini",
+         [&](FileWriteReport* report) {
+             window->settings.UndoLevels = 77;
+             return window->writeSettings(report);
+         },
+         "UndoLevels=77"},
+        {"KDKLanguage.ini",
+         [&](FileWriteReport* report) {
+             window->languageCode = QStringLiteral("xx");
+             return window->saveLanguage(report);
+         },
+         "Language=xx"},
+    };
+    constexpr int kNoFilters = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = settingsFolder + '/' + c.file;
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("[General]\nOld=1\n");
+        }
+        console->clear();
+        // The save runs in a child process, whose filter goes with it; what it saw comes back here.
+        const QString seen = folder.filePath("seen");
+        const int code = inChildWithin(120, [&] {
+            if (!failFolderSyncsFromNow(EIO)) return kNoFilters;
+            FileWriteReport report;
+            const bool saved = c.save(&report);
+            QFile out(seen);
+            if (!out.open(QIODevice::WriteOnly)) return 1;
+            QDataStream stream(&out);
+            stream << saved << report.unconfirmed << report.failed << console->lines;
+            return 0;
+        });
+        if (code == kNoFilters) GTEST_SKIP() << "the system has no seccomp filters to fail a folder's sync";
+        ASSERT_EQ(code, 0);
+        bool saved = false;
+        FileWriteReport report;
+        QStringList lines;
+        {
+            QFile in(seen);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            QDataStream stream(&in);
+            stream >> saved >> report.unconfirmed >> report.failed >> lines;
+        }
+        const std::string told = lines.join('\n').toStdString();
+        EXPECT_TRUE(saved) << told;
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        EXPECT_TRUE(text.contains(c.whole) && text.contains("Old=1")) << text.constData();
+        console->lines = lines;
+        EXPECT_TRUE(console->contains(
+            QStringLiteral("\"%1\" was written, but its folder could not be confirmed on the disk "
+                           "(Input/output error)")
+                .arg(file)))
+            << told;
+        EXPECT_FALSE(console->contains(QStringLiteral("Could not write"))) << told;
+        EXPECT_TRUE(report.unconfirmed.contains(QStringLiteral("%1 (Input/output error)").arg(file)))
+            << report.unconfirmed.join('\n').toStdString();
+        EXPECT_TRUE(report.failed.isEmpty()) << report.failed.join('\n').toStdString();
+        EXPECT_EQ(entries(settingsFolder, ".*scratch*"), "");
+    }
+}
+
+// What one saver's saves came to.
+struct SaverCount {
+    int32_t done = 0;
+    int32_t busy = 0;
+    QStringList wrong; // any other outcome
+};
+
+// The same keys each time, with the saver's own values: a file of both savers' lines is a mixed one.
+std::function<void(QSettings&)> saverWrite(char saver) {
+    return [saver](QSettings& file) {
+        for (int32_t key = 0; key < 8; ++key)
+            file.setValue(QStringLiteral("Group%1/Key%2").arg(key % 2).arg(key),
+                          QStringLiteral("%1-%2").arg(QLatin1Char(saver)).arg(key));
+    };
+}
+
+// Saves `rounds` times; the counts go to `out` ("done busy" and the wrong outcomes, one a line).
+int saveRepeatedly(const QString& path, char saver, int32_t rounds, const QString& out) {
+    SaverCount count;
+    for (int32_t round = 0; round < rounds; ++round) {
+        const FileWriteResult saved = Settings_WriteWhole(path, saverWrite(saver));
+        if (saved.confirmed())
+            ++count.done;
+        else if (!saved.placed() && saved.error.contains(QLatin1String("busy")))
+            ++count.busy;
+        else
+            count.wrong << saved.error;
+    }
+    QFile file(out);
+    if (!file.open(QIODevice::WriteOnly)) return 1;
+    file.write(QStringLiteral("%1 %2\n").arg(count.done).arg(count.busy).toUtf8());
+    file.write(count.wrong.join('\n').toUtf8());
+    return file.error() == QFile::NoError ? 0 : 1;
+}
+
+SaverCount readCount(const QString& out) {
+    QFile file(out);
+    SaverCount count;
+    count.wrong << QStringLiteral("no count");
+    if (!file.open(QIODevice::ReadOnly)) return count;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    const QStringList numbers = lines.first().split(' ');
+    if (numbers.size() != 2) return count;
+    count.done = numbers[0].toInt();
+    count.busy = numbers[1].toInt();
+    count.wrong = lines.mid(1);
+    count.wrong.removeAll(QString());
+    return count;
+}
+
+// Two programs saving the settings at once (two editors closing together): each save is done
+// whole or refused as busy, never failed for the other's scratch files, and the file is one
+// saver's whole text. ZARV_SETTINGS_SAVE_ROUNDS sets the saves of each (100 by default, a few
+// seconds with the sanitizers).
+TEST(SettingsSaves, TwoProgramsSavingAtOnceEachSaveWholeOrAreToldBusy) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const int32_t rounds = qEnvironmentVariableIsSet("ZARV_SETTINGS_SAVE_ROUNDS")
+                               ? qEnvironmentVariableIntValue("ZARV_SETTINGS_SAVE_ROUNDS")
+                               : 100;
+    // Each saver's whole text, as a save of it alone writes it.
+    QByteArray whole[2];
+    for (const char saver : {'A', 'B'}) {
+        const QString alone = folder.filePath(QStringLiteral("alone%1.ini").arg(QLatin1Char(saver)));
+        const FileWriteResult saved = Settings_WriteWhole(alone, saverWrite(saver));
+        ASSERT_TRUE(saved.confirmed()) << saved.error.toStdString();
+        QFile file(alone);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        whole[saver - 'A'] = file.readAll();
+    }
+    ASSERT_NE(whole[0], whole[1]);
+    QDir().mkpath(folder.filePath("settings"));
+    const QString path = folder.filePath("settings/KDKSettings.ini");
+    const QString outA = folder.filePath("A.count"), outB = folder.filePath("B.count");
+    // The second program, forked by the first, which saves along with it.
+    EXPECT_EQ(inChildWithin(600,
+                            [&] {
+                                const pid_t other = fork();
+                                if (other < 0) return 1;
+                                if (other == 0) _exit(saveRepeatedly(path, 'B', rounds, outB));
+                                const int mine = saveRepeatedly(path, 'A', rounds, outA);
+                                int status = 0;
+                                if (waitpid(other, &status, 0) != other) return 2;
+                                return mine || !WIFEXITED(status) || WEXITSTATUS(status) ? 3 : 0;
+                            }),
+              0);
+    const SaverCount counts[] = {readCount(outA), readCount(outB)};
+    for (int32_t saver = 0; saver < 2; ++saver) {
+        SCOPED_TRACE(saver ? "B" : "A");
+        const SaverCount& count = counts[saver];
+        std::cout << "saver " << (saver ? 'B' : 'A') << ": " << count.done << " done, " << count.busy
+                  << " refused busy, " << count.wrong.size() << " otherwise of " << rounds << "\n";
+        QStringList reasons = count.wrong;
+        reasons.removeDuplicates();
+        EXPECT_TRUE(count.wrong.isEmpty())
+            << count.wrong.size() << " of " << rounds << ": " << reasons.join("; ").toStdString();
+        EXPECT_EQ(count.done + count.busy + count.wrong.size(), rounds);
+        EXPECT_GT(count.done, 0);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text == whole[0] || text == whole[1]) << text.constData();
+    EXPECT_EQ(entries(folder.filePath("settings")), "KDKSettings.ini");
+}
+
+// A scratch folder beside the file is a live save's while the lock on its "lock" file is held: a
+// save clears the ones no save holds (a killed save's, with or without its lock file) and leaves
+// a held one, and a link of that name, and the folder it leads to, alone.
+TEST(SettingsSaves, AScratchFolderIsClearedOnlyWhenNoSaveHoldsIt) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("KDKSettings.ini");
+    const QString prefix = folder.filePath(".KDKSettings.ini.scratch-");
+    const auto makeFile = [](const QString& name) {
+        QFile file(name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write("[General]\nLeft=1\n");
+    };
+    const struct {
+        const char* name;
+        bool lockFile; // as a killed save left it: with its lock file, no longer held
+        bool held;
+        bool kept;
+    } cases[] = {
+        {"crash1", false, false, false},
+        {"crash2", true, false, false},
+        {"live01", true, true, true},
+    };
+    int held = -1;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir().mkpath(prefix + c.name));
+        makeFile(prefix + c.name + "/draft.ini");
+        if (!c.lockFile) continue;
+        const int lock = open(QFile::encodeName(prefix + c.name + "/lock").constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(lock, 0);
+        if (!c.held) {
+            close(lock);
+            continue;
+        }
+        ASSERT_EQ(flock(lock, LOCK_EX), 0);
+        held = lock;
+    }
+    ASSERT_GE(held, 0);
+    // A link of the scratch folders' name: no save makes one, and none follows it.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    makeFile(elsewhere.filePath("kept.ini"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), prefix + "link01"));
+
+    const auto save = [&] {
+        const FileWriteResult saved =
+            Settings_WriteWhole(path, [](QSettings& file) { file.setValue("Key", 1); });
+        EXPECT_TRUE(saved.confirmed()) << saved.error.toStdString();
+    };
+    save();
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(prefix + c.name + "/draft.ini"), c.kept) << c.name;
+    EXPECT_TRUE(QFileInfo(prefix + "link01").isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath("kept.ini")));
+
+    // Its save over (killed): the next save clears it.
+    close(held);
+    save();
+    EXPECT_EQ(entries(folder.path()), ".KDKSettings.ini.scratch-link01 KDKSettings.ini");
+    EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath("kept.ini")));
+}
+
+} // namespace
