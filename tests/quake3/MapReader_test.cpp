@@ -75,6 +75,13 @@ protected:
             if (l.contains(message.toHtmlEscaped())) return l;
         return {};
     }
+    // The game configuration a document opens Quake III maps with.
+    static GameConfig quake3Config() {
+        GameConfig config;
+        config.Title = QStringLiteral("Quake III");
+        config.MapProfile = QStringLiteral("kpQuake3");
+        return config;
+    }
     cConsoleCapture console;
     cQuake3Files files;
     cImportedWorld imported;
@@ -290,9 +297,7 @@ TEST_F(MapReaderTest, LongPathsRead) {
 
 // A file that fails as a whole leaves the open document's map exactly as it was.
 TEST_F(MapReaderTest, FailedImportLeavesTheDocumentsWorld) {
-    GameConfig config;
-    config.Title = QStringLiteral("Quake III");
-    config.MapProfile = QStringLiteral("kpQuake3");
+    GameConfig config = quake3Config();
     MapDocument document;
     Project_Construct(&document);
     ASSERT_TRUE(Project_Load(
@@ -348,9 +353,7 @@ TEST_F(MapReaderTest, UnreadableFileFailsWithTheSystemError) {
 // the document keeps its world. The swap is made when the plugin says it is loading that path,
 // between the editor's look and the plugin's own open.
 TEST_F(MapReaderTest, APipeOrADevicePutAtTheNameAfterTheEditorsLookIsRefusedAtOnce) {
-    GameConfig config;
-    config.Title = QStringLiteral("Quake III");
-    config.MapProfile = QStringLiteral("kpQuake3");
+    GameConfig config = quake3Config();
     MapDocument document;
     Project_Construct(&document);
     const MapWorld* world = document.world;
