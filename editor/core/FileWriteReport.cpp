@@ -36,7 +36,7 @@ void File_WarnUnconfirmed(const QString& path, const QString& reason) {
                 Text_ToWindows1251(reason).constData());
 }
 
-bool File_TellFailedWrite(const QString& path, const char* what, const FileWriteResult& result,
+bool File_TellWriteResult(const QString& path, const char* what, const FileWriteResult& result,
                           FileWriteReport* report) {
     if (result.confirmed()) return true;
     const QString entry = QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path), result.error);

@@ -28,5 +28,5 @@ void File_WarnUnconfirmed(const QString& path, const QString& reason);
 // file in place whose folder was not confirmed is warned of as written but unconfirmed and counts
 // as saved (true); a failure makes the console say "Could not write the <what> file" (false). Each
 // told one is added to *report when given.
-[[nodiscard]] bool File_TellFailedWrite(const QString& path, const char* what, const FileWriteResult& result,
+[[nodiscard]] bool File_TellWriteResult(const QString& path, const char* what, const FileWriteResult& result,
                                         FileWriteReport* report);

@@ -86,7 +86,7 @@ bool cMainWindow::saveLanguage(FileWriteReport* report) {
     // Through the settings files' writer: whole or not at all, and the reason named.
     const FileWriteResult written = Settings_WriteWhole(
         path, [&](QSettings& file) { file.setValue(QStringLiteral("Language"), languageCode); });
-    return File_TellFailedWrite(path, "language", written, report);
+    return File_TellWriteResult(path, "language", written, report);
 }
 
 void cMainWindow::installLanguage(QAction* action, const QString& language) {

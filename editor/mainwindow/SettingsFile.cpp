@@ -472,7 +472,7 @@ bool cMainWindow::writeSettings(FileWriteReport* report) {
         Color_SaveCustomScheme(file);
         file.endGroup();
     });
-    bool written = File_TellFailedWrite(path, "settings", result, report);
+    bool written = File_TellWriteResult(path, "settings", result, report);
     // The game configurations have their own file and are saved either way.
     if (!GameCfg_SaveConfigurations(&gameConfigs)) written = false;
     if (report) gameConfigs.file.reportTo(report);
