@@ -31,10 +31,12 @@ struct KWholeFile {
     bool modeGiven = false;      // the writer chose the mode
     bool inside = false;         // fills another save's temporary file in place (see openInside)
     bool modeGroupGiven = false; // the given mode was meant for modeGroup
+    bool modeOwnerGiven = false; // and for modeOwner
     mode_t mode = 0;
     uid_t owner = 0;
     gid_t group = 0;
     gid_t modeGroup = 0;
+    uid_t modeOwner = 0;
 };
 
 namespace {
@@ -300,9 +302,8 @@ int refusal(const std::string& target, struct stat* st, bool* exists) {
     return writeRefusal(target, *st);
 }
 
-} // namespace
-
-KWholeFile* K_WholeFileOpen(const char* path, int* error) {
+// A new save of the file at `path`; with `follow` false, a link at it is replaced itself.
+KWholeFile* openWhole(const char* path, int* error, bool follow) {
     int ignored = 0;
     if (!error) error = &ignored;
     if (!path || !*path) {
@@ -311,34 +312,37 @@ KWholeFile* K_WholeFileOpen(const char* path, int* error) {
     }
     auto* file = new KWholeFile;
     file->target = path;
-    if (const int code = followLinks(file->target)) {
-        *error = code;
-        delete file;
-        return nullptr;
-    }
-    // Another save's temporary file, handed out by name: filled in place, as its own.
-    const int inside = openInside(file->target, error);
-    if (inside != -1) {
-        if (inside < 0) {
+    struct stat st;
+    // A link replaced itself is no file kept: nothing of the file it names is read or written.
+    if (follow || lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) {
+        if (const int code = followLinks(file->target)) {
+            *error = code;
             delete file;
             return nullptr;
         }
-        file->fd = inside;
-        file->inside = true;
-        return file;
-    }
-    struct stat st;
-    bool exists = false;
-    if (const int refused = refusal(file->target, &st, &exists)) {
-        *error = refused;
-        delete file;
-        return nullptr;
-    }
-    if (exists) {
-        file->keepMode = true;
-        file->mode = st.st_mode & 07777;
-        file->owner = st.st_uid;
-        file->group = st.st_gid;
+        // Another save's temporary file, handed out by name: filled in place, as its own.
+        const int inside = openInside(file->target, error);
+        if (inside != -1) {
+            if (inside < 0) {
+                delete file;
+                return nullptr;
+            }
+            file->fd = inside;
+            file->inside = true;
+            return file;
+        }
+        bool exists = false;
+        if (const int refused = refusal(file->target, &st, &exists)) {
+            *error = refused;
+            delete file;
+            return nullptr;
+        }
+        if (exists) {
+            file->keepMode = true;
+            file->mode = st.st_mode & 07777;
+            file->owner = st.st_uid;
+            file->group = st.st_gid;
+        }
     }
     file->temporary = temporaryFor(file->target);
     // A new file gets what the user's mask leaves of rw for all, as any new file would; a
@@ -349,6 +353,16 @@ KWholeFile* K_WholeFileOpen(const char* path, int* error) {
         return nullptr;
     }
     return file;
+}
+
+} // namespace
+
+KWholeFile* K_WholeFileOpen(const char* path, int* error) {
+    return openWhole(path, error, true);
+}
+
+KWholeFile* K_WholeFileOpenNoFollow(const char* path, int* error) {
+    return openWhole(path, error, false);
 }
 
 bool K_WholeFileWrite(KWholeFile* file, const void* data, size_t size) {
@@ -369,6 +383,12 @@ void K_WholeFileSetModeGroup(KWholeFile* file, unsigned int group) {
     if (!file) return;
     file->modeGroup = static_cast<gid_t>(group);
     file->modeGroupGiven = true;
+}
+
+void K_WholeFileSetModeOwner(KWholeFile* file, unsigned int owner) {
+    if (!file) return;
+    file->modeOwner = static_cast<uid_t>(owner);
+    file->modeOwnerGiven = true;
 }
 
 const char* K_WholeFileTemporaryPath(KWholeFile* file) {
@@ -428,14 +448,15 @@ bool K_WholeFileSync(KWholeFile* file) {
         // the system lets it (a member of the group), so a file a team shares stays the team's.
         // A copy (a backup) takes its source's group the same way, so a team's older version stays
         // the team's, but never the replaced copy's owner: that user may be one the source gives
-        // nothing, so the superuser's copy stays its own.
+        // nothing. The superuser's copy is its source's owner's, so a user can read the backup of
+        // a private file; one whose source's owner is not known stays the superuser's.
         mode_t mode = file->mode;
         const bool copy = file->modeGiven && file->modeGroupGiven;
         if (file->keepMode || copy) {
             const gid_t group = copy ? file->modeGroup : file->group;
             struct stat st;
-            if (geteuid() == 0 && file->keepMode && !copy)
-                (void)!fchown(file->fd, file->owner, group);
+            if (geteuid() == 0 && (copy ? file->modeOwnerGiven : file->keepMode))
+                (void)!fchown(file->fd, copy ? file->modeOwner : file->owner, group);
             else if (fstat(file->fd, &st) == 0 && st.st_gid != group)
                 (void)!fchown(file->fd, static_cast<uid_t>(-1), group);
             // A group that could not be kept (the user's own, or the folder's) gets no more than

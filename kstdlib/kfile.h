@@ -32,6 +32,9 @@ KSTDLIB_BEGIN
 // Starts the file that will replace `path`. Null, with *error set to an errno value, when the
 // target may not be written or the temporary file cannot be made.
 KSTDLIB_API KWholeFile* K_WholeFileOpen(const char* path, int* error);
+// The same for the name itself, as rename(2) replaces it: a symbolic link at `path` is replaced by
+// the file, and the file it names is never written. A name that is no link is opened as above.
+KSTDLIB_API KWholeFile* K_WholeFileOpenNoFollow(const char* path, int* error);
 // Appends bytes; false once any write failed (every later call fails with the first error).
 KSTDLIB_API bool K_WholeFileWrite(KWholeFile* file, const void* data, size_t size);
 // The temporary file's path, for a writer that fills it by name instead (it is synced by name too):
@@ -44,9 +47,13 @@ KSTDLIB_API void K_WholeFileSetMode(KWholeFile* file, unsigned int mode);
 // place of a replaced file's, where the system lets the user (a member of it), so a backup of a
 // team's file stays the team's. Where the file ends up in another group (the user's own), that
 // group gets no more than everyone: a copy of a 0640 file of a group the user is not in is not
-// readable by the user's group. Such a copy is the user's own, the superuser's too, never the
-// owner's of a copy it replaces.
+// readable by the user's group. Such a copy is the user's own (the superuser's, the owner given
+// below, else its own), never the owner's of a copy it replaces.
 KSTDLIB_API void K_WholeFileSetModeGroup(KWholeFile* file, unsigned int group);
+// The owner the mode was meant for (a copy's source's): the superuser's copy is that user's, with
+// the group given above, so that a backup of a user's private file stays readable by that user.
+// Another user cannot give a file away: its copy stays its own.
+KSTDLIB_API void K_WholeFileSetModeOwner(KWholeFile* file, unsigned int owner);
 // Syncs the temporary file without replacing the target yet, so that two files can be made safe
 // before either is put in place; the file stays locked until the commit or the cancel. Idempotent;
 // false with the error once anything failed.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 
 #include "EngineServices.h"
 #include "gamedata/PluginInterface.h"
+#include "kstdlib/kfile.h"
 #include "kstdlib/kstring.h"
 
 // The open file behind an index.
@@ -295,11 +295,14 @@ Pk3Index* Pk3_Open(const char* path) {
     if (!reader) return nullptr;
     std::memset(reader, 0, sizeof *reader);
     reader->path = Eng_StrDup(path);
-    reader->fd = open(Eng_NativePath(path), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting and read only when a regular file, as the map is: a pipe at the name
+    // would hold the open, a device might never end.
+    int error = 0;
+    reader->fd = K_OpenFileForReading(Eng_NativePath(path), &error);
     struct stat st {};
-    if (reader->fd < 0 || fstat(reader->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        Eng_Warning("archive \"%s\" refused: can't open it (%s)", path,
-                    reader->fd < 0 ? std::strerror(errno) : "not a regular file");
+    if (reader->fd >= 0 && fstat(reader->fd, &st) != 0) error = errno;
+    if (error) {
+        Eng_Warning("archive \"%s\" refused: can't open it (%s)", path, std::strerror(error));
         closeReader(reader);
         return nullptr;
     }

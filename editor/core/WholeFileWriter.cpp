@@ -8,7 +8,7 @@
 #include "core/RegularFile.h"
 #include "kstdlib/kfile.h"
 
-cWholeFileWriter::cWholeFileWriter(const QString& path) : m_path(path) {}
+cWholeFileWriter::cWholeFileWriter(const QString& path, LinkAtPath link) : m_path(path), m_link(link) {}
 
 cWholeFileWriter::~cWholeFileWriter() {
     cancel();
@@ -25,13 +25,17 @@ bool cWholeFileWriter::open() {
     m_error.clear();
     int code = 0;
     const QByteArray path = QFile::encodeName(m_path);
-    m_file = K_WholeFileOpen(path.constData(), &code);
+    const bool replaced = m_link == LinkAtPath::Replaced;
+    m_file = replaced ? K_WholeFileOpenNoFollow(path.constData(), &code)
+                      : K_WholeFileOpen(path.constData(), &code);
     if (m_file) return true;
     fail(code);
+    struct stat st;
+    // The names below are those of the file a link leads to, not the link's own.
+    if (replaced && lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) return false;
     // Refused by the file saves write first: the user sees which and what to do, wait for the save
     // under way, ask its owner, or remove what is not a save's file.
     char temporary[4096];
-    struct stat st;
     if (K_WholeFileRefusal(path.constData()) != 0 ||
         !K_WholeFileTemporaryName(path.constData(), temporary, sizeof temporary) ||
         lstat(temporary, &st) != 0)
@@ -61,7 +65,8 @@ bool cWholeFileWriter::write(const char* data, qint64 size) {
     return true;
 }
 
-void cWholeFileWriter::setMode(QFileDevice::Permissions permissions, std::optional<uint32_t> group) {
+void cWholeFileWriter::setMode(QFileDevice::Permissions permissions, std::optional<uint32_t> group,
+                               std::optional<uint32_t> owner) {
     // Qt's owner bits stand beside the user's; the system's mode has the owner's alone.
     static const struct {
         QFileDevice::Permission qt;
@@ -75,6 +80,7 @@ void cWholeFileWriter::setMode(QFileDevice::Permissions permissions, std::option
         if (permissions & bit.qt) mode |= bit.mode;
     if (m_file) K_WholeFileSetMode(m_file, mode);
     if (m_file && group) K_WholeFileSetModeGroup(m_file, *group);
+    if (m_file && owner) K_WholeFileSetModeOwner(m_file, *owner);
 }
 
 QString cWholeFileWriter::temporaryPath() {
@@ -123,12 +129,12 @@ FileWriteResult File_WriteWhole(const QString& path, const QByteArray& bytes) {
 }
 
 std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QString& destination,
-                                                 QString* error) {
+                                                 QString* error, LinkAtPath link) {
     // A pipe would wait for a writer and a device may never end: only a file is read, checked on
     // the descriptor that is read (a pipe put at the name after any look is refused too).
     QFile in(source);
     if (!File_OpenRegular(in, error)) return nullptr;
-    auto out = std::make_unique<cWholeFileWriter>(destination);
+    auto out = std::make_unique<cWholeFileWriter>(destination, link);
     bool ok = out->open();
     QByteArray block(1 << 16, '\0');
     while (ok) {
@@ -140,11 +146,13 @@ std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QS
         if (count == 0) break;
         ok = out->write(block.constData(), count);
     }
-    // Qt takes the permissions from the open descriptor; its group is the source's.
+    // Qt takes the permissions from the open descriptor; its owner and group are the source's.
     struct stat st;
-    if (ok)
-        out->setMode(in.permissions(),
-                     fstat(in.handle(), &st) == 0 ? std::optional<uint32_t>(st.st_gid) : std::nullopt);
+    if (ok) {
+        const bool known = fstat(in.handle(), &st) == 0;
+        out->setMode(in.permissions(), known ? std::optional<uint32_t>(st.st_gid) : std::nullopt,
+                     known ? std::optional<uint32_t>(st.st_uid) : std::nullopt);
+    }
     if (!ok || !out->sync()) {
         if (error) *error = out->errorText();
         return nullptr;
@@ -152,8 +160,8 @@ std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QS
     return out;
 }
 
-FileWriteResult File_CopyWhole(const QString& source, const QString& destination) {
+FileWriteResult File_CopyWhole(const QString& source, const QString& destination, LinkAtPath link) {
     FileWriteResult result;
-    std::unique_ptr<cWholeFileWriter> copy = File_StageCopy(source, destination, &result.error);
+    std::unique_ptr<cWholeFileWriter> copy = File_StageCopy(source, destination, &result.error, link);
     return copy ? copy->commit() : result;
 }

@@ -29,9 +29,13 @@ struct [[nodiscard]] FileWriteResult {
     bool confirmed() const { return state == Written; }
 };
 
+// What a write does with a symbolic link at its path: writes the file it names (a save), or
+// replaces the link itself, as rename(2) would (a moved file).
+enum class LinkAtPath : uint8_t { WrittenThrough, Replaced };
+
 class cWholeFileWriter {
 public:
-    explicit cWholeFileWriter(const QString& path);
+    explicit cWholeFileWriter(const QString& path, LinkAtPath link = LinkAtPath::WrittenThrough);
     ~cWholeFileWriter(); // drops the temporary file unless committed
     cWholeFileWriter(const cWholeFileWriter&) = delete;
     cWholeFileWriter& operator=(const cWholeFileWriter&) = delete;
@@ -41,8 +45,10 @@ public:
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
     // The mode the file gets, in place of the replaced file's; `group`, when given, the group it was
-    // meant for (a copy's source's), whose rights another group the file ends up in does not get.
-    void setMode(QFileDevice::Permissions permissions, std::optional<uint32_t> group = std::nullopt);
+    // meant for (a copy's source's), whose rights another group the file ends up in does not get;
+    // `owner` the user it was meant for, whose file the superuser's copy is.
+    void setMode(QFileDevice::Permissions permissions, std::optional<uint32_t> group = std::nullopt,
+                 std::optional<uint32_t> owner = std::nullopt);
     // The temporary file, for a writer that fills it by name (a plugin's format); empty unless open.
     QString temporaryPath();
     // Makes the bytes safe on the disk without replacing the target yet (a backup staged before
@@ -60,6 +66,7 @@ private:
     bool fail(int code);
 
     QString m_path;
+    LinkAtPath m_link;
     KWholeFile* m_file = nullptr;
     QString m_error;
 };
@@ -72,9 +79,11 @@ QString File_WriteRefusal(const QString& path);
 // The whole of `bytes` as the file at `path`; on failure the old file stays.
 FileWriteResult File_WriteWhole(const QString& path, const QByteArray& bytes);
 // A copy of `source` that replaces `destination` only when whole; it takes the source's
-// permissions.
-FileWriteResult File_CopyWhole(const QString& source, const QString& destination);
+// permissions, and where the user may, its group (the superuser's copy its owner too).
+FileWriteResult File_CopyWhole(const QString& source, const QString& destination,
+                               LinkAtPath link = LinkAtPath::WrittenThrough);
 // The same copy left staged: synced beside the destination, put in place by the caller's commit()
 // (or dropped with the writer). Null, with *error set, when the copy could not be made.
 std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QString& destination,
-                                                 QString* error);
+                                                 QString* error,
+                                                 LinkAtPath link = LinkAtPath::WrittenThrough);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "core/FileLookup.h"
 #include "core/Platform.h"
@@ -17,6 +18,7 @@
 #include "gamedata/GameConfig.h"
 #include "gamedata/GameDataHost.h"
 #include "gamedata/TextureManager.h"
+#include "kstdlib/kfile.h"
 #include "kstdlib/kstring.h"
 
 namespace {
@@ -136,7 +138,13 @@ char* Tex_LoadFileHead(const char* path, uint32_t maxBytes, uint32_t* size) {
     // As the whole file would be found (Sys_LoadFile): on disk in any case, else in the archives.
     // Within a look-up pass the folders' answer is known already, and most heads are in archives.
     const QByteArray onDisk = Plat_FindNativeFileNoCase(path, std::strlen(path));
-    if (FILE* file = onDisk.isEmpty() ? nullptr : std::fopen(onDisk.constData(), "rb")) {
+    // Opened without waiting and checked on the descriptor that is read, as the whole file is: a
+    // pipe or a device at the name is refused, not waited on or read without end.
+    int error = 0;
+    const int fd = onDisk.isEmpty() ? -1 : K_OpenFileForReading(onDisk.constData(), &error);
+    FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (fd >= 0 && !file) ::close(fd);
+    if (file) {
         auto* block = static_cast<char*>(Sys_Alloc(uint64_t(maxBytes) + 1));
         const size_t read = block ? std::fread(block, 1, maxBytes, file) : 0;
         std::fclose(file);

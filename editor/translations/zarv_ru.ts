@@ -5567,6 +5567,38 @@ The file keeps what it held before; they are saved again when the program closes
 </translation>
     </message>
     <message>
+        <source>* %1:
+   Source: %2
+   Destination: %3
+* %4 gave the error message:
+   &quot;%5&quot;
+</source>
+        <translation>* %1:
+   Источник: %2
+   Назначение: %3
+* Сообщение об ошибке от %4:
+   «%5»
+</translation>
+    </message>
+    <message>
+        <source>Could not copy the file</source>
+        <translation>Не удалось скопировать файл</translation>
+    </message>
+    <message>
+        <source>Could not rename the file</source>
+        <translation>Не удалось переименовать файл</translation>
+    </message>
+    <message>
+        <source>The file was copied, but its source could not be removed</source>
+        <translation>Файл скопирован, но исходный файл не удалось удалить</translation>
+    </message>
+    <message>
+        <source>* The source and the destination are one file: nothing to do.
+</source>
+        <translation>* Источник и назначение — один и тот же файл: делать нечего.
+</translation>
+    </message>
+    <message>
         <source>The file &quot;%1&quot; was not built.
 Do you want to continue?</source>
         <translation>Файл «%1» не собран.

@@ -299,4 +299,43 @@ TEST(WholeFileWriter, ACopyInTheUsersGroupGetsNoMoreThanEveryone) {
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+// The superuser's copy of a user's private file (a backup of the map, the configurations' .bak) is
+// that user's, in the user's group with the file's mode, whatever copy it replaces: the owner can
+// read the backup of a file only the owner may read.
+TEST(WholeFileWriter, TheSuperusersCopyIsItsSourcesOwners) {
+    if (geteuid() != 0) GTEST_SKIP() << "the superuser's copy is made by the superuser";
+    constexpr uid_t kOwner = 4001;
+    constexpr gid_t kOwnersGroup = 4001;
+    const struct {
+        const char* title;
+        uid_t older;      // the owner of the copy replaced (in its own group); -1: none
+        mode_t olderMode; // another user's the superuser replaces only where all may write it
+    } cases[] = {{"a new copy", uid_t(-1), 0},
+                 {"over the superuser's older copy", 0, 0600},
+                 {"over the owner's older copy", kOwner, 0666},
+                 {"over another user's older copy", 4003, 0666}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QByteArray source = QFile::encodeName(dir.filePath("level.zmf"));
+        const QByteArray copy = QFile::encodeName(dir.filePath("level.zmx"));
+        writeAll(dir.filePath("level.zmf"), "map");
+        ASSERT_EQ(chown(source.constData(), kOwner, kOwnersGroup), 0);
+        ASSERT_EQ(chmod(source.constData(), 0600), 0);
+        if (c.older != uid_t(-1)) {
+            writeAll(dir.filePath("level.zmx"), "older");
+            ASSERT_EQ(chown(copy.constData(), c.older, gid_t(c.older)), 0);
+            ASSERT_EQ(chmod(copy.constData(), c.olderMode), 0);
+        }
+        ASSERT_TRUE(File_CopyWhole(dir.filePath("level.zmf"), dir.filePath("level.zmx")).confirmed());
+        EXPECT_EQ(readAll(dir.filePath("level.zmx")), "map");
+        struct stat st;
+        ASSERT_EQ(stat(copy.constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, kOwner);
+        EXPECT_EQ(st.st_gid, kOwnersGroup);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <QTranslator>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -322,27 +323,38 @@ TEST_F(RunMapOutputTest, ACopyMakesTheFoldersItNeeds) {
 
 // A rename step across file systems is a copy and a removal: the source goes only once the disk has
 // confirmed the copy. A copy in place whose folder the disk did not confirm is the step done, with
-// the source kept and the pane saying so; a copy that failed keeps the destination as it was.
+// the source kept and the pane saying so; a copy that failed keeps the destination as it was, and a
+// step that failed says why, as the copy step does.
 TEST_F(RunMapOutputTest, ARenameAcrossFileSystemsRemovesTheSourceOnlyOnceTheDiskHasTheCopy) {
     const std::unique_ptr<QTemporaryDir> elsewhere = TempDir_OnOtherFileSystem(dir.path());
     if (!elsewhere) GTEST_SKIP() << "no second file system at /dev/shm to rename across";
     const QString source = elsewhere->filePath("level.bsp");
     const QString destination = dir.filePath("game/maps/level.bsp");
     const QString header = QStringLiteral("** Destination: %1\n").arg(destination);
+    const auto failed = [&](const char* what, const char* reason) {
+        return QStringLiteral("%1* %2:\n   Source: %3\n   Destination: %4\n* Linux gave the error message:\n"
+                              "   \"%5\"\n")
+            .arg(header, QLatin1String(what), source, destination, QLatin1String(reason));
+    };
     const struct Case {
         const char* title;
         SyscallKind kind;
-        int error; // 0: no fault
+        int error;     // 0: no fault
+        bool inSource; // the fault is on the source's folder, else on the destination's
         bool done, sourceKept;
         QByteArray holds; // the destination after the step
         QString paneEnd;
     } cases[] = {
-        {"a copy the disk confirmed", SyscallKind::FolderSync, 0, true, false, "new", header},
-        {"a copy whose folder the disk did not confirm", SyscallKind::FolderSync, EIO, true, true, "new",
+        {"a copy the disk confirmed", SyscallKind::FolderSync, 0, false, true, false, "new", header},
+        {"a copy whose folder the disk did not confirm", SyscallKind::FolderSync, EIO, false, true, true,
+         "new",
          QStringLiteral("%1* %2\n* Linux gave the error message:\n   \"Input/output error\"\n"
                         "* The source is kept:\n   %3\n")
              .arg(header, File_UnconfirmedText(destination), source)},
-        {"a copy that failed", SyscallKind::Write, EIO, false, true, "old", header},
+        {"a copy that failed", SyscallKind::Write, EIO, false, false, true, "old",
+         failed("Could not rename the file", "Input/output error")},
+        {"a source that could not be removed", SyscallKind::Unlink, EACCES, true, false, true, "new",
+         failed("The file was copied, but its source could not be removed", "Permission denied")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -353,8 +365,8 @@ TEST_F(RunMapOutputTest, ARenameAcrossFileSystemsRemovesTheSourceOnlyOnceTheDisk
         {
             std::unique_ptr<cSyscallFault> failing;
             if (c.error)
-                failing = std::make_unique<cSyscallFault>(c.kind, c.error,
-                                                          QFileInfo(destination).path().toStdString());
+                failing = std::make_unique<cSyscallFault>(
+                    c.kind, c.error, QFileInfo(c.inSource ? source : destination).path().toStdString());
             done = run(RUNCMD_RENAME, source, destination);
         }
         EXPECT_EQ(done, c.done);
@@ -367,6 +379,219 @@ TEST_F(RunMapOutputTest, ARenameAcrossFileSystemsRemovesTheSourceOnlyOnceTheDisk
         EXPECT_EQ(QDir(QFileInfo(destination).path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{"level.bsp"});
     }
+}
+
+// Two names of one file leave a rename step nothing to do, and it says so: a copy would write the
+// file over itself and the removal would take the only one (a link to the source left dangling).
+// A bind mount shows one file at two paths across which the system refuses a rename (EXDEV): a
+// fault gives that answer to the step's rename where no bind mount can be made.
+TEST_F(RunMapOutputTest, ARenameOfOneFileUnderTwoNamesHasNothingToDo) {
+    const std::unique_ptr<QTemporaryDir> elsewhere = TempDir_OnOtherFileSystem(dir.path());
+    enum Names { SamePathOtherwise, HardLink, LinkToSource, SourceLinksHere };
+    const struct {
+        const char* title;
+        Names names;
+        bool across;    // the source on another file system
+        bool bindMount; // the step's rename answered EXDEV
+    } cases[] = {
+        {"one path spelled otherwise, through a bind mount", SamePathOtherwise, false, true},
+        {"a hard link", HardLink, false, false},
+        {"a hard link, through a bind mount", HardLink, false, true},
+        {"a link to the source", LinkToSource, false, false},
+        {"a link to the source, through a bind mount", LinkToSource, false, true},
+        {"a link to the source, across file systems", LinkToSource, true, false},
+        {"the source a link to the destination", SourceLinksHere, false, false},
+        {"the source a link to the destination, across file systems", SourceLinksHere, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        if (c.across && !elsewhere) {
+            std::printf("No second file system at /dev/shm: \"%s\" is not tried\n", c.title);
+            continue;
+        }
+        QDir(dir.filePath("maps")).removeRecursively();
+        if (elsewhere) QFile::remove(elsewhere->filePath("level.bsp"));
+        const QString source = (c.across ? elsewhere->filePath("level.bsp") : dir.filePath("maps/level.bsp"));
+        const QString file = c.names == SourceLinksHere ? dir.filePath("maps/game.bsp") : source;
+        Run_WriteFile(file, "map");
+        QDir().mkpath(dir.filePath("maps"));
+        QString destination = dir.filePath("maps/game.bsp");
+        if (c.names == SamePathOtherwise) destination = dir.filePath("maps/../maps/level.bsp");
+        if (c.names == HardLink) {
+            ASSERT_EQ(
+                ::link(QFile::encodeName(source).constData(), QFile::encodeName(destination).constData()), 0);
+        }
+        if (c.names == LinkToSource) {
+            ASSERT_TRUE(QFile::link(source, destination));
+        }
+        if (c.names == SourceLinksHere) {
+            ASSERT_TRUE(QFile::link(destination, source));
+        }
+        const bool destinationLinks = QFileInfo(destination).isSymLink();
+        window.output()->clear();
+        bool done = false;
+        {
+            std::unique_ptr<cSyscallFault> bindMount;
+            if (c.bindMount)
+                bindMount = std::make_unique<cSyscallFault>(SyscallKind::Rename, EXDEV,
+                                                            dir.filePath("maps").toStdString(), 1);
+            done = run(RUNCMD_RENAME, source, destination);
+        }
+        EXPECT_TRUE(done);
+        EXPECT_TRUE(
+            pane().endsWith(QStringLiteral("** Destination: %1\n"
+                                           "* The source and the destination are one file: nothing to do.\n")
+                                .arg(destination)))
+            << pane().toStdString();
+        EXPECT_EQ(Run_ReadFile(source), "map");
+        EXPECT_EQ(Run_ReadFile(destination), "map");
+        EXPECT_EQ(QFileInfo(destination).isSymLink(), destinationLinks);
+    }
+}
+
+// A link at a rename step's destination is replaced by the file, as a rename replaces it, across
+// file systems too: the file it names is never written, and a link to nothing makes no file.
+TEST_F(RunMapOutputTest, ALinkAtTheDestinationIsReplacedAsARenameReplacesIt) {
+    const std::unique_ptr<QTemporaryDir> elsewhere = TempDir_OnOtherFileSystem(dir.path());
+    const struct {
+        const char* title;
+        bool across, bindMount, named; // named: the link names a file
+    } cases[] = {
+        {"on one file system", false, false, true},
+        {"on one file system, a link to nothing", false, false, false},
+        {"through a bind mount", false, true, true},
+        {"through a bind mount, a link to nothing", false, true, false},
+        {"across file systems", true, false, true},
+        {"across file systems, a link to nothing", true, false, false},
+    };
+    const QString named = dir.filePath("old.bsp");
+    const QString destination = dir.filePath("game/maps/level.bsp");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        if (c.across && !elsewhere) {
+            std::printf("No second file system at /dev/shm: \"%s\" is not tried\n", c.title);
+            continue;
+        }
+        const QString source = (c.across ? elsewhere->filePath("level.bsp") : dir.filePath("level.bsp"));
+        Run_WriteFile(source, "new");
+        QFile::remove(named);
+        if (c.named) Run_WriteFile(named, "old");
+        QDir().mkpath(QFileInfo(destination).path());
+        QFile::remove(destination);
+        ASSERT_TRUE(QFile::link(named, destination));
+        window.output()->clear();
+        bool done = false;
+        {
+            std::unique_ptr<cSyscallFault> bindMount;
+            if (c.bindMount)
+                bindMount = std::make_unique<cSyscallFault>(SyscallKind::Rename, EXDEV,
+                                                            QFileInfo(destination).path().toStdString(), 1);
+            done = run(RUNCMD_RENAME, source, destination);
+        }
+        EXPECT_TRUE(done) << pane().toStdString();
+        EXPECT_TRUE(pane().endsWith(QStringLiteral("** Destination: %1\n").arg(destination)))
+            << pane().toStdString();
+        EXPECT_FALSE(QFileInfo(destination).isSymLink());
+        EXPECT_EQ(Run_ReadFile(destination), "new");
+        EXPECT_FALSE(QFile::exists(source));
+        EXPECT_EQ(QFile::exists(named), c.named);
+        if (c.named) {
+            EXPECT_EQ(Run_ReadFile(named), "old");
+        }
+        EXPECT_EQ(QDir(QFileInfo(destination).path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{"level.bsp"});
+    }
+}
+
+// A rename step that fails says why, as the copy step does, and keeps both files as they were.
+TEST_F(RunMapOutputTest, ARenameThatFailsSaysWhy) {
+    const QString file = dir.filePath("level.bsp"), folder = dir.filePath("folder.bsp");
+    const QString destination = dir.filePath("game.bsp"), taken = dir.filePath("taken");
+    Run_WriteFile(file, "new");
+    Run_WriteFile(destination, "old");
+    Run_WriteFile(taken + "/inside.txt", "kept");
+    QDir().mkpath(folder);
+    const struct {
+        const char* title;
+        QString source, destination;
+        const char* reason;
+    } cases[] = {
+        {"a missing source", dir.filePath("none.bsp"), destination, "No such file or directory"},
+        {"a folder as the source", folder, destination, "Is a directory"},
+        {"a folder at the destination", file, taken, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        window.output()->clear();
+        EXPECT_FALSE(run(RUNCMD_RENAME, c.source, c.destination));
+        EXPECT_TRUE(pane().endsWith(QStringLiteral("** Destination: %2\n* Could not rename the file:\n"
+                                                   "   Source: %1\n   Destination: %2\n"
+                                                   "* Linux gave the error message:\n   \"%3\"\n")
+                                        .arg(c.source, c.destination, QLatin1String(c.reason))))
+            << pane().toStdString();
+        EXPECT_EQ(Run_ReadFile(file), "new");
+        EXPECT_EQ(Run_ReadFile(destination), "old");
+        EXPECT_EQ(Run_ReadFile(taken + "/inside.txt"), "kept");
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+    }
+}
+
+// In Russian, what a copy or rename step tells of its failure, or of having nothing to do, is
+// Russian: only the paths, the system's name and its own words stay as they are.
+TEST_F(RunMapOutputTest, AStepsFailureIsToldInRussian) {
+    QTranslator russian;
+    ASSERT_TRUE(russian.load(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm")));
+    QCoreApplication::installTranslator(&russian);
+    window.retranslate();
+    const std::unique_ptr<QTemporaryDir> elsewhere = TempDir_OnOtherFileSystem(dir.path());
+    const QString missing = dir.filePath("none.bsp"), destination = dir.filePath("game.bsp");
+    const QString source = elsewhere ? elsewhere->filePath("level.bsp") : dir.filePath("level.bsp");
+    const QString one = dir.filePath("one.bsp"), hardLink = dir.filePath("same.bsp");
+    Run_WriteFile(one, "one");
+    ASSERT_EQ(::link(QFile::encodeName(one).constData(), QFile::encodeName(hardLink).constData()), 0);
+    const struct {
+        const char* title;
+        int type;
+        QString source, destination;
+        bool done;
+        const char* reason; // null: none
+        bool removalFails;
+    } cases[] = {
+        {"a failed copy", RUNCMD_COPY, missing, destination, false, "No such file or directory", false},
+        {"a failed rename", RUNCMD_RENAME, missing, destination, false, "No such file or directory", false},
+        {"a source that could not be removed", RUNCMD_RENAME, source, destination, false, "Permission denied",
+         true},
+        {"nothing to do", RUNCMD_RENAME, one, hardLink, true, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        if (c.removalFails && !elsewhere) {
+            std::printf("No second file system at /dev/shm: \"%s\" is not tried\n", c.title);
+            continue;
+        }
+        Run_WriteFile(source, "new");
+        window.output()->clear();
+        {
+            std::unique_ptr<cSyscallFault> failing;
+            if (c.removalFails)
+                failing = std::make_unique<cSyscallFault>(SyscallKind::Unlink, EACCES,
+                                                          QFileInfo(source).path().toStdString());
+            EXPECT_EQ(run(c.type, c.source, c.destination), c.done);
+        }
+        QString told = pane();
+        // A line of its own after the header.
+        ASSERT_TRUE(told.contains(QStringLiteral("%1\n* ").arg(c.destination))) << told.toStdString();
+        if (c.reason) {
+            EXPECT_TRUE(told.contains(QString::fromUtf8("«%1»").arg(QLatin1String(c.reason))))
+                << told.toStdString();
+            told.remove(QLatin1String(c.reason));
+        }
+        for (const QString& kept : {c.source, c.destination, QStringLiteral("Linux")})
+            told.remove(kept);
+        EXPECT_FALSE(told.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << pane().toStdString();
+    }
+    QCoreApplication::removeTranslator(&russian);
+    window.retranslate();
 }
 
 // In Russian the lines of a copy in place whose folder the disk did not confirm are Russian: only

@@ -1,13 +1,18 @@
 // Placeholders taken over by package loads, packages through registered formats, frame rings,
-// the leak report and palettes.
+// the leak report, palettes and the first bytes of a file.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "ConsoleCapture.h"
+#include "SwapBeforeOpen.h"
+#include "core/System.h"
 #include "gamedata/GameDataHost.h"
 #include "gamedata/TextureManager.h"
 #include "gamedata/TexturePackage.h"
@@ -282,6 +287,65 @@ TEST_F(TexturePackageTest, Palettes) {
     EXPECT_EQ(Tex_FindPalette(&m, dir.filePath("cut.pal"))[300], 0xFF);
     EXPECT_EQ(Tex_FindPalette(&m, dir.filePath("raw.pal"))[767], 7);
     EXPECT_EQ(Tex_FindPalette(&m, "never"), nullptr);
+}
+
+// An image's first bytes are read only from a regular file, opened without waiting: a pipe at the
+// name is refused at once (a reader waiting for its writer would hold the load), a device unread
+// (a link to /dev/zero would give zeros for an image), a folder gives nothing; so too when the
+// pipe or the link is put at the name after the look that found a file there, at the open. Each
+// read runs in a child bounded in time, so one that waits fails at once.
+TEST_F(TexturePackageTest, AFilesHeadIsReadOnlyFromARegularFile) {
+    enum Kind { File, Folder, Pipe, Zero };
+    const auto make = [&](const QString& name, Kind kind) {
+        const QString path = dir.filePath(name);
+        const QByteArray native = QFile::encodeName(path);
+        switch (kind) {
+        case File:
+            write(name, "0123456789");
+            return true;
+        case Folder:
+            return QDir().mkpath(path);
+        case Pipe:
+            return mkfifo(native.constData(), 0644) == 0;
+        case Zero:
+            return QFile::link(QStringLiteral("/dev/zero"), path);
+        }
+        return false;
+    };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool swapped; // put at the name after the look, in place of a file
+        uint32_t most;
+        const char* head; // null: none
+    } cases[] = {
+        {"head.tga", File, false, 4, "0123"},         {"whole.tga", File, false, 64, "0123456789"},
+        {"missing.tga", File, false, 4, nullptr},     {"folder.tga", Folder, false, 4, nullptr},
+        {"pipe.tga", Pipe, false, 4, nullptr},        {"zero.tga", Zero, false, 4, nullptr},
+        {"swapped-pipe.tga", Pipe, true, 4, nullptr}, {"swapped-zero.tga", Zero, true, 4, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("textures/") + c.name;
+        if (std::strcmp(c.name, "missing.tga") != 0) {
+            ASSERT_TRUE(make(c.swapped ? name + ".new" : name, c.kind));
+        }
+        if (c.swapped) write(name, "0123456789");
+        const std::string path = QFile::encodeName(dir.filePath(name)).toStdString();
+        const int result = inChildWithin(20, [&] {
+            uint32_t size = 0;
+            std::unique_ptr<cSwapBeforeOpen> swap;
+            if (c.swapped) swap = std::make_unique<cSwapBeforeOpen>(path, path + ".new");
+            char* head = Tex_LoadFileHead(path.c_str(), c.most, &size);
+            const QByteArray read = head ? QByteArray(head, int(size)) : QByteArray();
+            const bool zeroEnded = !head || head[size] == 0;
+            Sys_Free(head);
+            if (swap && !swap->swapped()) return 4;
+            if (!c.head) return head ? 1 : 0;
+            return !head ? 2 : read != c.head || !zeroEnded ? 3 : 0;
+        });
+        EXPECT_EQ(result, 0) << "1: read, 2: not read, 3: other bytes, 4: not swapped, 103: still reading";
+    }
 }
 
 } // namespace

@@ -150,9 +150,11 @@ const char* const kExpectedFunctions[] = {
     "K_WholeFileCommitPlaced",
     "K_WholeFileError",
     "K_WholeFileOpen",
+    "K_WholeFileOpenNoFollow",
     "K_WholeFileRefusal",
     "K_WholeFileSetMode",
     "K_WholeFileSetModeGroup",
+    "K_WholeFileSetModeOwner",
     "K_WholeFileSync",
     "K_WholeFileTemporaryName",
     "K_WholeFileTemporaryPath",
@@ -185,7 +187,7 @@ std::set<std::string> DefinedExports() {
 
 TEST(Exports, ExactlyTheLibraryFunctionsAndExceptionTypeInfo) {
     std::set<std::string> expected(std::begin(kExpectedFunctions), std::end(kExpectedFunctions));
-    ASSERT_EQ(expected.size(), 153u);
+    ASSERT_EQ(expected.size(), 155u);
     expected.insert("_ZTI10KException");
     expected.insert("_ZTS10KException");
 

@@ -354,10 +354,13 @@ TEST(WholeFileSavers, AGroupTheFileCannotKeepGetsNoMoreThanEveryone) {
 // of an older copy's group too, where the user may give it that group (a member of it, the
 // superuser). Where not, the copy is in the user's group, which gets no more than everyone, so a
 // copy of a file only its group may read is not readable by the user's group either. The copy is
-// its maker's, never the older copy's owner's: a user the source gives nothing owns no copy of it.
+// never the older copy's owner's: a user the source gives nothing owns no copy of it. The
+// superuser's copy is the source's owner's, when the writer names it, so that the owner of a private
+// file can read its backup; a user's copy stays the user's own (a file cannot be given away).
 TEST(WholeFileSavers, ACopyTakesItsSourcesGroupWhereTheUserMay) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to become other users";
     constexpr gid_t kTeam = 4242;
+    const User owner{4001, 4001, {}};
     const User outsider{4003, 4003, {}};
     const User member{4004, 4004, {kTeam}};
     const User superuser{0, 0, {}};
@@ -366,22 +369,43 @@ TEST(WholeFileSavers, ACopyTakesItsSourcesGroupWhereTheUserMay) {
         const User& maker;
         const User* older; // the owner of an older copy that is replaced (in its own group); null: none
         mode_t olderMode;
+        const User* sourceOwner; // named to the writer; null: not named
         gid_t source;
         mode_t mode;
-        gid_t group; // the copy's
+        uid_t user; // the copy's
+        gid_t group;
         mode_t copy;
     } cases[] = {
-        {"a member", member, nullptr, 0, kTeam, 0660, kTeam, 0660},
-        {"a member, over an older copy", member, &member, 0600, kTeam, 0640, kTeam, 0640},
-        {"the superuser", superuser, nullptr, 0, kTeam, 0640, kTeam, 0640},
-        {"the superuser, over another user's older copy", superuser, &outsider, 0666, kTeam, 0640, kTeam,
+        {"a member", member, nullptr, 0, nullptr, kTeam, 0660, member.uid, kTeam, 0660},
+        {"a member, over an older copy", member, &member, 0600, nullptr, kTeam, 0640, member.uid, kTeam,
          0640},
-        {"the superuser, over its own older copy", superuser, &superuser, 0600, kTeam, 0640, kTeam, 0640},
-        {"an outsider", outsider, nullptr, 0, kTeam, 0640, outsider.gid, 0600},
-        {"an outsider, a file all may read", outsider, nullptr, 0, kTeam, 0664, outsider.gid, 0644},
-        {"an outsider, over an older copy", outsider, &outsider, 0600, kTeam, 0660, outsider.gid, 0600},
-        {"an outsider, a file of its own group", outsider, nullptr, 0, outsider.gid, 0640, outsider.gid,
-         0640},
+        {"the superuser", superuser, nullptr, 0, nullptr, kTeam, 0640, 0, kTeam, 0640},
+        {"the superuser, over another user's older copy", superuser, &outsider, 0666, nullptr, kTeam, 0640, 0,
+         kTeam, 0640},
+        {"the superuser, over its own older copy", superuser, &superuser, 0600, nullptr, kTeam, 0640, 0,
+         kTeam, 0640},
+        {"an outsider", outsider, nullptr, 0, nullptr, kTeam, 0640, outsider.uid, outsider.gid, 0600},
+        {"an outsider, a file all may read", outsider, nullptr, 0, nullptr, kTeam, 0664, outsider.uid,
+         outsider.gid, 0644},
+        {"an outsider, over an older copy", outsider, &outsider, 0600, nullptr, kTeam, 0660, outsider.uid,
+         outsider.gid, 0600},
+        {"an outsider, a file of its own group", outsider, nullptr, 0, nullptr, outsider.gid, 0640,
+         outsider.uid, outsider.gid, 0640},
+        // The owner named: the superuser's copy is the source's owner's, whatever copy it replaces.
+        {"the superuser, a user's private file", superuser, nullptr, 0, &owner, owner.gid, 0600, owner.uid,
+         owner.gid, 0600},
+        {"the superuser, a user's private file over its own older copy", superuser, &superuser, 0600, &owner,
+         owner.gid, 0600, owner.uid, owner.gid, 0600},
+        {"the superuser, a user's private file over the user's older copy all may write", superuser, &owner,
+         0666, &owner, owner.gid, 0600, owner.uid, owner.gid, 0600},
+        {"the superuser, a team's file over another user's older copy", superuser, &outsider, 0666, &owner,
+         kTeam, 0640, owner.uid, kTeam, 0640},
+        {"the superuser, a set-group-id file", superuser, nullptr, 0, &owner, kTeam, 02750, owner.uid, kTeam,
+         02750},
+        {"a member, another user's file of the team", member, nullptr, 0, &owner, kTeam, 0640, member.uid,
+         kTeam, 0640},
+        {"an outsider, another user's file", outsider, nullptr, 0, &owner, kTeam, 0644, outsider.uid,
+         outsider.gid, 0644},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -400,6 +424,7 @@ TEST(WholeFileSavers, ACopyTakesItsSourcesGroupWhereTheUserMay) {
             K_WholeFileWrite(file, "old", 3);
             K_WholeFileSetMode(file, c.mode);
             K_WholeFileSetModeGroup(file, c.source);
+            if (c.sourceOwner) K_WholeFileSetModeOwner(file, c.sourceOwner->uid);
             return K_WholeFileCommit(file, &error) ? 0 : error;
         };
         const int result = c.maker.uid == 0 ? make() : runAs(c.maker, make);
@@ -407,7 +432,7 @@ TEST(WholeFileSavers, ACopyTakesItsSourcesGroupWhereTheUserMay) {
         EXPECT_EQ(readAll(copy), "old");
         struct stat st;
         ASSERT_EQ(stat(copy.c_str(), &st), 0);
-        EXPECT_EQ(st.st_uid, c.maker.uid);
+        EXPECT_EQ(st.st_uid, c.user);
         EXPECT_EQ(st.st_gid, c.group);
         EXPECT_EQ(st.st_mode & 07777, c.copy);
     }

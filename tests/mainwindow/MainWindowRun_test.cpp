@@ -14,9 +14,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstring>
+#include <memory>
+#include <tuple>
 
 #include "ConsoleCapture.h"
 #include "DialogAnswer.h"
+#include "OtherFileSystem.h"
 #include "WindowFixture.h"
 #include "core/Prompt.h"
 #include "dialogs/application/RunMapDialog.h"
@@ -207,6 +210,55 @@ TEST_F(MainWindowRunTest, ExpertModeRunsTheDefaultConfigurationAndIsRememberedAt
     EXPECT_TRUE(again.settings.ExpertMode);
     ASSERT_EQ(again.runMapDialog->configurations().size(), 2);
     EXPECT_EQ(again.runMapDialog->configurations()[1]->Title, "Mine");
+}
+
+// A configuration whose rename steps move the compiled map to another file system, through the
+// window's run as a user starts it: onto a link to the map itself there is nothing to do (the map
+// stays), onto a link to an older file the link is replaced and the older file left as it was.
+TEST_F(MainWindowRunTest, RenameStepsAcrossFileSystemsKeepTheCompiledMap) {
+    const std::unique_ptr<QTemporaryDir> elsewhere = TempDir_OnOtherFileSystem(folder.path());
+    if (!elsewhere) GTEST_SKIP() << "no second file system at /dev/shm to rename across";
+    const QString maps = gameDir + "/maps";
+    const QString itself = elsewhere->filePath("itself.bsp"), moved = elsewhere->filePath("moved.bsp");
+    const QString older = elsewhere->filePath("older.bsp");
+    ASSERT_TRUE(QFile::link(maps + "/sample.bsp", itself));
+    write(older, "older");
+    ASSERT_TRUE(QFile::link(older, moved));
+    auto move = std::make_shared<RunConfig>();
+    move->Title = "Move";
+    for (const auto& [type, prog, args] :
+         {std::tuple{RUNCMD_PROCESS_WINDOW, QStringLiteral("$bsp_exe"), QStringLiteral("$bspdir/$file")},
+          {RUNCMD_RENAME, QStringLiteral("$bspdir/$file.bsp"), itself},
+          {RUNCMD_RENAME, QStringLiteral("$bspdir/$file.bsp"), moved}}) {
+        auto command = std::make_shared<RunCommand>();
+        command->Type = type;
+        command->Prog = prog;
+        command->Args = args;
+        move->Commands.append(command);
+    }
+    QDir().mkpath(folder.filePath("config/zarv"));
+    ASSERT_TRUE(cRunConfigFile().save(folder.filePath("config/zarv/KDKRunCfg.ini"), {move}));
+    cConsoleCapture console;
+    cMainWindow window(WindowMode::Interactive);
+    MapDocument* document = showWithMap(window);
+    ASSERT_NE(document, nullptr);
+    window.settings.ExpertMode = true;
+    document->exportPath = maps + "/sample.map";
+    runAccepted(window);
+
+    const QString pane = window.runMapOutput->output()->toPlainText();
+    EXPECT_TRUE(
+        pane.contains(QStringLiteral("** Destination: %1\n* The source and the destination are one file: "
+                                     "nothing to do.\n")
+                          .arg(itself)))
+        << pane.toStdString();
+    EXPECT_FALSE(QFileInfo(moved).isSymLink());
+    EXPECT_EQ(read(moved), "bsp\n") << pane.toStdString();
+    EXPECT_EQ(read(older), "older");
+    EXPECT_FALSE(QFileInfo::exists(maps + "/sample.bsp"));
+    window.runMapOutput->close();
+    document->modified = false;
+    EXPECT_TRUE(window.close());
 }
 
 // A mod folder made by hand, as the manual says, has no "maps" folder yet: the run makes it for

@@ -1,10 +1,13 @@
 // PK3 reading over zips written here with zlib: the forms real archives take, and one damaged
 // archive per check, each refused with a message that names archive, member and cause.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "ChildProcess.h"
 #include "ConsoleCapture.h"
 #include "Pk3Writer.h"
 #include "core/System.h"
@@ -278,6 +281,43 @@ TEST_F(Pk3Archive, RefusesWhatHoldsNoArchive) {
     EXPECT_EQ(Pk3_Open(QFile::encodeName(dir.filePath("missing.pk3")).constData()), nullptr);
     EXPECT_TRUE(console.contains("can't open it (No such file or directory)"));
     EXPECT_EQ(Pk3_Open(QFile::encodeName(dir.path()).constData()), nullptr);
+}
+
+// An archive is read only from a regular file, opened without waiting, as the map is: what is at
+// the name and is no file is refused with the system's reason, a pipe at once (an open waiting for
+// its writer would hold the game's archives), a device unread. Each open runs in a child bounded in
+// time, so one that waits fails at once.
+TEST_F(Pk3Archive, OpensOnlyARegularFileAndNeverWaits) {
+    write(Pk3Build({{"scripts/a.shader", "a {}", 0}}), "good.pk3");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.pk3")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe.pk3")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath("zero.pk3")));
+    const struct {
+        const char* name;
+        const char* reason; // null: the archive is read
+    } cases[] = {
+        {"good.pk3", nullptr},
+        {"missing.pk3", "No such file or directory"},
+        {"folder.pk3", "Is a directory"},
+        {"pipe.pk3", "Operation not supported"},
+        {"zero.pk3", "Operation not supported"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray path = QFile::encodeName(dir.filePath(QLatin1String(c.name)));
+        const int result = inChildWithin(20, [&] {
+            Pk3Index* index = Pk3_Open(path.constData());
+            const bool member = index && Pk3_Find(index, "scripts/a.shader");
+            Pk3_Close(index);
+            if (!c.reason) return member ? 0 : 1;
+            if (index) return 2;
+            return console.contains(QStringLiteral("archive \"%1\" refused: can't open it (%2)")
+                                        .arg(QString(path), QLatin1String(c.reason)))
+                       ? 0
+                       : 3;
+        });
+        EXPECT_EQ(result, 0) << "1: not read, 2: read, 3: another message, 103: still opening";
+    }
 }
 
 } // namespace

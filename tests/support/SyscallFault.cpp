@@ -23,7 +23,7 @@ struct Fault {
     std::mutex lock;
 };
 
-constexpr int kKinds = static_cast<int>(SyscallKind::Lock) + 1;
+constexpr int kKinds = static_cast<int>(SyscallKind::Unlink) + 1;
 
 Fault& fault(SyscallKind kind) {
     static Fault faults[kKinds];
@@ -117,6 +117,8 @@ const char* SyscallKind_Name(SyscallKind kind) {
         return "folder fsync";
     case SyscallKind::Lock:
         return "flock";
+    case SyscallKind::Unlink:
+        return "unlink";
     }
     return "?";
 }
@@ -162,6 +164,15 @@ __attribute__((visibility("default"))) int rename(const char* from, const char* 
         return -1;
     }
     return real(from, to);
+}
+
+__attribute__((visibility("default"))) int unlink(const char* path) {
+    static const auto real = next<int (*)(const char*)>("unlink");
+    if (const int error = failureFor(SyscallKind::Unlink, path)) {
+        errno = error;
+        return -1;
+    }
+    return real(path);
 }
 
 __attribute__((visibility("default"))) int flock(int fd, int operation) {

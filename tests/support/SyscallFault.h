@@ -1,6 +1,6 @@
 // Fails the system calls by which files reach the disk, as a full disk, a quota, a failing disk or
-// a network folder would: write, fsync/fdatasync, close and rename, on files under one folder only;
-// and flock, as a file system without locks answers it. The calls are replaced in the test program
+// a network folder would: write, fsync/fdatasync, close, rename and unlink, on files under one folder
+// only; and flock, as a file system without locks answers it. The calls are replaced in the test program
 // itself, so every writer fails alike wherever it lives (the editor, kstdlib, a plugin loaded
 // through the host, Qt). One fault of each kind at a time, so a failing disk can be met on a file
 // system without locks.
@@ -10,7 +10,7 @@
 
 // FolderSync fails the sync of the folder itself only (not of the files or folders in it): a
 // whole-file write meets it after its rename, with the new file in place.
-enum class SyscallKind { Write, Sync, Close, Rename, FolderSync, Lock };
+enum class SyscallKind { Write, Sync, Close, Rename, FolderSync, Lock, Unlink };
 
 class cSyscallFault {
 public:

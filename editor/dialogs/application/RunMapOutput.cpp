@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/FileLookup.h"
 #include "core/FileWriteReport.h"
@@ -56,7 +58,8 @@ bool makeFolderFor(const QString& file, QString* error) {
 }
 
 // Copies through a temporary file renamed over the destination, so a failed copy keeps it.
-FileWriteResult copyFile(const QString& source, const QString& destination) {
+FileWriteResult copyFile(const QString& source, const QString& destination,
+                         LinkAtPath link = LinkAtPath::WrittenThrough) {
     // A missing source says so before any folder is made for it, and so does a pipe or a device,
     // opened without waiting (a pipe with no writer would hold the run).
     FileWriteResult refused;
@@ -64,7 +67,7 @@ FileWriteResult copyFile(const QString& source, const QString& destination) {
     if (!File_OpenRegular(in, &refused.error)) return refused;
     in.close();
     if (!makeFolderFor(destination, &refused.error)) return refused;
-    return File_CopyWhole(source, destination);
+    return File_CopyWhole(source, destination, link);
 }
 
 // A copy in place whose folder the disk did not confirm: the step is done, and the pane says so.
@@ -73,19 +76,53 @@ void tellUnconfirmed(QPlainTextEdit* pane, const QString& destination, const QSt
                                 .arg(File_UnconfirmedText(destination), kSystemName, reason));
 }
 
-// Replaces the destination in one step; across file systems a copy, the source removed only once
-// the disk has confirmed the copy (should the system stop before, the source is what is left).
-bool renameFile(QPlainTextEdit* pane, const QString& source, const QString& destination) {
-    if (!QFileInfo(source).isFile()) return false;
-    if (std::rename(Path_ToNative(source).constData(), Path_ToNative(destination).constData()) == 0)
+// A copy or rename step that failed: what failed, the step's names as given and the system's
+// reason. False, the step's result.
+bool tellFailed(QPlainTextEdit* pane, const QString& what, const RunCommand& command, const QString& reason) {
+    RunMap_AppendText(pane,
+                      cRunMapOutput::tr("* %1:\n   Source: %2\n   Destination: %3\n* %4 gave the error "
+                                        "message:\n   \"%5\"\n")
+                          .arg(what, command.Prog, command.Args, kSystemName, reason.section('\r', 0, 0)));
+    return false;
+}
+
+bool tellRenameFailed(QPlainTextEdit* pane, const RunCommand& command, const QString& reason) {
+    return tellFailed(pane, cRunMapOutput::tr("Could not rename the file"), command, reason);
+}
+
+// Replaces the destination in one step, as rename(2) does (a link there is replaced, the file it
+// names left alone); across file systems a copy, the source removed only once the disk has
+// confirmed the copy (should the system stop before, the source is what is left). Two names of
+// one file (a link either way, a hard link, one file seen through a bind mount) leave nothing to
+// do: the copy would write the file over itself and the removal would take it.
+bool renameFile(QPlainTextEdit* pane, const RunCommand& command) {
+    const QString source = unquoted(command.Prog), destination = unquoted(command.Args);
+    const QByteArray from = Path_ToNative(source), to = Path_ToNative(destination);
+    struct stat moved, there;
+    const int refused = stat(from.constData(), &moved) != 0 ? errno
+                        : S_ISDIR(moved.st_mode)            ? EISDIR
+                        : !S_ISREG(moved.st_mode)           ? ENOTSUP
+                                                            : 0;
+    if (refused) return tellRenameFailed(pane, command, QString::fromUtf8(Plat_ErrorText(refused)));
+    if (stat(to.constData(), &there) == 0 && there.st_dev == moved.st_dev && there.st_ino == moved.st_ino) {
+        RunMap_AppendText(
+            pane, cRunMapOutput::tr("* The source and the destination are one file: nothing to do.\n"));
         return true;
-    if (errno != EXDEV) return false;
-    const FileWriteResult copy = copyFile(source, destination);
-    if (copy.confirmed()) return QFile::remove(source);
-    if (!copy.placed()) return false;
-    tellUnconfirmed(pane, destination, copy.error);
-    RunMap_AppendText(pane, cRunMapOutput::tr("* The source is kept:\n   %1\n").arg(source));
-    return true;
+    }
+    if (std::rename(from.constData(), to.constData()) == 0) return true;
+    if (const int error = errno; error != EXDEV)
+        return tellRenameFailed(pane, command, QString::fromUtf8(Plat_ErrorText(error)));
+    const FileWriteResult copy = copyFile(source, destination, LinkAtPath::Replaced);
+    if (!copy.placed()) return tellRenameFailed(pane, command, copy.error);
+    if (!copy.confirmed()) {
+        tellUnconfirmed(pane, destination, copy.error);
+        RunMap_AppendText(pane, cRunMapOutput::tr("* The source is kept:\n   %1\n").arg(source));
+        return true;
+    }
+    if (::unlink(from.constData()) == 0) return true;
+    const QString reason = QString::fromUtf8(Plat_ErrorText(errno));
+    return tellFailed(pane, cRunMapOutput::tr("The file was copied, but its source could not be removed"),
+                      command, reason);
 }
 
 // The run's last word when a program it waited for failed: the stage, the program and how it
@@ -183,16 +220,11 @@ bool cRunMapOutput::performCommand(const RunCommand& command) {
             if (!copy.confirmed()) tellUnconfirmed(pane, destination, copy.error);
             return true;
         }
-        const QString error = copy.error.section('\r', 0, 0);
-        RunMap_AppendText(
-            pane, QStringLiteral("* Could not copy the file:\n   Source: %1\n   Destination: %2\n* %3 "
-                                 "gave the error message:\n   \"%4\"\n")
-                      .arg(command.Prog, command.Args, kSystemName, error));
-        return false;
+        return tellFailed(pane, tr("Could not copy the file"), command, copy.error);
     }
     case RUNCMD_RENAME: {
         if (command.Prog == command.Args) return true;
-        return renameFile(pane, unquoted(command.Prog), unquoted(command.Args));
+        return renameFile(pane, command);
     }
     case RUNCMD_DELETE:
         return QFileInfo(command.Args).isFile() && QFile::remove(command.Args);
