@@ -33,8 +33,10 @@ bool mayLog(const char* format) {
 
 void emitLine(const LogStyle& style, const char* text, bool redraw = true) {
     if (style.toConsole) {
-        // Log text is plain: a '<' in a texture name must show, not open a tag.
-        const QString message = Text_FromWindows1251(text).toHtmlEscaped();
+        // Log text is plain: a '<' in a texture name must show, not open a tag, and a run of blanks
+        // shows as typed, where the console's HTML would fold it into one.
+        const QString message =
+            Text_FromWindows1251(text).toHtmlEscaped().replace(QLatin1String("  "), QLatin1String(" &nbsp;"));
         const QString line =
             style.htmlTemplate ? QString::fromLatin1(style.htmlTemplate).arg(message) : message;
         Sys_Host()->printToConsole(line, redraw);

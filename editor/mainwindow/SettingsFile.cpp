@@ -21,6 +21,7 @@
 #include "core/TempBuffer.h"
 #include "core/WholeFileWriter.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SettingsFileMarks.h"
 #include "mainwindow/SettingsFileRead.h"
 #include "render/ColorScheme.h"
 
@@ -243,9 +244,18 @@ QString valueText(const QVariant& value) {
     return value.toString();
 }
 
-void warnValue(const SettingKey& key, const QString& text, const char* why) {
-    Sys_Warning("KDKSettings.ini: %s = \"%s\" %s; the default stays",
-                Text_ToWindows1251(qualified(key)).constData(), Text_ToWindows1251(text).constData(), why);
+// Names the file and the line the value was read from, where known, with what does not print in
+// the value written out, as a dropped line is named.
+void warnValue(const SettingKey& key, const QString& text, const char* why, const SettingsKeyLines* where) {
+    const QString path = key.group[0] ? QLatin1String(key.group) + QLatin1Char('/') + QLatin1String(key.key)
+                                      : QString(QLatin1String(key.key));
+    const int32_t line = where ? where->lines.value(path) : 0;
+    const QByteArray at = line > 0 ? Text_ToWindows1251(where->file) + ':' + QByteArray::number(line)
+                                   : QByteArray("KDKSettings.ini");
+    constexpr qsizetype kMaxShown = 1024;
+    Sys_Warning("%s: %s = \"%s\" %s; the default stays", at.constData(),
+                Text_ToWindows1251(qualified(key)).constData(),
+                Text_ToWindows1251(Settings_ShownText(text.toUtf8(), kMaxShown, false)).constData(), why);
 }
 
 bool parseBool(const QString& text, bool* ok) {
@@ -255,7 +265,7 @@ bool parseBool(const QString& text, bool* ok) {
     return t == QLatin1String("true") || t == QLatin1String("1");
 }
 
-void readKey(QSettings& file, const SettingKey& key, S& s) {
+void readKey(QSettings& file, const SettingKey& key, S& s, const SettingsKeyLines* where) {
     const QString name = QLatin1String(key.key);
     const bool present = file.contains(name);
     if (!present && !(key.flags & SettingFlag::AlwaysRead)) return;
@@ -271,7 +281,7 @@ void readKey(QSettings& file, const SettingKey& key, S& s) {
                 const int32_t v = text.trimmed().toInt(&ok);
                 if (!ok) return;
                 if ((key.flags & SettingFlag::Positive) && v <= 0) {
-                    warnValue(key, text, "must be above 0");
+                    warnValue(key, text, "must be above 0", where);
                     ok = true; // reported already
                     return;
                 }
@@ -291,7 +301,7 @@ void readKey(QSettings& file, const SettingKey& key, S& s) {
             }
         },
         key.member);
-    if (!ok) warnValue(key, text, "is not a valid value");
+    if (!ok) warnValue(key, text, "is not a valid value", where);
 }
 
 QVariant writtenValue(const SettingKey& key, const S& s) {
@@ -348,12 +358,13 @@ std::span<const SettingAction> Settings_ActionTable() {
     return kActions;
 }
 
-void Settings_Read(QSettings& file, MainSettings& s, QStringList& recentFiles) {
+void Settings_Read(QSettings& file, MainSettings& s, QStringList& recentFiles,
+                   const SettingsKeyLines* where) {
     forEachGroup(file, [&](std::span<const SettingKey> keys) {
         for (const SettingKey& key : keys)
-            if (!(key.flags & SettingFlag::ReadLast)) readKey(file, key, s);
+            if (!(key.flags & SettingFlag::ReadLast)) readKey(file, key, s, where);
         for (const SettingKey& key : keys)
-            if (key.flags & SettingFlag::ReadLast) readKey(file, key, s);
+            if (key.flags & SettingFlag::ReadLast) readKey(file, key, s, where);
         if (qstrcmp(keys.front().group, kRecentGroup) == 0) {
             recentFiles.clear();
             for (int32_t i = 1; i <= kRecentFileKeys; ++i) {
@@ -430,7 +441,7 @@ void cMainWindow::readSettings() {
             Sys_Warning("Could not read the settings file \"%s\" (%s); the defaults are used",
                         Text_ToWindows1251(path).constData(), Text_ToWindows1251(read.failure()).constData());
         QSettings& file = read.settings();
-        Settings_Read(file, settings, recentFiles);
+        Settings_Read(file, settings, recentFiles, &read.keyLines());
         updateRecentFilesMenu();
         for (const SettingAction& action : Settings_ActionTable())
             setActionChecked(QLatin1String(action.name), action.checked(settings));

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -53,10 +55,18 @@ inline constexpr int32_t kRecentFileKeys = 8;
 // The group of the recent files' keys, RecentFile1..8.
 inline constexpr const char* kRecentGroup = "RecentFiles";
 
+// Where the keys of a settings file were read: the file, and the line each key was taken from, by
+// the key's path.
+struct SettingsKeyLines {
+    QString file;
+    QHash<QString, int32_t> lines;
+};
 // Reads the keys present in the open file into settings (RecentFiles strings always), reporting
-// values that do not convert and keeping the default for them; fills recentFiles from
-// RecentFile1..8 without gaps. Sets CurrentGridSize from GridDefaultSize.
-void Settings_Read(QSettings& file, MainSettings& settings, QStringList& recentFiles);
+// values that do not convert (at their file and line, when `where` knows them) and keeping the
+// default for them; fills recentFiles from RecentFile1..8 without gaps. Sets CurrentGridSize from
+// GridDefaultSize.
+void Settings_Read(QSettings& file, MainSettings& settings, QStringList& recentFiles,
+                   const SettingsKeyLines* where = nullptr);
 // Writes every key in file order, RecentFile1..N for the first 8 entries and removes the
 // RecentFile keys above N.
 void Settings_Write(QSettings& file, const MainSettings& settings, const QStringList& recentFiles);
@@ -96,22 +106,30 @@ struct SettingsFileLine {
 // print, a value the class writes back as it read it), and leaves the key after it as it was.
 // The kept lines are then read together, and a key the class reads otherwise there than from its
 // line alone costs that line; of a key set more than once, the line the class takes stays. A
-// section header that does not read as it shows (one behind a character that does not print
-// among them) takes the keys under it with it. The class runs on scratch files in scratchFolder;
-// false with the reason when they could not be written. Lines left out, and those not written
-// back whole, are appended to *left when given.
+// line that shows a section header and is not kept (behind a mark, without its "]", a name the
+// class does not write back as it read it) takes the keys under it with it, up to the next header
+// kept. The lines of keys at the `refused` paths are left out too. The class runs on scratch files
+// in scratchFolder; false with the reason when they could not be written. Lines left out, and
+// those not written back whole, are appended to *left when given; the line number of each key
+// kept, by its path, is put in *keyLines when given.
 bool Settings_KeptLines(const QByteArray& text, const QString& scratchFolder, QByteArray* kept,
-                        QList<SettingsFileLine>* left, QString* error);
+                        QList<SettingsFileLine>* left, QString* error, const QSet<QString>& refused = {},
+                        QHash<QString, int32_t>* keyLines = nullptr);
+// Settings_KeptLines in a scratch folder of the system's; the text as it is when that cannot be
+// used.
+QByteArray Settings_WithoutMalformedLines(const QByteArray& text, QList<SettingsFileLine>* left);
 // Writes a scratch file of the settings' judge or save: nothing of it outlives the save, so it is
 // not synced (a folder whose sync fails would otherwise fail every save). Empty, or why not as the
 // system says it (a full disk, a size limit); nothing is left of a file that failed.
 QString Settings_WriteScratch(const QString& path, const QByteArray& bytes);
-// The same in a scratch folder of the system's; the text as it is when that cannot be used.
-QByteArray Settings_WithoutMalformedLines(const QByteArray& text, QList<SettingsFileLine>* left);
+// Why the settings class failed to write a file of about `size` bytes in `folder`: it keeps no
+// reason, so files as it makes them are written there and the system's reason for the first that
+// fails is given (a full disk, no inode left, a size limit); `otherwise` when they could be written.
+QString Settings_WriteFailure(const QString& folder, qint64 size, const QString& otherwise);
 // Whether a line of the kind is told when the file is read (saved false) or saved: a comment or a
 // note is read as meant, and told only when a save drops it.
 bool Settings_LineTold(SettingsFileLine::Kind kind, bool saved);
-// Tells the lines (file, line number, what, text), the first twenty and a count of the rest.
+// Tells every line (file, line number, what, text with its marks written out), each in a message.
 void Settings_ReportLines(const QString& path, const QList<SettingsFileLine>& lines, bool saved);
 // The texture quality 1..5 chosen for an amount of physical memory in MB.
 int32_t Settings_TextureQualityForMemory(uint64_t megabytes);

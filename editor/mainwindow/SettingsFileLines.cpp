@@ -20,6 +20,7 @@
 #include "core/System.h"
 #include "core/TextEncoding.h"
 #include "mainwindow/SettingsFile.h"
+#include "mainwindow/SettingsFileMarks.h"
 
 namespace {
 
@@ -65,78 +66,6 @@ QList<TextLine> textLines(const QByteArray& text) {
     return lines;
 }
 
-// A character that does not show as itself in a console line or an editor: a space other than the
-// blank, a control, a format character, a surrogate, a private or unassigned code point, or one of
-// the characters a renderer may draw as nothing (a variation selector, a Hangul filler, a tag).
-bool unseen(char32_t c) {
-    if (c == U' ') return false;
-    switch (QChar::category(c)) {
-    case QChar::Separator_Space:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Other_PrivateUse:
-    case QChar::Other_NotAssigned:
-        return true;
-    default:
-        break;
-    }
-    // The default-ignorable code points that are not format characters.
-    static constexpr struct {
-        char32_t first, last;
-    } ignorable[] = {{0x034F, 0x034F}, {0x115F, 0x1160}, {0x17B4, 0x17B5}, {0x180B, 0x180F},
-                     {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFFA0, 0xFFA0}, {0xE0000, 0xE0FFF}};
-    return std::any_of(std::cbegin(ignorable), std::cend(ignorable),
-                       [c](const auto& range) { return c >= range.first && c <= range.last; });
-}
-
-// The code point a UTF-8 text opens with and its length in bytes; 0 for a byte that opens none.
-qsizetype utf8Char(QByteArrayView text, char32_t* code) {
-    const auto byte = [&](qsizetype i) { return uchar(text[i]); };
-    const uchar lead = byte(0);
-    if (lead < 0x80) {
-        *code = lead;
-        return 1;
-    }
-    const qsizetype length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-    if (length == 0 || text.size() < length) return 0;
-    // The second byte's range rules out long forms, surrogates and code points past U+10FFFF.
-    const uchar low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-    const uchar high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-    if (byte(1) < low || byte(1) > high) return 0;
-    char32_t c = lead & (0x7F >> length);
-    for (qsizetype i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (byte(i) & 0x3F);
-    }
-    *code = c;
-    return length;
-}
-
-// A line's text from where it shows something: blanks, byte order marks and other characters that
-// do not show skipped (the settings class skips the blanks alone).
-QByteArrayView shownFrom(QByteArrayView line) {
-    qsizetype at = 0;
-    char32_t code = 0;
-    for (qsizetype length = 0; at < line.size(); at += length) {
-        length = utf8Char(line.sliced(at), &code);
-        if (length == 0 || !(unseen(code) || QChar::isSpace(code))) break;
-    }
-    return line.sliced(at);
-}
-
-// A name a person can read: no character that does not show (a byte order mark inside a file is
-// one, so is a no-break space), which would make a key of another name than the one shown.
-bool visibleName(const QString& name) {
-    return std::none_of(name.cbegin(), name.cend(),
-                        [](QChar c) { return c.isSurrogate() || unseen(c.unicode()); });
-}
-
 // What the settings class reads from a text.
 struct IniReading {
     bool ok = false;                 // read without a format error
@@ -145,10 +74,12 @@ struct IniReading {
 };
 
 // What the settings class writes at a key's path: the header of its section (empty for the top
-// level) and the key as its line names it.
+// level) and the key as its line names it; and whether it reads that back at the same path (a
+// section "general" in another case comes back as the top level's notation's "General").
 struct WrittenKey {
     QByteArray header;
     QByteArray key;
+    bool back = true;
 };
 
 // What the settings class writes of a value, and what it reads back from that.
@@ -173,6 +104,21 @@ QString Settings_WriteScratch(const QString& path, const QByteArray& bytes) {
     if (!code) return QString();
     ::unlink(name.constData());
     return QString::fromLocal8Bit(Plat_ErrorText(code));
+}
+
+QString Settings_WriteFailure(const QString& folder, qint64 size, const QString& otherwise) {
+    // The class holds a lock file beside the file it writes, and writes a new file before it
+    // replaces the old: both are made here at once, so that a disk with room for one more file
+    // (its inodes spent) fails here as it failed the class.
+    const QString lock = folder + QStringLiteral("/failure.lock");
+    const QString text = folder + QStringLiteral("/failure.ini");
+    QString reason = Settings_WriteScratch(lock, QByteArray(256, ' '));
+    if (reason.isEmpty()) {
+        reason = Settings_WriteScratch(text, QByteArray(size + 4096, ' '));
+        QFile::remove(text);
+        QFile::remove(lock);
+    }
+    return reason.isEmpty() ? otherwise : reason;
 }
 
 namespace {
@@ -203,8 +149,8 @@ public:
 
     // What the class writes at each path and of each value, written in one file and synced once
     // (the class writes through Qt's save file, which waits for the disk each time); then the
-    // values as the class reads them back from that file, under another name (it caches what it
-    // read by the name).
+    // paths and values as the class reads them back from that file, under another name (it caches
+    // what it read by the name).
     bool written(const QStringList& paths, const QVariantList& values, QList<WrittenKey>* keys,
                  QList<WrittenValue>* texts) {
         // Each key with its index for a value, to be found by it; the values in a section no path
@@ -226,7 +172,8 @@ public:
                 file.setValue(section + QLatin1Char('/') + QString::number(i), values[i]);
             file.sync();
             if (file.status() != QSettings::NoError)
-                return fail(QStringLiteral("the settings class could not write a line"));
+                return fail(Settings_WriteFailure(
+                    m_folder, 65536, QStringLiteral("the settings class could not write a line")));
         }
         QFile in(name);
         if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
@@ -251,16 +198,19 @@ public:
             } else {
                 const qsizetype i = line.mid(at + 1).toLongLong(&ok);
                 if (ok && i >= 0 && i < paths.size()) {
-                    (*keys)[i] = {header, line.left(at)};
+                    (*keys)[i].header = header;
+                    (*keys)[i].key = line.left(at);
                     found[i] = true;
                 }
             }
         }
-        if (!values.isEmpty()) {
+        {
             const QString back = nextPath();
             if (!in.rename(back)) return fail(in.errorString());
             QSettings file(back, QSettings::IniFormat);
             (void)file.allKeys(); // every section parsed first
+            for (qsizetype i = 0; i < paths.size(); ++i)
+                (*keys)[i].back = file.value(paths[i]).toString() == QString::number(i);
             for (qsizetype i = 0; i < values.size(); ++i)
                 (*texts)[i].back = file.value(section + QLatin1Char('/') + QString::number(i));
         }
@@ -350,7 +300,7 @@ QString readText(const QVariant& value) {
 
 class cLineJudge {
 public:
-    explicit cLineJudge(cIniProbe& probe) : m_probe(probe) {}
+    cLineJudge(cIniProbe& probe, const QSet<QString>& refused) : m_probe(probe), m_refused(refused) {}
 
     // False when the class could not be run (its scratch files could not be written).
     bool judge(const QByteArray& text, QList<JudgedLine>* judged) {
@@ -385,11 +335,17 @@ public:
 private:
     // *reading left empty when the class cannot read the line as written.
     bool readAlone(const QByteArray& own, std::optional<IniReading>* reading) {
-        if (own.isEmpty()) return true;
-        // The class reads the text as UTF-8: other bytes would come back as other characters.
+        if (own.isEmpty() || own.contains('\0')) return true;
+        // The class reads the text as UTF-8: other bytes would come back as other characters. Not
+        // so the note after a header, which it reads past: a note saved in another code page costs
+        // only itself, as a note does.
+        QByteArray decoded = own;
+        const QByteArray shown = Settings_ShownFrom(own).toByteArray();
+        if (shown.startsWith('[') && shown.contains(']'))
+            decoded.truncate(own.size() - shown.size() + shown.indexOf(']') + 1);
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        [[maybe_unused]] const QString decoded = utf8(own); // decodes when taken
-        if (utf8.hasError() || own.contains('\0')) return true;
+        [[maybe_unused]] const QString text = utf8(decoded); // decodes when taken
+        if (utf8.hasError()) return true;
         // After a blank line: the class skips a byte order mark that opens its file, and this line
         // may not open it.
         IniReading read;
@@ -434,31 +390,29 @@ private:
     void judgeLine(qsizetype index, const QByteArray& own, const std::optional<IniReading>& alone,
                    QString* group, bool* groupLost, JudgedLine* j) {
         j->verdict = Verdict::Malformed;
+        // A line that shows a header is one to the person reading it, whatever the class makes of
+        // it (one behind a mark the class does not skip, without its "]", with a byte that is not
+        // UTF-8 in its name): when it is not kept, the keys under it go with it up to the next
+        // header kept, or they would be saved into the section before it unseen.
+        const QByteArray shown = Settings_ShownFrom(own).toByteArray().trimmed();
+        if (shown.startsWith('[')) {
+            *groupLost = true;
+            if (alone) judgeHeader(shown, *alone, group, groupLost, j);
+            return;
+        }
         if (!alone) return;
         const IniReading& reading = *alone;
         // A byte order mark is not seen: a line it opens shows what follows it.
         QByteArray trimmed = own.trimmed();
         while (trimmed.startsWith("\xEF\xBB\xBF"))
             trimmed = trimmed.mid(3).trimmed();
-        // A header behind a mark the class does not skip (a zero-width space, a no-break space)
-        // still shows as one: the keys under it go with it, or they would move to the section
-        // before it unseen.
-        const QByteArray shown = shownFrom(own).toByteArray().trimmed();
-        const bool showsHeader = shown.startsWith('[') && shown.contains(']');
-        if (!reading.ok) {
-            if (showsHeader) *groupLost = true;
-            return;
-        }
         // What the line does to the key after it.
         const qsizetype sentinels =
             std::count_if(reading.keys.cbegin(), reading.keys.cend(), [](const QString& k) {
                 return k == QLatin1String(kSentinel) ||
                        k.endsWith(QLatin1Char('/') + QLatin1String(kSentinel));
             });
-        if (sentinels != 1) {
-            if (showsHeader) *groupLost = true;
-            return;
-        }
+        if (!reading.ok || sentinels != 1) return;
         if (trimmed.isEmpty() || trimmed.startsWith(';')) {
             if (reading.keys == QList<QString>{QLatin1String(kSentinel)}) {
                 j->verdict = trimmed.isEmpty() ? Verdict::Kept : Verdict::Named;
@@ -466,19 +420,15 @@ private:
             }
             return;
         }
-        if (shown.startsWith('[')) return judgeHeader(shown, reading, group, groupLost, j);
         if (*groupLost || !own.contains('=')) return;
         judgeKey(index, own, reading, *group, j);
     }
 
     void judgeHeader(const QByteArray& trimmed, const IniReading& reading, QString* group, bool* groupLost,
                      JudgedLine* j) {
+        // A "[" without its "]" is read by the class as a header, not as the person reads it.
         const qsizetype close = trimmed.indexOf(']');
-        // A "[" without its "]" shows no header: it costs itself only, the keys after it stay
-        // where they were. A header not read as it shows takes its keys with it.
-        if (close < 0) return;
-        *groupLost = true;
-        if (reading.keys.size() != 1) return;
+        if (close < 0 || !reading.ok || reading.keys.size() != 1) return;
         const QString key = reading.keys.first();
         if (reading.values.value(key).toString() != QLatin1String("1")) return;
         const QString read =
@@ -486,11 +436,16 @@ private:
         const QByteArray name = trimmed.mid(1, close - 1).trimmed();
         const QString shown = QString::fromUtf8(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
         bool asShown =
-            visibleName(shown) &&
+            Settings_NameShows(shown) &&
             (read == shown || (read.isEmpty() && name.compare("general", Qt::CaseInsensitive) == 0));
-        // Written in the class's own notation ("%2F", "%General"): the class writes it so.
-        if (!asShown && !read.isEmpty())
-            asShown = writtenKey(read + QLatin1String("/x")).header == '[' + name + ']';
+        if (!read.isEmpty()) {
+            // The class writes the section back as it read it ("general\sub" is written as the
+            // top level's "%General" and read back as "General/sub"), and written in its own
+            // notation ("%2F", "%General") the header is what it writes.
+            const WrittenKey& written = writtenKey(read + QLatin1String("/x"));
+            if (!written.back) return;
+            asShown = asShown || written.header == '[' + name + ']';
+        }
         if (!asShown) return;
         *group = read;
         *groupLost = false;
@@ -521,10 +476,10 @@ private:
             keyShown = keyShown || writtenKey(path).key == keyText;
             valueShown = valueShown || written.text == valueText;
         }
-        if (!keyShown || !valueShown || !visibleName(key)) return;
+        if (!keyShown || !valueShown || !Settings_NameShows(key)) return;
         // A value the class writes so that it reads back otherwise (a control character before a
         // byte order mark) would fail every save.
-        if (!sameValue(written.back, value)) return;
+        if (!sameValue(written.back, value) || m_refused.contains(path)) return;
         j->verdict = Verdict::Kept;
         j->isKey = true;
         j->path = path;
@@ -532,6 +487,7 @@ private:
     }
 
     cIniProbe& m_probe;
+    const QSet<QString>& m_refused;          // paths whose lines are left out
     QHash<QString, WrittenKey> m_keys;       // by path
     QHash<qsizetype, WrittenValue> m_values; // by line
     QSet<QString> m_askedPaths;
@@ -600,62 +556,21 @@ const char* reported(SettingsFileLine::Kind kind, bool saved) {
     return "comment dropped";
 }
 
-// A character of a line as a message shows it: one that does not show as itself is written out
-// (a tab as "\t", a page break as "\f", a no-break space as "<U+00A0>", a tag character as
-// "<U+E0001>"), for it is often what makes the line wrong and the user must find it to remove it;
-// the console would print a tab as a blank, and the others as nothing or as "?".
-QString shownChar(char32_t code) {
-    switch (code) {
-    case U'\t':
-        return QStringLiteral("\\t");
-    case U'\f':
-        return QStringLiteral("\\f");
-    case U'\v':
-        return QStringLiteral("\\v");
-    case U'\r':
-        return QStringLiteral("\\r");
-    default:
-        break;
-    }
-    if (code < 0x20) return QStringLiteral("\\x%1").arg(uint(code), 2, 16, QLatin1Char('0'));
-    if (unseen(code)) return QStringLiteral("<U+%1>").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
-    return QString::fromUcs4(&code, 1);
-}
-
-// A line as a message names it: blanks at its ends trimmed, each character shown (a byte that is
-// not UTF-8 as "\xe9"), and cut after at most `limit` characters, never within one written out,
-// with "..." for the rest. Only what is shown is decoded: a line may be megabytes long.
-QString visibleLine(QByteArrayView text, qsizetype limit) {
-    qsizetype at = 0, end = text.size();
-    while (at < end && (text[at] == ' ' || text[at] == '\t'))
-        ++at;
-    while (end > at && (text[end - 1] == ' ' || text[end - 1] == '\t'))
-        --end;
-    QString shown;
-    while (at < end) {
-        char32_t code = 0;
-        qsizetype length = utf8Char(text.sliced(at, end - at), &code);
-        const QString part =
-            length > 0 ? shownChar(code)
-                       : QStringLiteral("\\x%1").arg(uint(uchar(text[at])), 2, 16, QLatin1Char('0'));
-        if (shown.size() + part.size() > limit) return shown + QStringLiteral("...");
-        shown += part;
-        at += std::max<qsizetype>(length, 1);
-    }
-    return shown;
-}
-
 } // namespace
 
 bool Settings_KeptLines(const QByteArray& text, const QString& scratchFolder, QByteArray* kept,
-                        QList<SettingsFileLine>* left, QString* error) {
+                        QList<SettingsFileLine>* left, QString* error, const QSet<QString>& refused,
+                        QHash<QString, int32_t>* keyLines) {
     cIniProbe probe(scratchFolder);
     QList<JudgedLine> judged;
-    if (!cLineJudge(probe).judge(text, &judged) || !settleTogether(text, probe, judged)) {
+    if (!cLineJudge(probe, refused).judge(text, &judged) || !settleTogether(text, probe, judged)) {
         if (error) *error = probe.error();
         return false;
     }
     *kept = keptText(text, judged);
+    if (keyLines)
+        for (const JudgedLine& j : judged)
+            if (j.isKey && j.verdict == Verdict::Kept) keyLines->insert(j.path, j.line.number);
     if (!left) return true;
     for (const JudgedLine& j : judged) {
         if (j.verdict == Verdict::Kept) continue;
@@ -680,18 +595,13 @@ bool Settings_LineTold(SettingsFileLine::Kind kind, bool saved) {
 }
 
 void Settings_ReportLines(const QString& path, const QList<SettingsFileLine>& lines, bool saved) {
-    constexpr int32_t kMaxReports = 20;
+    // Every line is named, however many: the user sets back by hand what a save dropped.
     constexpr qsizetype kMaxShown = 80;
     const QByteArray file = Text_ToWindows1251(path);
-    int32_t told = 0;
     for (const SettingsFileLine& line : lines) {
         if (!Settings_LineTold(line.kind, saved)) continue;
-        if (++told > kMaxReports) continue;
-        const QString shown = visibleLine(line.text, kMaxShown);
+        const QString shown = Settings_ShownText(line.text, kMaxShown);
         Sys_Warning("%s:%d: %s: %s", file.constData(), line.number, reported(line.kind, saved),
                     Text_ToWindows1251(shown).constData());
     }
-    if (told > kMaxReports)
-        Sys_Warning("%s: %d more lines %s", file.constData(), told - kMaxReports,
-                    saved ? "dropped" : "ignored");
 }

@@ -17,10 +17,11 @@ struct JudgedText {
     QByteArray text;
     QByteArray kept;
     QList<SettingsFileLine> left;
+    QHash<QString, int32_t> keyLines;
 };
 
 bool keptLines(const QByteArray& text, const QString& scratch, QByteArray* kept,
-               QList<SettingsFileLine>* left, QString* error) {
+               QList<SettingsFileLine>* left, QHash<QString, int32_t>* keyLines, QString* error) {
     static std::mutex lock;
     static JudgedText last;
     {
@@ -28,12 +29,13 @@ bool keptLines(const QByteArray& text, const QString& scratch, QByteArray* kept,
         if (!last.text.isNull() && last.text == text) {
             *kept = last.kept;
             *left = last.left;
+            *keyLines = last.keyLines;
             return true;
         }
     }
-    if (!Settings_KeptLines(text, scratch, kept, left, error)) return false;
+    if (!Settings_KeptLines(text, scratch, kept, left, error, {}, keyLines)) return false;
     const std::lock_guard<std::mutex> guard(lock);
-    last = {text, *kept, *left};
+    last = {text, *kept, *left, *keyLines};
     return true;
 }
 
@@ -48,10 +50,12 @@ cSettingsFileRead::cSettingsFileRead(const QString& path, bool report) {
         QList<SettingsFileLine> left;
         QString error = m_scratch.errorString();
         const QString copy = m_scratch.filePath(QStringLiteral("kept.ini"));
+        m_keyLines.file = path; // its line numbers are the file's own
         QFile out(copy);
         // A copy cut short (a full temporary folder) would lose the keys past the cut, and the next
         // save would lose them from the file: the file is read as it stands then.
-        if (m_scratch.isValid() && keptLines(text, m_scratch.path(), &kept, &left, &error) &&
+        if (m_scratch.isValid() &&
+            keptLines(text, m_scratch.path(), &kept, &left, &m_keyLines.lines, &error) &&
             out.open(QIODevice::WriteOnly) && out.write(kept) == kept.size() && out.flush()) {
             readPath = copy;
             if (report) Settings_ReportLines(path, left, false);

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "mainwindow/SettingsFile.h"
+
 class cSettingsFileRead {
 public:
     // Only a regular file is read: a pipe or a device at the name is refused before anything
@@ -21,9 +23,12 @@ public:
     // Empty when the file was read or there is none; else why it could not be read, and the
     // settings are empty.
     const QString& failure() const { return m_failure; }
+    // The file and the line each key kept was read from.
+    const SettingsKeyLines& keyLines() const { return m_keyLines; }
 
 private:
     QTemporaryDir m_scratch;
     std::unique_ptr<QSettings> m_settings;
     QString m_failure;
+    SettingsKeyLines m_keyLines;
 };

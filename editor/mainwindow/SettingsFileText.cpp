@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <algorithm>
 #include <cerrno>
@@ -210,6 +211,56 @@ private:
     int m_lock = -1;
 };
 
+// Writes the draft of a save in `folder`: the kept lines of the old file, then what write() sets,
+// through the settings class; then reads it back under another name (the class caches what it
+// read by the name), at *check. The keys the read-back finds otherwise than the draft set, or does
+// not find, or finds besides them, are put in *differing. Failed with the system's reason when a
+// file could not be written.
+FileWriteResult writeDraft(const QString& folder, const QByteArray& kept,
+                           const std::function<void(QSettings&)>& write, QString* check,
+                           QSet<QString>* differing) {
+    const auto failed = [](const QString& error) { return FileWriteResult{FileWriteResult::Failed, error}; };
+    // The settings class keeps no reason when it fails: files as it makes them, written beside its
+    // own, find it again (a full disk, a size limit, a failing disk).
+    const auto systemReason = [&](qint64 size, const QString& otherwise) {
+        return failed(Settings_WriteFailure(folder, size, otherwise));
+    };
+    const QString draft = folder + QStringLiteral("/draft.ini");
+    *check = folder + QStringLiteral("/check.ini");
+    if (const QString refused = Settings_WriteScratch(draft, kept); !refused.isEmpty())
+        return failed(refused);
+    QList<QPair<QString, QVariant>> expected;
+    {
+        QSettings file(draft, QSettings::IniFormat);
+        // Every section parsed before the writer asks for any key (see cSettingsFileRead).
+        (void)file.allKeys();
+        write(file);
+        file.sync();
+        if (file.status() == QSettings::FormatError)
+            return failed(QStringLiteral("the settings class could not read the file's lines"));
+        if (file.status() != QSettings::NoError)
+            // Its text is not known: twice the old text's size and more stands for it.
+            return systemReason(2 * kept.size() + 65536, QStringLiteral("the settings could not be written"));
+        for (const QString& key : file.allKeys())
+            expected.append({key, file.value(key)});
+    }
+    // The system's rename, whose error number is the reason (Qt's falls back to a copy).
+    if (std::rename(QFile::encodeName(draft).constData(), QFile::encodeName(*check).constData()) != 0)
+        return failed(systemText(errno));
+    QSettings file(*check, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError)
+        return systemReason(QFileInfo(*check).size(),
+                            QStringLiteral("the settings could not be written whole"));
+    QSet<QString> found;
+    for (const QString& key : file.allKeys())
+        found.insert(key);
+    for (const auto& [key, value] : expected) {
+        if (!found.remove(key) || !sameValue(value, file.value(key))) differing->insert(key);
+    }
+    differing->unite(found);
+    return {FileWriteResult::Written, QString()};
+}
+
 } // namespace
 
 FileWriteResult Settings_WriteWhole(const QString& path, const std::function<void(QSettings&)>& write) {
@@ -231,48 +282,31 @@ FileWriteResult Settings_WriteWhole(const QString& path, const std::function<voi
     const cScratchFolder scratch(folder,
                                  QStringLiteral(".") + target.fileName() + QStringLiteral(".scratch-"));
     if (!scratch.isValid()) return failed(scratch.errorString());
+    // The settings class itself judges the lines it keeps, on scratch files beside the draft. A
+    // key the read-back finds otherwise than the draft set it is the fault of the line it came
+    // from, when one did (a line the judge let through): that line is named and left out, and the
+    // save is made again without it. A difference no line of the old file set is the disk's.
+    QSet<QString> refused;
     QByteArray kept;
     QList<SettingsFileLine> left;
-    // The settings class itself judges the lines it keeps, on scratch files beside the draft.
-    if (!Settings_KeptLines(text, scratch.path(), &kept, &left, &error)) return failed(error);
-    // The settings class keeps no reason when it fails: a few bytes more than it had to write,
-    // written beside its file, find it again (a full disk, a size limit, a failing disk).
-    const auto systemReason = [&](qint64 size, const QString& otherwise) {
-        const QString probe =
-            Settings_WriteScratch(scratch.filePath(QStringLiteral("probe")), QByteArray(size + 4096, ' '));
-        return failed(probe.isEmpty() ? otherwise : probe);
-    };
-    const QString draft = scratch.filePath(QStringLiteral("draft.ini"));
-    const QString check = scratch.filePath(QStringLiteral("check.ini"));
-    if (const QString refused = Settings_WriteScratch(draft, kept); !refused.isEmpty())
-        return failed(refused);
-    QList<QPair<QString, QVariant>> expected;
-    {
-        QSettings file(draft, QSettings::IniFormat);
-        // Every section parsed before the writer asks for any key (see cSettingsFileRead).
-        (void)file.allKeys();
-        write(file);
-        file.sync();
-        if (file.status() == QSettings::FormatError)
-            return failed(QStringLiteral("the settings class could not read the file's lines"));
-        if (file.status() != QSettings::NoError)
-            // Its text is not known: twice the old text's size and more stands for it.
-            return systemReason(2 * kept.size() + 65536, QStringLiteral("the settings could not be written"));
-        for (const QString& key : file.allKeys())
-            expected.append({key, file.value(key)});
-    }
-    // The system's rename, whose error number is the reason (Qt's falls back to a copy).
-    if (std::rename(QFile::encodeName(draft).constData(), QFile::encodeName(check).constData()) != 0)
-        return failed(systemText(errno));
-    {
-        QSettings file(check, QSettings::IniFormat);
-        const bool whole = file.status() == QSettings::NoError && file.allKeys().size() == expected.size() &&
-                           std::all_of(expected.cbegin(), expected.cend(), [&](const auto& pair) {
-                               return sameValue(pair.second, file.value(pair.first));
-                           });
-        if (!whole)
-            return systemReason(QFileInfo(check).size(),
-                                QStringLiteral("the settings could not be written whole"));
+    QString check;
+    for (int32_t round = 1;; ++round) {
+        // Each round's files in a folder of their own: the settings class caches what it read by
+        // the file's name.
+        const QString folder = scratch.filePath(QStringLiteral("round%1").arg(round));
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0) return failed(systemText(errno));
+        QByteArray keptNow;
+        left.clear();
+        if (!Settings_KeptLines(text, folder, &keptNow, &left, &error, refused)) return failed(error);
+        if (round > 1 && keptNow == kept)
+            return failed(Settings_WriteFailure(folder, QFileInfo(check).size(),
+                                                QStringLiteral("the settings could not be written whole")));
+        kept = keptNow;
+        QSet<QString> differing;
+        const FileWriteResult drafted = writeDraft(folder, kept, write, &check, &differing);
+        if (!drafted.placed()) return drafted;
+        if (differing.isEmpty()) break;
+        refused.unite(differing);
     }
     QFile in(check);
     if (!in.open(QIODevice::ReadOnly)) return failed(in.errorString());

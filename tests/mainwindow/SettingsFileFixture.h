@@ -89,7 +89,8 @@ protected:
             // Escaped text holds no "<": one there opens the tag that closes the line.
             QString shown = line.mid(at + prefix.size());
             shown = shown.left(shown.indexOf(QLatin1Char('<')));
-            return shown.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            return shown.replace(QLatin1String("&nbsp;"), QLatin1String(" "))
+                .replace(QLatin1String("&lt;"), QLatin1String("<"))
                 .replace(QLatin1String("&gt;"), QLatin1String(">"))
                 .replace(QLatin1String("&quot;"), QLatin1String("\""))
                 .replace(QLatin1String("&amp;"), QLatin1String("&"))

@@ -56,7 +56,7 @@ QString withMarksRead(QString shown) {
         const char32_t code = m.captured(1).toUInt(nullptr, 16);
         shown.replace(m.capturedStart(), m.capturedLength(), QString::fromUcs4(&code, 1));
     }
-    return shown.replace(QLatin1String("\\t"), QLatin1String("\t"));
+    return shown;
 }
 
 } // namespace
@@ -139,13 +139,13 @@ TEST_F(SettingsFileTest, ADroppedLineShowsTheCharacterThatMakesItWrong) {
         QByteArray before; // the header's line, as written
         const char* shown;
     } cases[] = {
-        {"a page break", "\f[View2D]", "\\f[View2D]"},
-        {"a vertical tab", "\v[View2D]", "\\v[View2D]"},
+        {"a page break", "\f[View2D]", "<U+000C>[View2D]"},
+        {"a vertical tab", "\v[View2D]", "<U+000B>[View2D]"},
         {"a byte order mark", "\xEF\xBB\xBF[View2D]", "<U+FEFF>[View2D]"},
         {"a zero-width space and a control character",
          "\xE2\x80\x8B[View\x01"
          "2D]",
-         "<U+200B>[View\\x012D]"},
+         "<U+200B>[View<U+0001>2D]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,6 +182,7 @@ TEST_F(SettingsFileTest, AHeaderBehindAMarkTakesItsKeysWithItEachNamed) {
         {"a Hangul filler", "\u3164", "<U+3164>"},
         {"a tag character", "\U000E0001", "<U+E0001>"},
         {"a combining grapheme joiner", "\u034F", "<U+034F>"},
+        {"a braille blank", "\u2800", "<U+2800>"},
     };
     const QString map = existingFile("a.map");
     for (const auto& c : cases) {
@@ -231,16 +232,16 @@ TEST_F(SettingsFileTest, AHeaderBehindAMarkTakesItsKeysWithItEachNamed) {
     }
 }
 
-// A line named for a character that does not print shows it written out: a tab as "\t" (the
-// console lays it out as a blank), other spaces and the characters a console prints as nothing as
-// "<U+...>", a character beyond 16 bits as one mark. A key whose name holds one is another key than
+// A line named for a character that does not print shows it written out as "<U+...>": a tab (the
+// console lays it out as a blank), other spaces and the characters a console prints as nothing, a
+// character beyond 16 bits as one mark. A key whose name holds one is another key than
 // the one shown, and is named; the setting keeps its value and the save writes no such key.
 TEST_F(SettingsFileTest, ANamedLineShowsWhatDoesNotPrint) {
     const struct {
         const char* line;
         const char* shown;
     } cases[] = {
-        {"Undo\tLevels=37", "Undo\\tLevels=37"},
+        {"Undo\tLevels=37", "Undo<U+0009>Levels=37"},
         {"UndoLevels\u00A0=37", "UndoLevels<U+00A0>=37"},
         {"Undo\u2003Levels=37", "Undo<U+2003>Levels=37"},
         {"Undo\u202FLevels=37", "Undo<U+202F>Levels=37"},
@@ -251,7 +252,6 @@ TEST_F(SettingsFileTest, ANamedLineShowsWhatDoesNotPrint) {
         {"UndoLevels\U000E0001=37", "UndoLevels<U+E0001>=37"},
         {"UndoLevels\U000E0101=37", "UndoLevels<U+E0101>=37"},
         {"Undo\u2060Levels=37", "Undo<U+2060>Levels=37"},
-        {"UndoLevels\uE000=37", "UndoLevels<U+E000>=37"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -270,6 +270,196 @@ TEST_F(SettingsFileTest, ANamedLineShowsWhatDoesNotPrint) {
         EXPECT_EQ(lineOf(saved, "General", "UndoLevels"), "20");
         QFile::remove(userFile());
     }
+}
+
+// A line that shows a section header and is not kept, whatever the reason, takes every key under
+// it with it up to the next header, each named at the start-up read and at the save, however many:
+// none lands in the section above (here the recent files), where it could replace the user's own
+// line of the same name.
+TEST_F(SettingsFileTest, AHeaderNotKeptTakesEveryKeyUnderIt) {
+    const struct {
+        const char* what;
+        QByteArray header;
+        const char* shown;
+    } cases[] = {
+        {"a NUL in the line", QByteArray("[View2D]\0", 9), "[View2D]<U+0000>"},
+        {"a byte that is not UTF-8 in the name",
+         "[View\xe9"
+         "2D]",
+         "[View\\xe92D]"},
+        {"no closing bracket", "[View2D", "[View2D"},
+        {"a braille blank before it", "\xE2\xA0\x80[View2D]", "<U+2800>[View2D]"},
+    };
+    const QString map = existingFile("a.map");
+    // More keys than a message list was ever cut at.
+    QByteArray keys;
+    QStringList keyLines;
+    for (int32_t i = 0; i < 24; ++i) {
+        keyLines << QStringLiteral("Key%1=%1").arg(i);
+        keys += keyLines.last().toUtf8() + '\n';
+    }
+    keys += "GridDefaultSize=16\n";
+    keyLines << QStringLiteral("GridDefaultSize=16");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray text = "[RecentFiles]\nRecentFile1=" + map.toUtf8() + "\nGridDefaultSize=8\n" +
+                                c.header + '\n' + keys + "[General]\nUndoLevels=20\n";
+        console->clear();
+        read(text);
+        EXPECT_EQ(window->settings.GridDefaultSize, 32);
+        EXPECT_EQ(window->settings.UndoLevels, 20);
+        EXPECT_EQ(window->recentFiles, QStringList{map});
+        for (const char* what : {"malformed line ignored", "malformed line dropped"}) {
+            EXPECT_EQ(namedLine(4, QLatin1String(what)), c.shown) << console->lines.join('\n').toStdString();
+            for (qsizetype i = 0; i < keyLines.size(); ++i)
+                EXPECT_EQ(namedLine(int32_t(5 + i), QLatin1String(what)), keyLines[i].toStdString()) << what;
+            EXPECT_EQ(console->lines.filter(QLatin1String(what)).size(), keyLines.size() + 1);
+            EXPECT_FALSE(warned(QStringLiteral("more lines")));
+            if (QLatin1String(what) == QLatin1String("malformed line dropped")) break;
+            console->clear();
+            ASSERT_TRUE(window->writeSettings());
+        }
+        const QSettings saved(userFile(), QSettings::IniFormat);
+        EXPECT_EQ(saved.value("RecentFiles/GridDefaultSize").toString(), "8") << readUserFile().constData();
+        EXPECT_FALSE(saved.contains("RecentFiles/Key0")) << readUserFile().constData();
+        EXPECT_FALSE(readUserFile().contains("Key23")) << readUserFile().constData();
+        QFile::remove(userFile());
+    }
+}
+
+// A note after a header saved by an editor in another code page ("vue modifiée" in Latin-1): the
+// settings class reads the header up to its "]" as it shows, so only the note is named, and the
+// section keeps its keys.
+TEST_F(SettingsFileTest, ANoteInAnotherCodePageCostsOnlyItself) {
+    const QString map = existingFile("a.map");
+    read("[RecentFiles] ; fichiers r\xe9"
+         "cents\nRecentFile1=" +
+         map.toUtf8() +
+         "\n[View2D] ; vue modifi\xe9"
+         "e\nGridDefaultSize=16\nDottedGrid=true\n");
+    EXPECT_EQ(window->recentFiles, QStringList{map});
+    EXPECT_EQ(window->settings.GridDefaultSize, 16);
+    EXPECT_TRUE(window->settings.DottedGrid);
+    EXPECT_FALSE(warned(QStringLiteral("malformed"))) << console->lines.join('\n').toStdString();
+    console->clear();
+    ASSERT_TRUE(window->writeSettings());
+    EXPECT_EQ(namedLine(3, QStringLiteral("text after the section name dropped")),
+              "[View2D] ; vue modifi\\xe9e")
+        << console->lines.join('\n').toStdString();
+    EXPECT_EQ(console->lines.filter(QStringLiteral("dropped")).size(), 2);
+    const QByteArray saved = readUserFile();
+    EXPECT_EQ(lineOf(saved, "View2D", "GridDefaultSize"), "16") << saved.constData();
+    EXPECT_EQ(lineOf(saved, "RecentFiles", "RecentFile1"), map);
+}
+
+// A key or section whose name prints (a private-use icon, an emoji with its variation selector, a
+// keycap, a flag, a character beyond the first plane) is read and saved as written, unnamed; one
+// whose mark stands alone is named.
+TEST_F(SettingsFileTest, ANameThatPrintsIsKept) {
+    const struct {
+        const char* text;
+        const char* path;
+    } kept[] = {
+        {"[General]\nIcon\uE0A0=5\n", "Icon\uE0A0"},
+        {"[Nerd\uE0A0]\nk=1\n", "Nerd\uE0A0/k"},
+        {"[General]\n\u2764\uFE0F=3\n", "\u2764\uFE0F"},
+        {"[\u2714\uFE0F]\nk=1\n", "\u2714\uFE0F/k"},
+        {"[General]\n\U0001F600=1\n", "\U0001F600"},
+        {"[General]\n1\uFE0F\u20E3=1\n", "1\uFE0F\u20E3"},
+        {"[General]\n\u2764\uFE0F\u200D\U0001F525=1\n", "\u2764\uFE0F\u200D\U0001F525"},
+        {"[General]\n\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F=1\n",
+         "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"},
+        {"[General]\n\u6F22\U000E0100=1\n", "\u6F22\U000E0100"},
+    };
+    for (const auto& c : kept) {
+        SCOPED_TRACE(c.text);
+        console->clear();
+        read(c.text);
+        ASSERT_TRUE(window->writeSettings());
+        EXPECT_FALSE(warned(QStringLiteral("malformed"))) << console->lines.join('\n').toStdString();
+        const QSettings saved(userFile(), QSettings::IniFormat);
+        EXPECT_TRUE(saved.contains(QString::fromUtf8(c.path))) << readUserFile().constData();
+        QFile::remove(userFile());
+    }
+    const struct {
+        const char* line;
+        const char* shown;
+    } named[] = {
+        {"a\uFE0F=1", "a<U+FE0F>=1"},
+        {"\u200D\u0416=1", "<U+200D>\u0416=1"},
+        {"a\u200Db=1", "a<U+200D>b=1"},
+        {"a\U000E0067=1", "a<U+E0067>=1"},
+    };
+    for (const auto& c : named) {
+        SCOPED_TRACE(c.line);
+        console->clear();
+        read(QByteArray("[General]\n") + c.line + '\n');
+        EXPECT_EQ(namedLine(2, QStringLiteral("malformed line ignored")), c.shown)
+            << console->lines.join('\n').toStdString();
+        QFile::remove(userFile());
+    }
+}
+
+// A key path opening with "general" in another case than "General", under the top level or a
+// header: the settings class writes it under the top level's own "[%General]" and reads it back as
+// "General/...", another key. The save once failed so every time, every later save with it. The
+// line is named and dropped, the save goes through, and so does the next.
+TEST_F(SettingsFileTest, AKeyTheClassWritesBackUnderAnotherNameIsNamedAndTheSaveGoesThrough) {
+    const struct {
+        const char* text;
+        int32_t line;
+        const char* shown;
+    } cases[] = {
+        {"[General]\ngeneral\\x=1\n", 2, "general\\x=1"},
+        {"[General]\nGENERAL/x=1\n", 2, "GENERAL/x=1"},
+        {"[General]\ngeneral\\x=\n", 2, "general\\x="},
+        {"[general\\sub]\nk=1\n", 1, "[general\\sub]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeUserFile(QByteArray(c.text) + "[View2D]\nGridDefaultSize=64\n");
+        console->clear();
+        window->setDefaultSettings();
+        window->readSettings();
+        EXPECT_EQ(window->settings.GridDefaultSize, 64);
+        ASSERT_TRUE(window->writeSettings()) << console->lines.join('\n').toStdString();
+        EXPECT_EQ(namedLine(c.line, QStringLiteral("malformed line dropped")), c.shown)
+            << console->lines.join('\n').toStdString();
+        const QByteArray saved = readUserFile();
+        EXPECT_FALSE(saved.contains("%General")) << saved.constData();
+        EXPECT_EQ(lineOf(saved, "View2D", "GridDefaultSize"), "64");
+        console->clear();
+        ASSERT_TRUE(window->writeSettings()) << console->lines.join('\n').toStdString();
+        EXPECT_EQ(readUserFile(), saved);
+        QFile::remove(userFile());
+    }
+}
+
+// What a message shows of a line reads apart from text: a tab apart from a path's "\t", a run of
+// blanks as typed in the Messages pane; a value that is not valid is named at its line, with its
+// control character written out.
+TEST_F(SettingsFileTest, WhatIsShownReadsApartFromText) {
+    console->clear();
+    Settings_ReportLines(userFile(),
+                         {{SettingsFileLine::Malformed, 1, "GamePath=C:\temp\\maps"},
+                          {SettingsFileLine::Malformed, 2, "GamePath=C:\\temp\\maps"},
+                          {SettingsFileLine::Malformed, 3, "Undo  Levels\u00A0=37"}},
+                         false);
+    const QString ignored = QStringLiteral("malformed line ignored");
+    EXPECT_EQ(namedLine(1, ignored), "GamePath=C:<U+0009>emp\\maps");
+    EXPECT_EQ(namedLine(2, ignored), "GamePath=C:\\temp\\maps");
+    EXPECT_EQ(namedLine(3, ignored), "Undo  Levels<U+00A0>=37");
+    if (window->consoleText) {
+        EXPECT_TRUE(window->consoleText->toPlainText().contains(QStringLiteral("Undo  Levels<U+00A0>=37")))
+            << window->consoleText->toPlainText().toStdString();
+    }
+
+    console->clear();
+    read("[General]\nNote=x\nUndoLevels = 37\x01\n");
+    EXPECT_TRUE(warned(QStringLiteral("%1:3: UndoLevels = \"37<U+0001>\" is not a valid value")
+                           .arg(userFile())
+                           .toHtmlEscaped()))
+        << console->lines.join('\n').toStdString();
 }
 
 // A long line is cut where the message ends, never within a character written out nor between the
@@ -310,12 +500,12 @@ TEST_F(SettingsFileTest, AValueTheClassCannotWriteBackIsNamedAndTheRestSaves) {
                             "Escaped=\\x1 two\nUndoLevels=20\n[View2D]\nGridDefaultSize=64\n";
     console->clear();
     read(text);
-    EXPECT_EQ(namedLine(2, QStringLiteral("malformed line ignored")), "Note=\\x01<U+FEFF>y")
+    EXPECT_EQ(namedLine(2, QStringLiteral("malformed line ignored")), "Note=<U+0001><U+FEFF>y")
         << console->lines.join('\n').toStdString();
     EXPECT_EQ(console->lines.filter(QStringLiteral("malformed")).size(), 1);
     console->clear();
     ASSERT_TRUE(window->writeSettings()) << console->lines.join('\n').toStdString();
-    EXPECT_EQ(namedLine(2, QStringLiteral("malformed line dropped")), "Note=\\x01<U+FEFF>y")
+    EXPECT_EQ(namedLine(2, QStringLiteral("malformed line dropped")), "Note=<U+0001><U+FEFF>y")
         << console->lines.join('\n').toStdString();
     EXPECT_EQ(console->lines.filter(QStringLiteral("dropped")).size(), 1);
     const QSettings saved(userFile(), QSettings::IniFormat);

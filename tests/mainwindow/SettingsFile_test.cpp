@@ -207,37 +207,50 @@ TEST_F(SettingsFileTest, MalformedInputKeepsDefaultsWithWarnings) {
     EXPECT_EQ(window->settings.UndoLevels, 70);
 }
 
-// A broken section header costs that line only: the keys after it keep their values, are written
-// back as read, and no junk section stays in the file.
-TEST_F(SettingsFileTest, ABrokenSectionLineCostsThatLineOnly) {
+// A section header without its "]": the settings class files the keys under it in a section of
+// the broken name, which a save would write into the section before. The header and its keys are
+// named and left out, up to the next header; the keys before it and after that keep their values,
+// and no junk section stays in the file.
+TEST_F(SettingsFileTest, ABrokenSectionLineTakesItsKeysWithIt) {
     const struct {
         QByteArray text;
         int lineReported;
     } cases[] = {
-        {"[General]\nUndoLevels=20\n[Broken\nSkipAdvertisement=2\n", 3},
-        {"[General]\r\nUndoLevels=20\r\n[Broken\r\nSkipAdvertisement=2\r\n", 3},
-        {"[General]\nUndoLevels=20\n[\nSkipAdvertisement=2\n", 3},
+        {"[General]\nUndoLevels=20\n[Broken\nSkipAdvertisement=2\n[View2D]\nGridDefaultSize=64\n", 3},
+        {"[General]\r\nUndoLevels=20\r\n[Broken\r\nSkipAdvertisement=2\r\n[View2D]\r\nGridDefaultSize=64\r\n",
+         3},
+        {"[General]\nUndoLevels=20\n[\nSkipAdvertisement=2\n[View2D]\nGridDefaultSize=64\n", 3},
         // A value continued on the next line is no malformed line.
-        {"[General]\nUndoLevels=20\nNote=a \\\n  b\n[Broken\nSkipAdvertisement=2\n", 5},
+        {"[General]\nUndoLevels=20\nNote=a \\\n  "
+         "b\n[Broken\nSkipAdvertisement=2\n[View2D]\nGridDefaultSize=64\n",
+         5},
     };
+    const MainSettings defaults;
     for (const auto& c : cases) {
         console->clear();
         read(c.text);
-        EXPECT_TRUE(warned(QStringLiteral("KDKSettings.ini:%1: malformed line ignored").arg(c.lineReported)))
-            << c.text.constData();
+        for (int line : {c.lineReported, c.lineReported + 1})
+            EXPECT_TRUE(warned(QStringLiteral("KDKSettings.ini:%1: malformed line ignored").arg(line)))
+                << c.text.constData();
         EXPECT_EQ(window->settings.UndoLevels, 20) << c.text.constData();
-        EXPECT_EQ(window->settings.SkipAdvertisement, 2) << c.text.constData();
+        EXPECT_EQ(window->settings.SkipAdvertisement, defaults.SkipAdvertisement) << c.text.constData();
+        EXPECT_EQ(window->settings.GridDefaultSize, 64) << c.text.constData();
+        console->clear();
         ASSERT_TRUE(window->writeSettings());
+        EXPECT_TRUE(warned(QStringLiteral("KDKSettings.ini:%1: malformed line dropped: SkipAdvertisement=2")
+                               .arg(c.lineReported + 1)))
+            << console->lines.join('\n').toStdString();
         const QByteArray written = readUserFile();
         EXPECT_FALSE(written.contains("Broken")) << written.constData();
         EXPECT_FALSE(written.contains("\n[\n")) << written.constData();
+        EXPECT_FALSE(written.contains("SkipAdvertisement=2")) << written.constData();
         // Read again, the file gives the same values without a warning.
         console->clear();
         window->setDefaultSettings();
         window->readSettings();
         EXPECT_FALSE(warned(QStringLiteral("malformed"))) << written.constData();
         EXPECT_EQ(window->settings.UndoLevels, 20);
-        EXPECT_EQ(window->settings.SkipAdvertisement, 2);
+        EXPECT_EQ(window->settings.GridDefaultSize, 64);
     }
 }
 
@@ -357,8 +370,8 @@ TEST_F(SettingsFileTest, AHandEditedFileKeepsOrNamesEveryLine) {
          {"2: malformed line dropped: Dir=C:\\maps\\dm1"},
          "dm1"},
         {"an escaped backslash at the end continues no line",
-         "[General]\nDir=C:\\\\\n[Broken\n" + later,
-         {"3: malformed line dropped: [Broken"},
+         "[General]\nDir=C:\\\\\n[Broken\nNote=x\n[General]\n" + later,
+         {"3: malformed line dropped: [Broken", "4: malformed line dropped: Note=x"},
          "Broken",
          "Dir",
          "C:\\"},
@@ -398,7 +411,7 @@ TEST_F(SettingsFileTest, AHandEditedFileKeepsOrNamesEveryLine) {
          "trailing"},
         {"a page break on a line of its own",
          "[General]\nUndoLevels=20\n\f\n[View2D]\nGridDefaultSize=64\n",
-         {"3: malformed line dropped: \\f"},
+         {"3: malformed line dropped: <U+000C>"},
          "\f"},
         {"a vertical tab before a key is read as a space",
          "[General]\n\vNote=x\n" + later,

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
 #include <cstddef>
 #include <cstdlib>
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -29,6 +31,7 @@
 
 #include "ChildProcess.h"
 #include "SettingsFileFixture.h"
+#include "SyscallFault.h"
 #include "core/FileWriteReport.h"
 #include "mainwindow/SettingsFile.h"
 
@@ -157,6 +160,109 @@ TEST_F(SettingsFileTest, WhereFolderSyncsFailTheFileIsSavedAndToldUnconfirmed) {
             << report.unconfirmed.join('\n').toStdString();
         EXPECT_TRUE(report.failed.isEmpty()) << report.failed.join('\n').toStdString();
         EXPECT_EQ(entries(settingsFolder, ".*scratch*"), "");
+    }
+}
+
+// A save whose folder's sync fails holds the new file all the same: the lines of the old file it
+// left out are gone from it, and are named as when the disk confirms the save.
+TEST_F(SettingsFileTest, AnUnconfirmedSaveNamesTheLinesItDropped) {
+    writeUserFile("[General]\nUndoLevels=20\njust words\n[View2D]\nGridDefaultSize=64\n");
+    console->clear();
+    FileWriteResult saved;
+    {
+        const cSyscallFault failing(SyscallKind::FolderSync, EIO,
+                                    folder.filePath("config/zarv").toStdString());
+        saved = Settings_WriteWhole(userFile(), [](QSettings& file) { file.setValue("UndoLevels", 30); });
+    }
+    ASSERT_EQ(saved.state, FileWriteResult::Unconfirmed) << saved.error.toStdString();
+    EXPECT_EQ(namedLine(3, QStringLiteral("malformed line dropped")), "just words")
+        << console->lines.join('\n').toStdString();
+    EXPECT_FALSE(readUserFile().contains("just words"));
+}
+
+// The scratch files a save judges the old lines on and reads its draft back from outlive it by
+// nothing: they are not synced, so a disk whose syncs fail there (as a folder on a network file
+// system may) costs the save nothing, and the file itself is still synced and confirmed.
+TEST_F(SettingsFileTest, TheSavesScratchFilesAreNotSynced) {
+    writeUserFile("[General]\nUndoLevels=20\nNote=\"kept\"\n[View2D]\nGridDefaultSize=64\n");
+    FileWriteResult saved;
+    int failedSyncs = 0;
+    {
+        // Every sync of a file or folder in the save's scratch folders fails.
+        const cSyscallFault failing(SyscallKind::Sync, EIO,
+                                    folder.filePath("config/zarv/.KDKSettings.ini.scratch-*").toStdString());
+        saved = Settings_WriteWhole(userFile(), [](QSettings& file) { file.setValue("UndoLevels", 30); });
+        failedSyncs = failing.failed();
+    }
+    EXPECT_TRUE(saved.confirmed()) << saved.error.toStdString() << " (" << failedSyncs << " syncs failed)";
+    const QByteArray text = readUserFile();
+    EXPECT_EQ(lineOf(text, "General", "UndoLevels"), "30");
+    EXPECT_EQ(lineOf(text, "General", "Note"), "kept");
+    EXPECT_EQ(settingsFolderEntries(), QStringList{"KDKSettings.ini"});
+}
+
+// A small file system mounted for the test; unmounted when it goes. Not mounted where the test
+// may not mount (not the superuser, no such right in its namespace).
+class cSmallFileSystem {
+public:
+    cSmallFileSystem(const QString& at, const char* options) : m_at(QFile::encodeName(at)) {
+        m_mounted = ::mount("tmpfs", m_at.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0;
+    }
+    ~cSmallFileSystem() {
+        if (m_mounted) ::umount2(m_at.constData(), MNT_DETACH);
+    }
+    cSmallFileSystem(const cSmallFileSystem&) = delete;
+    cSmallFileSystem& operator=(const cSmallFileSystem&) = delete;
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_at;
+    bool m_mounted = false;
+};
+
+// A full disk is named by the system's words whatever the save was doing when it met it (the
+// judge's scratch files, the settings class's draft with its lock file, the file itself): with
+// room for one file more, two, and so on, a save either goes through or fails with "No space
+// left on device", and the old file stays as it was.
+TEST_F(SettingsFileTest, AFullDiskIsNamedWhereverTheSaveMeetsIt) {
+    const QString settingsFolder = folder.filePath("config/zarv");
+    const struct {
+        const char* file;
+        QByteArray old;
+    } files[] = {
+        {"KDKLanguage.ini", "[General]\nLanguage=en\n"},
+        {"KDKSettings.ini", "[General]\nUndoLevels=20\nNote=a, b\n[View2D]\nGridDefaultSize=64\n"},
+    };
+    for (const auto& f : files) {
+        int32_t failed = 0, saved = 0;
+        for (int32_t inodes = 3; inodes <= 12; ++inodes) {
+            SCOPED_TRACE(std::string(f.file) + ", inodes " + std::to_string(inodes));
+            QDir().mkpath(settingsFolder);
+            const cSmallFileSystem small(
+                settingsFolder, QStringLiteral("size=1m,nr_inodes=%1").arg(inodes).toLatin1().constData());
+            if (!small.mounted())
+                GTEST_SKIP() << "no small file system could be mounted: " << strerror(errno);
+            const QString path = settingsFolder + '/' + QLatin1String(f.file);
+            {
+                QFile old(path);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                ASSERT_EQ(old.write(f.old), f.old.size());
+            }
+            const FileWriteResult result =
+                Settings_WriteWhole(path, [](QSettings& file) { file.setValue("Language", "ru"); });
+            if (result.confirmed()) {
+                ++saved;
+                continue;
+            }
+            ++failed;
+            EXPECT_EQ(result.state, FileWriteResult::Failed);
+            EXPECT_EQ(result.error.toStdString(), "No space left on device");
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), f.old);
+        }
+        EXPECT_GT(failed, 0) << f.file;
+        EXPECT_GT(saved, 0) << f.file;
     }
 }
 

@@ -34,7 +34,10 @@ template <typename Function> Function next(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+// Under the folder; with a '*' at its end, under any folder whose name begins so.
 bool under(const std::string& folder, const char* path) {
+    if (!folder.empty() && folder.back() == '*')
+        return path && std::strncmp(path, folder.c_str(), folder.size() - 1) == 0;
     return path && std::strncmp(path, folder.c_str(), folder.size()) == 0 &&
            (path[folder.size()] == '/' || path[folder.size()] == '\0');
 }

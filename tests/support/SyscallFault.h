@@ -14,7 +14,8 @@ enum class SyscallKind { Write, Sync, Close, Rename, FolderSync, Lock, Unlink };
 
 class cSyscallFault {
 public:
-    // Fails the matching calls on files under `folder` with `error`: the first `times` of them
+    // Fails the matching calls on files under `folder` (under every folder whose name begins so,
+    // with a '*' at its end) with `error`: the first `times` of them
     // (0: every one from then on), after `skip` calls that go through.
     cSyscallFault(SyscallKind kind, int error, const std::string& folder, int times = 0, int skip = 0);
     ~cSyscallFault();
