@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include "SettingsFileFixture.h"
 #include "mainwindow/SettingsFile.h"
@@ -379,6 +380,10 @@ TEST_F(SettingsFileTest, ANameThatPrintsIsKept) {
         EXPECT_FALSE(warned(QStringLiteral("malformed"))) << console->lines.join('\n').toStdString();
         const QSettings saved(userFile(), QSettings::IniFormat);
         EXPECT_TRUE(saved.contains(QString::fromUtf8(c.path))) << readUserFile().constData();
+        // Written back in the class's own notation, it reads as the same name.
+        console->clear();
+        window->readSettings();
+        EXPECT_FALSE(warned(QStringLiteral("malformed"))) << console->lines.join('\n').toStdString();
         QFile::remove(userFile());
     }
     const struct {
@@ -449,10 +454,13 @@ TEST_F(SettingsFileTest, WhatIsShownReadsApartFromText) {
     EXPECT_EQ(namedLine(1, ignored), "GamePath=C:<U+0009>emp\\maps");
     EXPECT_EQ(namedLine(2, ignored), "GamePath=C:\\temp\\maps");
     EXPECT_EQ(namedLine(3, ignored), "Undo  Levels<U+00A0>=37");
-    if (window->consoleText) {
-        EXPECT_TRUE(window->consoleText->toPlainText().contains(QStringLiteral("Undo  Levels<U+00A0>=37")))
-            << window->consoleText->toPlainText().toStdString();
-    }
+    // As the Messages pane lays the line out: its HTML folds a run of blanks unless kept.
+    const QStringList lines = console->lines.filter(QStringLiteral("Levels"));
+    ASSERT_EQ(lines.size(), 1);
+    QTextDocument pane;
+    pane.setHtml(lines.first());
+    EXPECT_TRUE(pane.toPlainText().contains(QStringLiteral("Undo  Levels<U+00A0>=37")))
+        << pane.toPlainText().toStdString();
 
     console->clear();
     read("[General]\nNote=x\nUndoLevels = 37\x01\n");
