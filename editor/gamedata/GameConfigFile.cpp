@@ -413,8 +413,6 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
     m_failureReason.clear();
     m_unconfirmedFile.clear();
     m_unconfirmedReason.clear();
-    m_unconfirmedBackup.clear();
-    m_unconfirmedBackupReason.clear();
 
     // Writing would drop what the user wrote in groups this program did not read.
     if (!m_keptPath.isEmpty() && QFileInfo(path).absoluteFilePath() == m_keptPath && QFile::exists(path)) {
@@ -444,11 +442,8 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
         }
         // A copy in place whose folder the disk did not confirm holds the old file all the same;
         // the exit message lists it with the files it wrote.
-        if (!copy.confirmed()) {
-            File_WarnUnconfirmed(backup, copy.error);
-            m_unconfirmedBackup = backup;
-            m_unconfirmedBackupReason = copy.error;
-        }
+        if (!copy.confirmed()) File_WarnUnconfirmed(backup, copy.error);
+        noteWrite(backup, copy);
         Sys_Warning("%s could not be read whole: the old file is kept as %s", name.constData(),
                     QFileInfo(backup).fileName().toUtf8().constData());
     }
@@ -456,6 +451,7 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
 
     // A short write (a full disk, a size limit) is a failure too: the old file must stay.
     const FileWriteResult written = File_WriteWhole(path, Ini_Write(doc));
+    noteWrite(path, written);
     if (written.state == FileWriteResult::Unconfirmed) {
         File_WarnUnconfirmed(path, written.error);
         m_unconfirmedFile = path;
@@ -468,15 +464,23 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
     return true;
 }
 
+void cConfigGroupFile::noteWrite(const QString& file, const FileWriteResult& result) {
+    // A failed write leaves the file as the last one put it, confirmed or not.
+    if (!result.placed()) return;
+    const QString absolute = QFileInfo(file).absoluteFilePath();
+    m_unconfirmedWrites.removeIf([&](const QPair<QString, QString>& entry) {
+        return QFileInfo(entry.first).absoluteFilePath() == absolute;
+    });
+    if (!result.confirmed()) m_unconfirmedWrites.append({file, result.error});
+}
+
 void cConfigGroupFile::reportTo(FileWriteReport* report) const {
     const auto entry = [](const QString& file, const QString& reason) {
         return QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(file), reason);
     };
     if (!m_failedFile.isEmpty()) report->failed.append(entry(m_failedFile, m_failureReason));
-    if (!m_unconfirmedBackup.isEmpty())
-        report->unconfirmed.append(entry(m_unconfirmedBackup, m_unconfirmedBackupReason));
-    if (!m_unconfirmedFile.isEmpty())
-        report->unconfirmed.append(entry(m_unconfirmedFile, m_unconfirmedReason));
+    for (const auto& [file, reason] : m_unconfirmedWrites)
+        report->unconfirmed.append(entry(file, reason));
 }
 
 bool cConfigGroupFile::fail(const QString& file, const QString& reason) {

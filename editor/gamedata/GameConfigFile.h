@@ -81,6 +81,7 @@ private:
 // groups that were not read (a "Config1" without "Config0", written by hand) is never written
 // over: saving keeps the user's text and says so.
 struct FileWriteReport;
+struct FileWriteResult;
 
 class cConfigGroupFile {
 public:
@@ -105,21 +106,23 @@ public:
     // empty otherwise.
     const QString& unconfirmedFile() const { return m_unconfirmedFile; }
     const QString& unconfirmedReason() const { return m_unconfirmedReason; }
-    // The last save's failed or unconfirmed files (the copy kept as ".bak" too), each
-    // "file (reason)", added to *report.
+    // The last save's failed file, and every file (the copy kept as ".bak" too) whose last write
+    // went in place with its folder not confirmed, each "file (reason)", added to *report.
     void reportTo(FileWriteReport* report) const;
 
 private:
     bool fail(const QString& file, const QString& reason);
+    // Keeps the file listed as unconfirmed until a later write of it is confirmed.
+    void noteWrite(const QString& file, const FileWriteResult& result);
 
     bool m_needsBackup = false;
     QString m_failedFile;
     QString m_failureReason;
     QString m_unconfirmedFile;
     QString m_unconfirmedReason;
-    // The ".bak" copy of the last save, in place with its folder not confirmed, and why.
-    QString m_unconfirmedBackup;
-    QString m_unconfirmedBackupReason;
+    // Each file whose last write went in place with its folder not confirmed, and why. A later save
+    // that does not write it again (the copy is made once), or fails to, leaves it so on the disk.
+    QList<QPair<QString, QString>> m_unconfirmedWrites;
     // The file loaded with groups that were not read, and their names; empty otherwise.
     QString m_keptPath;
     QStringList m_unreadGroups;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "DialogAnswer.h"
@@ -46,11 +47,12 @@ protected:
         const char* file;
         std::function<void()> ok; // the user's steps up to the OK that writes the file
     };
-    // The window again, over the files it reads in the user's settings folder.
-    void openWithUserFiles() {
+    // The window again, over the files it reads in the user's settings folder; `more` is added to
+    // the last group of each.
+    void openWithUserFiles(const QByteArray& more = QByteArray()) {
         window.reset();
-        writeFile("config/zarv/KDKGameCfg.ini", configFile());
-        writeFile("config/zarv/KDKRunCfg.ini", runConfigFile());
+        writeFile("config/zarv/KDKGameCfg.ini", configFile() + more);
+        writeFile("config/zarv/KDKRunCfg.ini", runConfigFile() + more);
         window = std::make_unique<cMainWindow>(WindowMode::Interactive);
         window->show();
         ASSERT_NE(window->openFile(samplePath()), nullptr);
@@ -161,6 +163,53 @@ TEST_F(ConfigurationSavesTest, OkWithTheFolderNotConfirmedSaysTheFileHoldsWhatWa
         for (const char* words : {"could not be saved", "keeps what it held"})
             EXPECT_FALSE(all.contains(QLatin1String(words))) << all.toStdString();
     }
+}
+
+// A file with a key the program does not read is copied to ".bak" before its first save. An OK
+// that saved both with their folder not confirmed leaves the copy so: the exit saves the file again
+// but not the copy, so the exit message lists the copy whatever came of the exit's own write, and
+// the file only when that write's folder was not confirmed either.
+TEST_F(ConfigurationSavesTest, AtExitTheCopyAnOkLeftUnconfirmedIsStillListed) {
+    const QByteArray unread = "UnreadKey=1\n";
+    for (const bool exitConfirmed : {false, true})
+        for (size_t i = 0; i < okCases(nullptr).size(); ++i) {
+            for (const char* name : {"KDKGameCfg.ini.bak", "KDKRunCfg.ini.bak"})
+                QFile::remove(userFile(name));
+            ASSERT_NO_FATAL_FAILURE(openWithUserFiles(unread));
+            const Case c = okCases(window->runMapDialog)[i];
+            SCOPED_TRACE(std::string(c.title) + (exitConfirmed ? ", the exit's save confirmed"
+                                                               : ", the exit's folder not confirmed"));
+            const QString file = userFile(c.file), copy = file + QStringLiteral(".bak");
+            const QByteArray old = readFile(QStringLiteral("config/zarv/") + QLatin1String(c.file));
+            const std::string folder = path("config/zarv").toStdString();
+            cPromptScript prompts;
+            prompts.answerText(QStringLiteral("Second"));
+            {
+                const cSyscallFault failing(SyscallKind::FolderSync, EIO, folder);
+                c.ok();
+                EXPECT_EQ(failing.failed(), 2); // the copy's, then the file's
+            }
+            {
+                std::optional<cSyscallFault> failing;
+                if (!exitConfirmed) failing.emplace(SyscallKind::FolderSync, EIO, folder);
+                EXPECT_TRUE(window->close());
+            }
+            EXPECT_EQ(readFile(QStringLiteral("config/zarv/") + QLatin1String(c.file) + ".bak"), old);
+            // Written again, without the key the program does not read.
+            EXPECT_FALSE(readFile(QStringLiteral("config/zarv/") + QLatin1String(c.file)).contains(unread));
+            // One message at the exit; each row is judged even when it is missing.
+            const QStringList exit = texts(prompts).filter(QStringLiteral("These files"));
+            EXPECT_EQ(exit.size(), 1) << texts(prompts).join(QLatin1Char('\n')).toStdString();
+            const QString message = exit.value(0);
+            const qsizetype apart = message.indexOf(QStringLiteral("These files were written"));
+            const QString failed = message.left(apart),
+                          unconfirmed = apart < 0 ? QString() : message.mid(apart);
+            EXPECT_TRUE(unconfirmed.contains(copy + QStringLiteral(" (Input/output error)")))
+                << message.toStdString();
+            EXPECT_EQ(unconfirmed.contains(file + QStringLiteral(" (Input/output error)")), !exitConfirmed)
+                << message.toStdString();
+            EXPECT_FALSE(failed.contains(file)) << message.toStdString();
+        }
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "ConsoleCapture.h"
 #include "SyscallFault.h"
+#include "core/FileWriteReport.h"
 #include "gamedata/GameConfigFile.h"
 
 namespace {
@@ -395,6 +397,63 @@ TEST_F(GameConfigFileTest, ACopyThatCannotBeMadeStopsTheSave) {
             << told.toStdString();
         EXPECT_FALSE(told.contains("the old file is kept")) << told.toStdString();
         EXPECT_FALSE(told.contains("was written")) << told.toStdString();
+    }
+}
+
+// What the exit message lists: a file stays unconfirmed until a later write of that same file is
+// confirmed. The copy kept as ".bak" is made once, so later saves leave it as the disk had it; a save
+// whose write fails leaves the file as the unconfirmed write put it.
+TEST_F(GameConfigFileTest, AFileStaysUnconfirmedUntilALaterWriteOfItIsConfirmed) {
+    const QByteArray damaged = "[Config0]\nTitle=Kept\nBogus=1\n";
+    enum Step { SaveConfirmed, SaveUnconfirmed, SaveFailing, ReadDamagedAgain };
+    const struct Case {
+        const char* title;
+        std::vector<Step> after; // the first save, whose copy and file are both unconfirmed
+        bool copyListed, fileListed, fileFailed;
+    } cases[] = {
+        {"saved again, its folder unconfirmed again", {SaveUnconfirmed}, true, true, false},
+        {"saved again and confirmed", {SaveConfirmed}, true, false, false},
+        {"saved again, the write failing", {SaveFailing}, true, true, true},
+        {"saved confirmed, then unconfirmed", {SaveConfirmed, SaveUnconfirmed}, true, true, false},
+        {"read damaged again, the copy made again and confirmed",
+         {ReadDamagedAgain, SaveConfirmed},
+         false,
+         false,
+         false},
+    };
+    const std::string where = folder.path().toStdString();
+    const auto entry = [](const QString& file) { return file + QStringLiteral(" (Input/output error)"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        QFile::remove(path() + ".bak");
+        file = cGameConfigFile();
+        EXPECT_EQ(load(damaged).size(), 1);
+        GameConfigValues fresh;
+        fresh.Title = "New";
+        std::vector<Step> steps{SaveUnconfirmed};
+        steps.insert(steps.end(), c.after.begin(), c.after.end());
+        for (const Step step : steps) {
+            if (step == ReadDamagedAgain) {
+                EXPECT_EQ(load(damaged).size(), 1);
+            } else if (step == SaveConfirmed) {
+                EXPECT_TRUE(file.save(path(), {fresh}));
+            } else {
+                const bool unconfirmed = step == SaveUnconfirmed;
+                const cSyscallFault failing(unconfirmed ? SyscallKind::FolderSync : SyscallKind::Write, EIO,
+                                            where);
+                EXPECT_EQ(file.save(path(), {fresh}), unconfirmed);
+                EXPECT_GE(failing.failed(), 1);
+            }
+        }
+        EXPECT_EQ(readText(path() + ".bak"), damaged);
+        FileWriteReport report;
+        file.reportTo(&report);
+        QStringList unconfirmed, failed;
+        if (c.copyListed) unconfirmed << entry(path() + ".bak");
+        if (c.fileListed) unconfirmed << entry(path());
+        if (c.fileFailed) failed << entry(path());
+        EXPECT_EQ(report.unconfirmed.join('\n').toStdString(), unconfirmed.join('\n').toStdString());
+        EXPECT_EQ(report.failed.join('\n').toStdString(), failed.join('\n').toStdString());
     }
 }
 
