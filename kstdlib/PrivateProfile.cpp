@@ -175,6 +175,19 @@ const KProfileKey* FindEntry(const KPrivateProfile* profile, const char* section
     return (owner && key) ? FindKey(owner, key) : nullptr;
 }
 
+// Reads the file's lines into the profile; false, errno the reason, when a read fails. A read error
+// is no end of the file: a profile cut there would save without every key after it.
+bool ReadLines(KPrivateProfile* profile, FILE* file) {
+    KProfileSection* current = nullptr;
+    char line[kLinePiece];
+    errno = 0;
+    while (fgets(line, sizeof(line), file))
+        if (!ReadLine(profile, &current, line)) break;
+    if (!ferror(file)) return true;
+    if (!errno) errno = EIO;
+    return false;
+}
+
 bool WriteProfile(const KPrivateProfile* profile, FILE* file) {
     for (const KProfileSection* section = profile->firstSection; section; section = section->nextSection) {
         fprintf(file, "[%s]\n", section->name);
@@ -213,11 +226,16 @@ KPrivateProfile* K_LoadPrivateProfile(const char* fileName) {
         return nullptr;
     }
     CopyText(profile->path, fileName);
-    KProfileSection* current = nullptr;
-    char line[kLinePiece];
-    while (fgets(line, sizeof(line), file))
-        if (!ReadLine(profile, &current, line)) break;
+    const bool read = ReadLines(profile, file);
+    error = errno;
     fclose(file);
+    if (!read) {
+        K_FreePrivateProfile(profile);
+        errno = error;
+        perror("K_LoadPrivateProfile::fgets");
+        errno = error;
+        return nullptr;
+    }
     return profile;
 }
 

@@ -45,7 +45,8 @@ static_assert(offsetof(KProfileKey, intValue) == 520, "profile key layout");
 #endif
 
 KSTDLIB_BEGIN
-// Null (and a perror message) when the file cannot be read.
+// Null (and a perror message), errno the reason, when the file cannot be opened or read to its
+// end: a read that fails is no end of the file, so no profile cut by one is ever saved over it.
 KSTDLIB_API KPrivateProfile* K_LoadPrivateProfile(const char* fileName);
 // Written whole (kfile.h): false, the old file kept and errno its reason, when the file cannot be
 // written; true once the new file is in place: errno 0 when the disk confirmed it, else (only its

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,10 +15,19 @@
 #include <sstream>
 #include <string>
 
+#include "ChildProcess.h"
+#include "SyscallAnswer.h"
 #include "SyscallFault.h"
 #include "kstdlib/kstdlib.h"
 
 namespace {
+
+std::string Contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 class PrivateProfileTest : public ::testing::Test {
 protected:
@@ -42,10 +54,7 @@ protected:
 
     std::string Saved(const KPrivateProfile* profile, const char* name = "out.ini") const {
         EXPECT_TRUE(K_SavePrivateProfile(profile, Path(name).c_str()));
-        std::ifstream file(Path(name), std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
+        return Contents(Path(name));
     }
 
     std::string Get(const char* section, const char* key) const {
@@ -203,6 +212,75 @@ TEST_F(PrivateProfileTest, ReportsFilesThatCannotBeOpened) {
     EXPECT_NE(errors.find("K_LoadPrivateProfile::fopen"), std::string::npos);
     EXPECT_NE(errors.find("K_SavePrivateProfile::fopen"), std::string::npos);
     K_FreePrivateProfile(nullptr);
+}
+
+// A read that fails is no end of the file: the load fails with the read's reason, said on stderr,
+// so that the caller's load -> save never writes a profile cut there over the file. A file that is
+// not there fails as it always did. The file is larger than one stdio buffer, so that a failed
+// second read comes after lines already taken.
+TEST_F(PrivateProfileTest, AReadThatFailsFailsTheLoadAndNothingIsSavedOverTheFile) {
+    const struct {
+        const char* title;
+        bool present;
+        int failedRead;   // which read of the file fails with EIO (1: the first); 0: none
+        int error;        // the load's errno; 0: loaded
+        const char* told; // on stderr
+    } cases[] = {
+        {"every read succeeds", true, 0, 0, ""},
+        {"a read in the middle fails", true, 2, EIO, "K_LoadPrivateProfile::fgets: Input/output error\n"},
+        {"the first read fails", true, 1, EIO, "K_LoadPrivateProfile::fgets: Input/output error\n"},
+        {"the file is not there", false, 0, ENOENT,
+         "K_LoadPrivateProfile::fopen: No such file or directory\n"},
+    };
+    // As a save writes it, so that a load -> save that read it all writes the same bytes.
+    std::string text;
+    for (int section = 0; section < 6; ++section) {
+        text += "[Section" + std::to_string(section) + "]\n";
+        for (int key = 0; key < 40; ++key)
+            text += "Key" + std::to_string(key) + "=value " + std::to_string(key) + " of its section\n";
+        text += "\n";
+    }
+    const std::string path = Path("plugin.ini");
+    constexpr int kNoFilters = 50, kNotFailed = 51;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        unlink(path.c_str());
+        if (c.present) {
+            std::ofstream(path, std::ios::binary) << text;
+            struct stat st;
+            ASSERT_EQ(stat(path.c_str(), &st), 0);
+            ASSERT_GT(text.size(), size_t(st.st_blksize)) << "the first read would take the whole file";
+        }
+        const int code = inChildWithin(30, [&] {
+            std::atomic<int> reads{0};
+            if (c.failedRead && !answerSyscallsFromNow({__NR_read}, [&](const seccomp_notif& call) {
+                    std::error_code ignored;
+                    if (std::filesystem::read_symlink(calledDescriptor(call), ignored) != path) return 0;
+                    return ++reads == c.failedRead ? EIO : 0;
+                }))
+                return kNoFilters;
+            const int told = open(Path("told").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (told < 0 || dup2(told, STDERR_FILENO) < 0) return 52;
+            // The caller's usual sequence: loaded, saved.
+            KPrivateProfile* profile = K_LoadPrivateProfile(path.c_str());
+            const int error = errno;
+            if (reads < c.failedRead) return kNotFailed;
+            if (!profile) return error;
+            const bool saved = K_SavePrivateProfile(profile, path.c_str());
+            K_FreePrivateProfile(profile);
+            return saved ? 0 : 53;
+        });
+        if (code == kNoFilters) GTEST_SKIP() << "the system has no seccomp filters to fail a read";
+        ASSERT_NE(code, kNotFailed) << "the load never came to the read that fails";
+        EXPECT_EQ(code, c.error) << (code < 50 ? std::strerror(code) : "");
+        EXPECT_EQ(Contents(Path("told")), c.told);
+        if (c.present) {
+            const std::string now = Contents(path);
+            EXPECT_TRUE(now == text) << "the file is " << now.size() << " bytes, was " << text.size();
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+    }
 }
 
 // A save is true once the new file is in place; errno then tells a save the disk confirmed (0,
