@@ -302,8 +302,9 @@ int refusal(const std::string& target, struct stat* st, bool* exists) {
     return writeRefusal(target, *st);
 }
 
-// A new save of the file at `path`; with `follow` false, a link at it is replaced itself.
-KWholeFile* openWhole(const char* path, int* error, bool follow) {
+// A new save of the file at `path`; with `follow` false, a link at it is replaced itself. A new file
+// is made with `mode` less the user's mask, as open(2) makes one.
+KWholeFile* openWhole(const char* path, int* error, bool follow, mode_t mode) {
     int ignored = 0;
     if (!error) error = &ignored;
     if (!path || !*path) {
@@ -345,9 +346,9 @@ KWholeFile* openWhole(const char* path, int* error, bool follow) {
         }
     }
     file->temporary = temporaryFor(file->target);
-    // A new file gets what the user's mask leaves of rw for all, as any new file would; a
-    // replaced one gets its mode at the sync, and nobody else may read the bytes before that.
-    file->fd = makeTemporary(file, file->keepMode ? 0600 : 0666, error);
+    // A new file gets what the user's mask leaves of its mode, as any new file would; a replaced
+    // one gets its mode at the sync, and nobody else may read the bytes before that.
+    file->fd = makeTemporary(file, file->keepMode ? 0600 : mode, error);
     if (file->fd < 0) {
         delete file;
         return nullptr;
@@ -358,11 +359,16 @@ KWholeFile* openWhole(const char* path, int* error, bool follow) {
 } // namespace
 
 KWholeFile* K_WholeFileOpen(const char* path, int* error) {
-    return openWhole(path, error, true);
+    return openWhole(path, error, true, 0666);
 }
 
 KWholeFile* K_WholeFileOpenNoFollow(const char* path, int* error) {
-    return openWhole(path, error, false);
+    return openWhole(path, error, false, 0666);
+}
+
+KWholeFile* K_WholeFileOpenWithMode(const char* path, unsigned int mode, bool follow, int* error) {
+    // cp's new file: the permission bits alone, no set-id or sticky bit.
+    return openWhole(path, error, follow, static_cast<mode_t>(mode & 0777));
 }
 
 bool K_WholeFileWrite(KWholeFile* file, const void* data, size_t size) {
@@ -449,7 +455,8 @@ bool K_WholeFileSync(KWholeFile* file) {
         // A copy (a backup) takes its source's group the same way, so a team's older version stays
         // the team's, but never the replaced copy's owner: that user may be one the source gives
         // nothing. The superuser's copy is its source's owner's, so a user can read the backup of
-        // a private file; one whose source's owner is not known stays the superuser's.
+        // a private file; one whose source's owner is not named (a plain copy, as cp makes it)
+        // stays the superuser's.
         mode_t mode = file->mode;
         const bool copy = file->modeGiven && file->modeGroupGiven;
         if (file->keepMode || copy) {

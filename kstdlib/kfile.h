@@ -35,6 +35,11 @@ KSTDLIB_API KWholeFile* K_WholeFileOpen(const char* path, int* error);
 // The same for the name itself, as rename(2) replaces it: a symbolic link at `path` is replaced by
 // the file, and the file it names is never written. A name that is no link is opened as above.
 KSTDLIB_API KWholeFile* K_WholeFileOpenNoFollow(const char* path, int* error);
+// K_WholeFileOpen (with `follow` false, K_WholeFileOpenNoFollow) for a file made as cp makes a
+// copy: a new file is made with the permission bits of `mode` less the user's mask (or as the
+// folder's default ACL says), the user's own, in the user's group (or the folder's); a file replaced
+// keeps its mode, and its owner and group by the rules above, as one cp writes into keeps them.
+KSTDLIB_API KWholeFile* K_WholeFileOpenWithMode(const char* path, unsigned int mode, bool follow, int* error);
 // Appends bytes; false once any write failed (every later call fails with the first error).
 KSTDLIB_API bool K_WholeFileWrite(KWholeFile* file, const void* data, size_t size);
 // The temporary file's path, for a writer that fills it by name instead (it is synced by name too):
@@ -50,9 +55,10 @@ KSTDLIB_API void K_WholeFileSetMode(KWholeFile* file, unsigned int mode);
 // readable by the user's group. Such a copy is the user's own (the superuser's, the owner given
 // below, else its own), never the owner's of a copy it replaces.
 KSTDLIB_API void K_WholeFileSetModeGroup(KWholeFile* file, unsigned int group);
-// The owner the mode was meant for (a copy's source's): the superuser's copy is that user's, with
-// the group given above, so that a backup of a user's private file stays readable by that user.
-// Another user cannot give a file away: its copy stays its own.
+// The owner the mode was meant for (the source's of a copy that stands for it, a backup or a moved
+// file, as cp -p and mv keep it; a plain copy names none, as cp): the superuser's copy is that
+// user's, with the group given above, so that a backup of a user's private file stays readable by
+// that user. Another user cannot give a file away: its copy stays its own.
 KSTDLIB_API void K_WholeFileSetModeOwner(KWholeFile* file, unsigned int owner);
 // Syncs the temporary file without replacing the target yet, so that two files can be made safe
 // before either is put in place; the file stays locked until the commit or the cancel. Idempotent;

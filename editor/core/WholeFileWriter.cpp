@@ -20,14 +20,34 @@ bool cWholeFileWriter::fail(int code) {
     return false;
 }
 
-bool cWholeFileWriter::open() {
+namespace {
+
+// Qt's owner bits stand beside the user's; the system's mode has the owner's alone.
+unsigned int modeOf(QFileDevice::Permissions permissions) {
+    static const struct {
+        QFileDevice::Permission qt;
+        unsigned int mode;
+    } kBits[] = {
+        {QFileDevice::ReadOwner, 0400}, {QFileDevice::WriteOwner, 0200}, {QFileDevice::ExeOwner, 0100},
+        {QFileDevice::ReadGroup, 0040}, {QFileDevice::WriteGroup, 0020}, {QFileDevice::ExeGroup, 0010},
+        {QFileDevice::ReadOther, 0004}, {QFileDevice::WriteOther, 0002}, {QFileDevice::ExeOther, 0001}};
+    unsigned int mode = 0;
+    for (const auto& bit : kBits)
+        if (permissions & bit.qt) mode |= bit.mode;
+    return mode;
+}
+
+} // namespace
+
+bool cWholeFileWriter::open(std::optional<QFileDevice::Permissions> newFile) {
     cancel();
     m_error.clear();
     int code = 0;
     const QByteArray path = QFile::encodeName(m_path);
     const bool replaced = m_link == LinkAtPath::Replaced;
-    m_file = replaced ? K_WholeFileOpenNoFollow(path.constData(), &code)
-                      : K_WholeFileOpen(path.constData(), &code);
+    m_file = newFile    ? K_WholeFileOpenWithMode(path.constData(), modeOf(*newFile), !replaced, &code)
+             : replaced ? K_WholeFileOpenNoFollow(path.constData(), &code)
+                        : K_WholeFileOpen(path.constData(), &code);
     if (m_file) return true;
     fail(code);
     struct stat st;
@@ -67,18 +87,7 @@ bool cWholeFileWriter::write(const char* data, qint64 size) {
 
 void cWholeFileWriter::setMode(QFileDevice::Permissions permissions, std::optional<uint32_t> group,
                                std::optional<uint32_t> owner) {
-    // Qt's owner bits stand beside the user's; the system's mode has the owner's alone.
-    static const struct {
-        QFileDevice::Permission qt;
-        unsigned int mode;
-    } kBits[] = {
-        {QFileDevice::ReadOwner, 0400}, {QFileDevice::WriteOwner, 0200}, {QFileDevice::ExeOwner, 0100},
-        {QFileDevice::ReadGroup, 0040}, {QFileDevice::WriteGroup, 0020}, {QFileDevice::ExeGroup, 0010},
-        {QFileDevice::ReadOther, 0004}, {QFileDevice::WriteOther, 0002}, {QFileDevice::ExeOther, 0001}};
-    unsigned int mode = 0;
-    for (const auto& bit : kBits)
-        if (permissions & bit.qt) mode |= bit.mode;
-    if (m_file) K_WholeFileSetMode(m_file, mode);
+    if (m_file) K_WholeFileSetMode(m_file, modeOf(permissions));
     if (m_file && group) K_WholeFileSetModeGroup(m_file, *group);
     if (m_file && owner) K_WholeFileSetModeOwner(m_file, *owner);
 }
@@ -129,13 +138,16 @@ FileWriteResult File_WriteWhole(const QString& path, const QByteArray& bytes) {
 }
 
 std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QString& destination,
-                                                 QString* error, LinkAtPath link) {
+                                                 QString* error, CopyKind kind) {
     // A pipe would wait for a writer and a device may never end: only a file is read, checked on
     // the descriptor that is read (a pipe put at the name after any look is refused too).
     QFile in(source);
     if (!File_OpenRegular(in, error)) return nullptr;
-    auto out = std::make_unique<cWholeFileWriter>(destination, link);
-    bool ok = out->open();
+    auto out = std::make_unique<cWholeFileWriter>(
+        destination, kind == CopyKind::Moved ? LinkAtPath::Replaced : LinkAtPath::WrittenThrough);
+    // Qt takes the permissions from the open descriptor.
+    const bool plain = kind == CopyKind::Plain;
+    bool ok = plain ? out->open(in.permissions()) : out->open();
     QByteArray block(1 << 16, '\0');
     while (ok) {
         const qint64 count = in.read(block.data(), block.size());
@@ -146,9 +158,9 @@ std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QS
         if (count == 0) break;
         ok = out->write(block.constData(), count);
     }
-    // Qt takes the permissions from the open descriptor; its owner and group are the source's.
+    // A copy that stands for its source is its source's owner's and group's, as far as the user may.
     struct stat st;
-    if (ok) {
+    if (ok && !plain) {
         const bool known = fstat(in.handle(), &st) == 0;
         out->setMode(in.permissions(), known ? std::optional<uint32_t>(st.st_gid) : std::nullopt,
                      known ? std::optional<uint32_t>(st.st_uid) : std::nullopt);
@@ -160,8 +172,8 @@ std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QS
     return out;
 }
 
-FileWriteResult File_CopyWhole(const QString& source, const QString& destination, LinkAtPath link) {
+FileWriteResult File_CopyWhole(const QString& source, const QString& destination, CopyKind kind) {
     FileWriteResult result;
-    std::unique_ptr<cWholeFileWriter> copy = File_StageCopy(source, destination, &result.error, link);
+    std::unique_ptr<cWholeFileWriter> copy = File_StageCopy(source, destination, &result.error, kind);
     return copy ? copy->commit() : result;
 }

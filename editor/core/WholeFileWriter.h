@@ -33,6 +33,14 @@ struct [[nodiscard]] FileWriteResult {
 // replaces the link itself, as rename(2) would (a moved file).
 enum class LinkAtPath : uint8_t { WrittenThrough, Replaced };
 
+// What a copy stands for, which decides whose file it is. A backup and a moved file stand for their
+// source, as cp -p and mv make them: they take its permissions and, where the user may, its group
+// (the superuser's copy its owner too); a backup writes through a link at its name, a moved file
+// replaces the link, as rename(2) does. A plain copy is what cp makes: a new file is the user's,
+// with the source's permissions less the user's mask; a file it replaces keeps its mode, and its
+// owner and group as a save keeps them; a link at its name is written through.
+enum class CopyKind : uint8_t { Backup, Moved, Plain };
+
 class cWholeFileWriter {
 public:
     explicit cWholeFileWriter(const QString& path, LinkAtPath link = LinkAtPath::WrittenThrough);
@@ -40,7 +48,9 @@ public:
     cWholeFileWriter(const cWholeFileWriter&) = delete;
     cWholeFileWriter& operator=(const cWholeFileWriter&) = delete;
 
-    bool open();
+    // `newFile`, when given, is the permissions a new file is made with, less the user's mask, as cp
+    // makes a copy; a replaced file keeps its mode all the same.
+    bool open(std::optional<QFileDevice::Permissions> newFile = std::nullopt);
     // False (and the write cancelled) unless every byte was taken.
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
@@ -78,12 +88,11 @@ QString File_WriteRefusal(const QString& path);
 
 // The whole of `bytes` as the file at `path`; on failure the old file stays.
 FileWriteResult File_WriteWhole(const QString& path, const QByteArray& bytes);
-// A copy of `source` that replaces `destination` only when whole; it takes the source's
-// permissions, and where the user may, its group (the superuser's copy its owner too).
+// A copy of `source` that replaces `destination` only when whole, its owner, group and mode as
+// `kind` says.
 FileWriteResult File_CopyWhole(const QString& source, const QString& destination,
-                               LinkAtPath link = LinkAtPath::WrittenThrough);
+                               CopyKind kind = CopyKind::Backup);
 // The same copy left staged: synced beside the destination, put in place by the caller's commit()
 // (or dropped with the writer). Null, with *error set, when the copy could not be made.
 std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QString& destination,
-                                                 QString* error,
-                                                 LinkAtPath link = LinkAtPath::WrittenThrough);
+                                                 QString* error, CopyKind kind = CopyKind::Backup);

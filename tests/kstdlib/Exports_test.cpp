@@ -151,6 +151,7 @@ const char* const kExpectedFunctions[] = {
     "K_WholeFileError",
     "K_WholeFileOpen",
     "K_WholeFileOpenNoFollow",
+    "K_WholeFileOpenWithMode",
     "K_WholeFileRefusal",
     "K_WholeFileSetMode",
     "K_WholeFileSetModeGroup",
@@ -187,7 +188,7 @@ std::set<std::string> DefinedExports() {
 
 TEST(Exports, ExactlyTheLibraryFunctionsAndExceptionTypeInfo) {
     std::set<std::string> expected(std::begin(kExpectedFunctions), std::end(kExpectedFunctions));
-    ASSERT_EQ(expected.size(), 155u);
+    ASSERT_EQ(expected.size(), 156u);
     expected.insert("_ZTI10KException");
     expected.insert("_ZTS10KException");
 

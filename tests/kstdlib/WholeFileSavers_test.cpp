@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "UserMask.h"
 #include "WholeFileFixture.h"
 
 namespace {
@@ -434,6 +435,58 @@ TEST(WholeFileSavers, ACopyTakesItsSourcesGroupWhereTheUserMay) {
         ASSERT_EQ(stat(copy.c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, c.user);
         EXPECT_EQ(st.st_gid, c.group);
+        EXPECT_EQ(st.st_mode & 07777, c.copy);
+    }
+}
+
+// A plain copy is what cp makes: a new file is its maker's, in the maker's group whoever owns the
+// source, with the source's permission bits less the mask and no set-id bit, so the superuser never
+// makes a set-user-id file of its own from a user's; a file it replaces keeps its owner, group and
+// mode, as the file cp writes into does.
+TEST(WholeFileSavers, APlainCopyIsWhatCpMakes) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to become other users";
+    constexpr gid_t kTeam = 4242;
+    const User member{4004, 4004, {kTeam}};
+    const User superuser{0, 0, {}};
+    const struct {
+        const char* title;
+        const User& maker;
+        const User* older; // the owner of the file replaced (in its own group); null: none
+        mode_t olderMode;
+        mode_t mode; // the source's
+        mode_t copy;
+    } cases[] = {
+        {"the superuser, a new file", superuser, nullptr, 0, 04775, 0755},
+        {"the superuser, over its own file", superuser, &superuser, 0640, 0664, 0640},
+        {"a member of the source's group, a new file", member, nullptr, 0, 02664, 0644},
+        {"a member, over its own file", member, &member, 0600, 0664, 0600},
+    };
+    const cUserMask mask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        cScratch dir;
+        chmod(dir.path().c_str(), 0777);
+        const fs::path copy = dir.path() / "level.bsp";
+        if (c.older) {
+            writeAll(copy, "older");
+            ASSERT_EQ(chown(copy.c_str(), c.older->uid, c.older->gid), 0);
+            ASSERT_EQ(chmod(copy.c_str(), c.olderMode), 0);
+        }
+        const auto make = [&] {
+            int error = 0;
+            KWholeFile* file = K_WholeFileOpenWithMode(copy.c_str(), c.mode, true, &error);
+            if (!file) return error;
+            K_WholeFileWrite(file, "bsp", 3);
+            return K_WholeFileCommit(file, &error) ? 0 : error;
+        };
+        const int result = c.maker.uid == 0 ? make() : runAs(c.maker, make);
+        ASSERT_EQ(result, 0) << std::strerror(result);
+        EXPECT_EQ(readAll(copy), "bsp");
+        const User& owner = c.older ? *c.older : c.maker;
+        struct stat st;
+        ASSERT_EQ(stat(copy.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, owner.uid);
+        EXPECT_EQ(st.st_gid, owner.gid);
         EXPECT_EQ(st.st_mode & 07777, c.copy);
     }
 }

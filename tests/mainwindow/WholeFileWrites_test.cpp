@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "PipeReaderWatch.h"
 #include "SwapBeforeOpen.h"
 #include "SyscallFault.h"
+#include "UserMask.h"
 #include "WholeFileWritesFixture.h"
 #include "core/Prompt.h"
 #include "core/System.h"
@@ -627,6 +629,137 @@ TEST_F(WholeFileWritesTest, AtExitAnUnconfirmedCopyOfTheConfigurationsIsListed) 
         EXPECT_EQ(readFile("config/zarv/KDKGameCfg.ini.bak"), hadUnreadKey);
         EXPECT_TRUE(readFile("config/zarv/KDKGameCfg.ini").contains("GameCommandLine=+set new 1"));
     }
+}
+
+// Whose file the superuser's copy is, by what it stands for. A compile run's copy step makes what cp
+// makes, never a file the source's owner could not have made there: into the game's folder, which
+// only the superuser may write, a new file of the superuser's, the source's mode less the mask; over
+// the game's own file, that file as it was. A copy that stands for its source keeps the source's
+// owner, group and mode, so its owner can read it: the map's backup, the configurations' ".bak" and
+// a rename across file systems (as mv moves a file).
+TEST_F(WholeFileWritesTest, TheSuperusersCopyIsItsSourcesOwnersOnlyWhereItStandsForTheSource) {
+    if (geteuid() != 0) GTEST_SKIP() << "the superuser's copy is made by the superuser";
+    setUpLevel();
+    cConsoleCapture console;
+    cMainWindow window(WindowMode::Interactive);
+    MapDocument* document = openLevel(window, true);
+    ASSERT_NE(document, nullptr);
+    cRunMapOutput compileOutput;
+    const std::unique_ptr<QTemporaryDir> elsewhere = TempDir_OnOtherFileSystem(folder.path());
+    const cUserMask mask(022); // what cp takes off a new file's mode
+    QDir().mkpath(path("game/maps"));
+    for (const char* name : {"game", "game/maps"})
+        ASSERT_EQ(chmod(QFile::encodeName(path(name)).constData(), 0755), 0);
+    const auto step = [&](int type, const QString& source, const QString& destination) {
+        RunCommand command;
+        command.Type = type;
+        command.Prog = source;
+        command.Args = destination;
+        EXPECT_TRUE(compileOutput.executeCommand(command))
+            << compileOutput.output()->toPlainText().toStdString();
+    };
+    constexpr uid_t kUser = 4001; // the source's owner, in a group of that number
+    struct Owned {
+        uid_t user;
+        gid_t group;
+        mode_t mode;
+    };
+    const QByteArray hadUnreadKey("[Config0]\nTitle=Old\nUnreadKey=1\n");
+    struct Case {
+        const char* title;
+        QString source;
+        mode_t sourceMode; // the superuser replaces another user's file only where all may write it
+        QByteArray text;
+        QString copy;
+        std::optional<Owned> older; // the file at the copy's name before it
+        std::function<void()> make;
+        Owned expected;
+    };
+    const QString bsp = path("work/level.bsp"), compiled = path("game/maps/level.bsp");
+    std::vector<Case> cases = {
+        {"a copy step, a new file",
+         bsp,
+         0664,
+         "bsp",
+         compiled,
+         std::nullopt,
+         [&] { step(RUNCMD_COPY, bsp, compiled); },
+         {0, 0, 0644}},
+        {"a copy step over the game's own file",
+         bsp,
+         0664,
+         "bsp",
+         compiled,
+         Owned{0, 0, 0600},
+         [&] { step(RUNCMD_COPY, bsp, compiled); },
+         {0, 0, 0600}},
+        {"the map's backup",
+         path("work/level.zmf"),
+         0646,
+         "old",
+         path("work/level.zmx"),
+         std::nullopt,
+         [&] {
+             cPromptScript prompts;
+             prompts.answerText(path("work/level.zmf"));
+             saveProjectAs(window, document)();
+             EXPECT_FALSE(document->modified);
+         },
+         {kUser, kUser, 0646}},
+        {"the configurations' copy",
+         path("work/KDKGameCfg.ini"),
+         0646,
+         hadUnreadKey,
+         path("work/KDKGameCfg.ini.bak"),
+         std::nullopt,
+         [&] {
+             cGameConfigFile file;
+             QList<GameConfigValues> configs;
+             ASSERT_TRUE(file.load(path("work/KDKGameCfg.ini"), &configs));
+             ASSERT_EQ(configs.size(), 1);
+             configs[0].GameCommandLine = QStringLiteral("+set new 1");
+             EXPECT_TRUE(file.save(path("work/KDKGameCfg.ini"), configs));
+         },
+         {kUser, kUser, 0646}},
+    };
+    if (elsewhere) {
+        const QString moved = elsewhere->filePath("moved.bsp"), into = path("game/maps/moved.bsp");
+        cases.push_back({"a rename across file systems",
+                         moved,
+                         0664,
+                         "bsp",
+                         into,
+                         std::nullopt,
+                         [&, moved, into] { step(RUNCMD_RENAME, moved, into); },
+                         {kUser, kUser, 0664}});
+    } else {
+        std::printf("No second file system at /dev/shm: the rename across file systems is not tried\n");
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QByteArray source = QFile::encodeName(c.source), copy = QFile::encodeName(c.copy);
+        QFile::remove(c.copy);
+        for (const auto& [name, text] : {std::pair{c.source, c.text}, {c.copy, QByteArray("older")}}) {
+            if (name == c.copy && !c.older) continue;
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text);
+        }
+        ASSERT_EQ(chown(source.constData(), kUser, kUser), 0);
+        ASSERT_EQ(chmod(source.constData(), c.sourceMode), 0);
+        if (c.older) {
+            ASSERT_EQ(chown(copy.constData(), c.older->user, c.older->group), 0);
+            ASSERT_EQ(chmod(copy.constData(), c.older->mode), 0);
+        }
+        c.make();
+        struct stat st;
+        ASSERT_EQ(stat(copy.constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.expected.user);
+        EXPECT_EQ(st.st_gid, c.expected.group);
+        EXPECT_EQ(st.st_mode & 07777, c.expected.mode);
+    }
+    document->modified = false;
+    EXPECT_TRUE(window.close());
 }
 
 } // namespace

@@ -57,9 +57,10 @@ bool makeFolderFor(const QString& file, QString* error) {
     return true;
 }
 
-// Copies through a temporary file renamed over the destination, so a failed copy keeps it.
-FileWriteResult copyFile(const QString& source, const QString& destination,
-                         LinkAtPath link = LinkAtPath::WrittenThrough) {
+// Copies through a temporary file renamed over the destination, so a failed copy keeps it: a copy
+// step's as cp makes it (the superuser's is the superuser's, never the source's owner's), a moved
+// file's as mv makes it.
+FileWriteResult copyFile(const QString& source, const QString& destination, CopyKind kind) {
     // A missing source says so before any folder is made for it, and so does a pipe or a device,
     // opened without waiting (a pipe with no writer would hold the run).
     FileWriteResult refused;
@@ -67,7 +68,7 @@ FileWriteResult copyFile(const QString& source, const QString& destination,
     if (!File_OpenRegular(in, &refused.error)) return refused;
     in.close();
     if (!makeFolderFor(destination, &refused.error)) return refused;
-    return File_CopyWhole(source, destination, link);
+    return File_CopyWhole(source, destination, kind);
 }
 
 // A copy in place whose folder the disk did not confirm: the step is done, and the pane says so.
@@ -112,7 +113,7 @@ bool renameFile(QPlainTextEdit* pane, const RunCommand& command) {
     if (std::rename(from.constData(), to.constData()) == 0) return true;
     if (const int error = errno; error != EXDEV)
         return tellRenameFailed(pane, command, QString::fromUtf8(Plat_ErrorText(error)));
-    const FileWriteResult copy = copyFile(source, destination, LinkAtPath::Replaced);
+    const FileWriteResult copy = copyFile(source, destination, CopyKind::Moved);
     if (!copy.placed()) return tellRenameFailed(pane, command, copy.error);
     if (!copy.confirmed()) {
         tellUnconfirmed(pane, destination, copy.error);
@@ -215,7 +216,8 @@ bool cRunMapOutput::performCommand(const RunCommand& command) {
         const QString existing = QFileInfo(destinationText).canonicalFilePath();
         const QString destination = existing.isEmpty() ? destinationText : existing;
         if (!source.isEmpty() && source == destination) return true;
-        const FileWriteResult copy = copyFile(source.isEmpty() ? sourceText : source, destination);
+        const FileWriteResult copy =
+            copyFile(source.isEmpty() ? sourceText : source, destination, CopyKind::Plain);
         if (copy.placed()) {
             if (!copy.confirmed()) tellUnconfirmed(pane, destination, copy.error);
             return true;
