@@ -244,18 +244,18 @@ QString valueText(const QVariant& value) {
     return value.toString();
 }
 
-// Names the file and the line the value was read from, where known, with what does not print in
-// the value written out, as a dropped line is named.
+// Names the file and the line the value was read from, where known, with what does not print or
+// the console cannot show in the value written out, as a dropped line is named.
 void warnValue(const SettingKey& key, const QString& text, const char* why, const SettingsKeyLines* where) {
     const QString path = key.group[0] ? QLatin1String(key.group) + QLatin1Char('/') + QLatin1String(key.key)
                                       : QString(QLatin1String(key.key));
     const int32_t line = where ? where->lines.value(path) : 0;
     const QByteArray at = line > 0 ? Text_ToWindows1251(where->file) + ':' + QByteArray::number(line)
                                    : QByteArray("KDKSettings.ini");
-    constexpr qsizetype kMaxShown = 1024;
-    Sys_Warning("%s: %s = \"%s\" %s; the default stays", at.constData(),
-                Text_ToWindows1251(qualified(key)).constData(),
-                Text_ToWindows1251(Settings_ShownText(text.toUtf8(), kMaxShown, false)).constData(), why);
+    const QByteArray shown =
+        Text_ToWindows1251(Settings_ShownText(text.toUtf8(), SettingsShownAs::QuotedValue));
+    Sys_Warning("%s: %s = %s %s; the default stays", at.constData(),
+                Text_ToWindows1251(qualified(key)).constData(), shown.constData(), why);
 }
 
 bool parseBool(const QString& text, bool* ok) {

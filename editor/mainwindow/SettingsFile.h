@@ -118,14 +118,6 @@ bool Settings_KeptLines(const QByteArray& text, const QString& scratchFolder, QB
 // Settings_KeptLines in a scratch folder of the system's; the text as it is when that cannot be
 // used.
 QByteArray Settings_WithoutMalformedLines(const QByteArray& text, QList<SettingsFileLine>* left);
-// Writes a scratch file of the settings' judge or save: nothing of it outlives the save, so it is
-// not synced (a folder whose sync fails would otherwise fail every save). Empty, or why not as the
-// system says it (a full disk, a size limit); nothing is left of a file that failed.
-QString Settings_WriteScratch(const QString& path, const QByteArray& bytes);
-// Why the settings class failed to write a file of about `size` bytes in `folder`: it keeps no
-// reason, so files as it makes them are written there and the system's reason for the first that
-// fails is given (a full disk, no inode left, a size limit); `otherwise` when they could be written.
-QString Settings_WriteFailure(const QString& folder, qint64 size, const QString& otherwise);
 // Whether a line of the kind is told when the file is read (saved false) or saved: a comment or a
 // note is read as meant, and told only when a save drops it.
 bool Settings_LineTold(SettingsFileLine::Kind kind, bool saved);

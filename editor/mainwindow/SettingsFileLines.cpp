@@ -3,24 +3,18 @@
 // would run on into the next shows; then the kept lines are read together, so that what one line
 // does to another shows too. A line is kept when the class reads from it the group, key and value
 // a person reads there, and it costs nothing after it.
-#include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QSet>
-#include <QSettings>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
-#include "core/Platform.h"
 #include "core/System.h"
 #include "core/TextEncoding.h"
 #include "mainwindow/SettingsFile.h"
 #include "mainwindow/SettingsFileMarks.h"
+#include "mainwindow/SettingsProbe.h"
 
 namespace {
 
@@ -66,186 +60,6 @@ QList<TextLine> textLines(const QByteArray& text) {
     return lines;
 }
 
-// What the settings class reads from a text.
-struct IniReading {
-    bool ok = false;                 // read without a format error
-    QList<QString> keys;             // as it lists them
-    QHash<QString, QVariant> values; // by key; invalid where it cannot find a key it listed
-};
-
-// What the settings class writes at a key's path: the header of its section (empty for the top
-// level) and the key as its line names it; and whether it reads that back at the same path (a
-// section "general" in another case comes back as the top level's notation's "General").
-struct WrittenKey {
-    QByteArray header;
-    QByteArray key;
-    bool back = true;
-};
-
-// What the settings class writes of a value, and what it reads back from that.
-struct WrittenValue {
-    QByteArray text;
-    QVariant back;
-};
-
-} // namespace
-
-QString Settings_WriteScratch(const QString& path, const QByteArray& bytes) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    int code = fd < 0 ? errno : 0;
-    for (qsizetype done = 0; !code && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) code = n < 0 ? errno : ENOSPC;
-        done += n > 0 ? n : 0;
-    }
-    if (fd >= 0 && ::close(fd) != 0 && !code) code = errno;
-    if (!code) return QString();
-    ::unlink(name.constData());
-    return QString::fromLocal8Bit(Plat_ErrorText(code));
-}
-
-QString Settings_WriteFailure(const QString& folder, qint64 size, const QString& otherwise) {
-    // The class holds a lock file beside the file it writes, and writes a new file before it
-    // replaces the old: both are made here at once, so that a disk with room for one more file
-    // (its inodes spent) fails here as it failed the class.
-    const QString lock = folder + QStringLiteral("/failure.lock");
-    const QString text = folder + QStringLiteral("/failure.ini");
-    QString reason = Settings_WriteScratch(lock, QByteArray(256, ' '));
-    if (reason.isEmpty()) {
-        reason = Settings_WriteScratch(text, QByteArray(size + 4096, ' '));
-        QFile::remove(text);
-        QFile::remove(lock);
-    }
-    return reason.isEmpty() ? otherwise : reason;
-}
-
-namespace {
-
-// The settings class run on small texts, each in a file of its own in a scratch folder (the class
-// caches what it read by the file's name, and reads only files).
-class cIniProbe {
-public:
-    explicit cIniProbe(const QString& folder) : m_folder(folder) {}
-
-    bool read(const QByteArray& text, IniReading* reading) {
-        const QString path = nextPath();
-        if (!writeFile(path, text)) return false;
-        {
-            QSettings file(path, QSettings::IniFormat);
-            // Every section parsed before any key is asked for: the class otherwise parses a
-            // section when a key in it is first asked for, and may look in another.
-            reading->keys = file.allKeys();
-            reading->ok = file.status() == QSettings::NoError;
-            reading->values.clear();
-            // An empty name ("=1") is listed, and found under no name.
-            for (const QString& key : std::as_const(reading->keys))
-                reading->values.insert(key, key.isEmpty() ? QVariant() : file.value(key));
-        }
-        QFile::remove(path);
-        return true;
-    }
-
-    // What the class writes at each path and of each value, written in one file and synced once
-    // (the class writes through Qt's save file, which waits for the disk each time); then the
-    // paths and values as the class reads them back from that file, under another name (it caches
-    // what it read by the name).
-    bool written(const QStringList& paths, const QVariantList& values, QList<WrittenKey>* keys,
-                 QList<WrittenValue>* texts) {
-        // Each key with its index for a value, to be found by it; the values in a section no path
-        // names, each under its index.
-        const auto named = [&](const QString& section) {
-            return std::any_of(paths.cbegin(), paths.cend(), [&](const QString& path) {
-                return path.section(QLatin1Char('/'), 0, 0).compare(section, Qt::CaseInsensitive) == 0;
-            });
-        };
-        QString section = QStringLiteral("values");
-        for (int32_t n = 1; named(section); ++n)
-            section = QStringLiteral("values%1").arg(n);
-        const QString name = nextPath();
-        {
-            QSettings file(name, QSettings::IniFormat);
-            for (qsizetype i = 0; i < paths.size(); ++i)
-                file.setValue(paths[i], i);
-            for (qsizetype i = 0; i < values.size(); ++i)
-                file.setValue(section + QLatin1Char('/') + QString::number(i), values[i]);
-            file.sync();
-            if (file.status() != QSettings::NoError)
-                return fail(Settings_WriteFailure(
-                    m_folder, 65536, QStringLiteral("the settings class could not write a line")));
-        }
-        QFile in(name);
-        if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
-        const QByteArray text = in.readAll();
-        in.close();
-        keys->fill(WrittenKey(), paths.size());
-        texts->fill(WrittenValue(), values.size());
-        QList<bool> found(paths.size(), false);
-        const QByteArray valuesHeader = '[' + section.toLatin1() + ']';
-        QByteArray header;
-        for (const QByteArray& written : text.split('\n')) {
-            const QByteArray line = written.trimmed();
-            if (line.startsWith('[')) {
-                header = line == "[General]" ? QByteArray() : line;
-                continue;
-            }
-            const qsizetype at = line.indexOf('=');
-            bool ok = false;
-            if (header == valuesHeader) {
-                const qsizetype i = line.left(at).toLongLong(&ok);
-                if (ok && i >= 0 && i < values.size()) (*texts)[i].text = line.mid(at + 1);
-            } else {
-                const qsizetype i = line.mid(at + 1).toLongLong(&ok);
-                if (ok && i >= 0 && i < paths.size()) {
-                    (*keys)[i].header = header;
-                    (*keys)[i].key = line.left(at);
-                    found[i] = true;
-                }
-            }
-        }
-        {
-            const QString back = nextPath();
-            if (!in.rename(back)) return fail(in.errorString());
-            QSettings file(back, QSettings::IniFormat);
-            (void)file.allKeys(); // every section parsed first
-            for (qsizetype i = 0; i < paths.size(); ++i)
-                (*keys)[i].back = file.value(paths[i]).toString() == QString::number(i);
-            for (qsizetype i = 0; i < values.size(); ++i)
-                (*texts)[i].back = file.value(section + QLatin1Char('/') + QString::number(i));
-        }
-        in.remove();
-        // Two paths the class files as one: each is written alone.
-        for (qsizetype i = 0; i < paths.size(); ++i) {
-            if (found[i] || paths.size() == 1) continue;
-            QList<WrittenKey> alone;
-            QList<WrittenValue> none;
-            if (!written({paths[i]}, {}, &alone, &none)) return false;
-            (*keys)[i] = alone.first();
-        }
-        return true;
-    }
-
-    const QString& error() const { return m_error; }
-
-private:
-    QString nextPath() { return QStringLiteral("%1/probe%2.ini").arg(m_folder).arg(++m_count); }
-
-    bool writeFile(const QString& path, const QByteArray& text) {
-        const QString refused = Settings_WriteScratch(path, text);
-        return refused.isEmpty() || fail(refused);
-    }
-
-    bool fail(const QString& error) {
-        if (m_error.isEmpty()) m_error = error;
-        return false;
-    }
-
-    QString m_folder;
-    int32_t m_count = 0;
-    QString m_error;
-};
-
 enum class Verdict : uint8_t {
     Kept,
     Named,     // kept, but not all of it is written back (a comment, a note after a header)
@@ -261,14 +75,6 @@ struct JudgedLine {
     QString path; // of a key, as the class files it
     QVariant value;
 };
-
-// Equal as the settings class reads them back: what it wrote as a bool or a number comes back as
-// text.
-bool sameValue(const QVariant& a, const QVariant& b) {
-    if (a.typeId() == QMetaType::QStringList || b.typeId() == QMetaType::QStringList)
-        return a.toStringList() == b.toStringList();
-    return a.toString() == b.toString();
-}
 
 // The value as a person reads it: quotes and the spaces beside the commas of a list are the
 // file's notation, every other character counts.
@@ -300,14 +106,14 @@ QString readText(const QVariant& value) {
 
 class cLineJudge {
 public:
-    cLineJudge(cIniProbe& probe, const QSet<QString>& refused) : m_probe(probe), m_refused(refused) {}
+    cLineJudge(cSettingsProbe& probe, const QSet<QString>& refused) : m_probe(probe), m_refused(refused) {}
 
     // False when the class could not be run (its scratch files could not be written).
     bool judge(const QByteArray& text, QList<JudgedLine>* judged) {
         const QList<TextLine> lines = textLines(text);
         const auto own = [&](qsizetype i) { return text.mid(lines[i].start, lines[i].end - lines[i].start); };
         // Each line read by the class alone, once.
-        QList<std::optional<IniReading>> readings(lines.size());
+        QList<std::optional<SettingsReading>> readings(lines.size());
         for (qsizetype i = 0; i < lines.size(); ++i)
             if (!readAlone(own(i), &readings[i])) return false;
         // The lines are judged in order, a header's verdict deciding the section of the keys after
@@ -334,21 +140,22 @@ public:
 
 private:
     // *reading left empty when the class cannot read the line as written.
-    bool readAlone(const QByteArray& own, std::optional<IniReading>* reading) {
-        if (own.isEmpty() || own.contains('\0')) return true;
-        // The class reads the text as UTF-8: other bytes would come back as other characters. Not
-        // so the note after a header, which it reads past: a note saved in another code page costs
-        // only itself, as a note does.
+    bool readAlone(const QByteArray& own, std::optional<SettingsReading>* reading) {
+        if (own.isEmpty()) return true;
+        // The class reads the text as UTF-8: other bytes would come back as other characters, and
+        // it cuts a name at a NUL. Not so the note after a header, which it reads past: a note
+        // saved in another code page, or a NUL there, costs only itself, as a note does.
         QByteArray decoded = own;
         const QByteArray shown = Settings_ShownFrom(own).toByteArray();
         if (shown.startsWith('[') && shown.contains(']'))
             decoded.truncate(own.size() - shown.size() + shown.indexOf(']') + 1);
+        if (decoded.contains('\0')) return true;
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         [[maybe_unused]] const QString text = utf8(decoded); // decodes when taken
         if (utf8.hasError()) return true;
         // After a blank line: the class skips a byte order mark that opens its file, and this line
         // may not open it.
-        IniReading read;
+        SettingsReading read;
         if (!m_probe.read('\n' + own + '\n' + kSentinel + "=1\n", &read)) return false;
         *reading = std::move(read);
         return true;
@@ -387,7 +194,7 @@ private:
         return true;
     }
 
-    void judgeLine(qsizetype index, const QByteArray& own, const std::optional<IniReading>& alone,
+    void judgeLine(qsizetype index, const QByteArray& own, const std::optional<SettingsReading>& alone,
                    QString* group, bool* groupLost, JudgedLine* j) {
         j->verdict = Verdict::Malformed;
         // A line that shows a header is one to the person reading it, whatever the class makes of
@@ -401,7 +208,7 @@ private:
             return;
         }
         if (!alone) return;
-        const IniReading& reading = *alone;
+        const SettingsReading& reading = *alone;
         // A byte order mark is not seen: a line it opens shows what follows it.
         QByteArray trimmed = own.trimmed();
         while (trimmed.startsWith("\xEF\xBB\xBF"))
@@ -424,8 +231,8 @@ private:
         judgeKey(index, own, reading, *group, j);
     }
 
-    void judgeHeader(const QByteArray& trimmed, const IniReading& reading, QString* group, bool* groupLost,
-                     JudgedLine* j) {
+    void judgeHeader(const QByteArray& trimmed, const SettingsReading& reading, QString* group,
+                     bool* groupLost, JudgedLine* j) {
         // A "[" without its "]" is read by the class as a header, not as the person reads it.
         const qsizetype close = trimmed.indexOf(']');
         if (close < 0 || !reading.ok || reading.keys.size() != 1) return;
@@ -454,8 +261,8 @@ private:
         j->named = SettingsFileLine::Trailing;
     }
 
-    void judgeKey(qsizetype index, const QByteArray& own, const IniReading& reading, const QString& group,
-                  JudgedLine* j) {
+    void judgeKey(qsizetype index, const QByteArray& own, const SettingsReading& reading,
+                  const QString& group, JudgedLine* j) {
         if (reading.keys.size() != 2) return;
         const QString key =
             reading.keys.first() == QLatin1String(kSentinel) ? reading.keys.last() : reading.keys.first();
@@ -479,14 +286,14 @@ private:
         if (!keyShown || !valueShown || !Settings_NameShows(key)) return;
         // A value the class writes so that it reads back otherwise (a control character before a
         // byte order mark) would fail every save.
-        if (!sameValue(written.back, value) || m_refused.contains(path)) return;
+        if (!Settings_SameValue(written.back, value) || m_refused.contains(path)) return;
         j->verdict = Verdict::Kept;
         j->isKey = true;
         j->path = path;
         j->value = value;
     }
 
-    cIniProbe& m_probe;
+    cSettingsProbe& m_probe;
     const QSet<QString>& m_refused;          // paths whose lines are left out
     QHash<QString, WrittenKey> m_keys;       // by path
     QHash<qsizetype, WrittenValue> m_values; // by line
@@ -509,9 +316,9 @@ QByteArray keptText(const QByteArray& text, const QList<JudgedLine>& judged) {
 // order of their names, a later value taking the place of one before): the lines of the others
 // are repeated. A key the whole reads otherwise than its line alone did is its line's fault, and
 // the line goes; then the rest is read again.
-bool settleTogether(const QByteArray& text, cIniProbe& probe, QList<JudgedLine>& judged) {
+bool settleTogether(const QByteArray& text, cSettingsProbe& probe, QList<JudgedLine>& judged) {
     for (qsizetype round = 0; round <= judged.size(); ++round) {
-        IniReading whole;
+        SettingsReading whole;
         if (!probe.read(keptText(text, judged), &whole)) return false;
         QHash<QString, QList<qsizetype>> byPath;
         for (qsizetype i = 0; i < judged.size(); ++i)
@@ -521,7 +328,7 @@ bool settleTogether(const QByteArray& text, cIniProbe& probe, QList<JudgedLine>&
             const QVariant read = whole.values.value(it.key());
             qsizetype winner = -1;
             for (qsizetype i : it.value())
-                if (read.isValid() && sameValue(judged[i].value, read)) winner = i;
+                if (read.isValid() && Settings_SameValue(judged[i].value, read)) winner = i;
             if (winner < 0) {
                 culprit = culprit < 0 ? it.value().first() : std::min(culprit, it.value().first());
                 continue;
@@ -561,7 +368,7 @@ const char* reported(SettingsFileLine::Kind kind, bool saved) {
 bool Settings_KeptLines(const QByteArray& text, const QString& scratchFolder, QByteArray* kept,
                         QList<SettingsFileLine>* left, QString* error, const QSet<QString>& refused,
                         QHash<QString, int32_t>* keyLines) {
-    cIniProbe probe(scratchFolder);
+    cSettingsProbe probe(scratchFolder);
     QList<JudgedLine> judged;
     if (!cLineJudge(probe, refused).judge(text, &judged) || !settleTogether(text, probe, judged)) {
         if (error) *error = probe.error();
@@ -596,11 +403,10 @@ bool Settings_LineTold(SettingsFileLine::Kind kind, bool saved) {
 
 void Settings_ReportLines(const QString& path, const QList<SettingsFileLine>& lines, bool saved) {
     // Every line is named, however many: the user sets back by hand what a save dropped.
-    constexpr qsizetype kMaxShown = 80;
     const QByteArray file = Text_ToWindows1251(path);
     for (const SettingsFileLine& line : lines) {
         if (!Settings_LineTold(line.kind, saved)) continue;
-        const QString shown = Settings_ShownText(line.text, kMaxShown);
+        const QString shown = Settings_ShownText(line.text);
         Sys_Warning("%s:%d: %s: %s", file.constData(), line.number, reported(line.kind, saved),
                     Text_ToWindows1251(shown).constData());
     }

@@ -1,9 +1,12 @@
 #include "mainwindow/SettingsFileMarks.h"
 
 #include <QChar>
+#include <QLocale>
 #include <QList>
 #include <algorithm>
 #include <iterator>
+
+#include "core/TextEncoding.h"
 
 namespace {
 
@@ -84,13 +87,35 @@ QList<char32_t> codePoints(const QString& name) {
     return code;
 }
 
+// Whether the console shows the character as itself: its text is in the Windows-1251 code page.
+bool inConsoleCodePage(char32_t code) {
+    return code < 0x80 || Text_FitsWindows1251(QString::fromUcs4(&code, 1));
+}
+
 // A character of a line as a message shows it: a mark written out, for it is often what makes the
 // line wrong and the user must find it to remove it; the console would print a tab as a blank, and
-// the others as nothing or as "?". A tab reads apart from a path's "\t" so.
+// the others as nothing or as "?". A tab reads apart from a path's "\t" so. A character the
+// console's code page lacks is written out too: as "?" the user could not type the line back.
 QString shownChar(char32_t code) {
-    if (Settings_IsMark(code))
+    if (Settings_IsMark(code) || !inConsoleCodePage(code))
         return QStringLiteral("<U+%1>").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
     return QString::fromUcs4(&code, 1);
+}
+
+// The characters of a text as a message counts them: a byte that is not UTF-8 is one.
+qsizetype charCount(QByteArrayView text) {
+    qsizetype count = 0;
+    char32_t code = 0;
+    for (qsizetype at = 0; at < text.size(); ++count)
+        at += std::max<qsizetype>(Settings_Utf8Char(text.sliced(at), &code), 1);
+    return count;
+}
+
+// What a message adds to a text it cuts: how much more there is, so the user knows the line goes on.
+QString cutNote(qsizetype more) {
+    return QStringLiteral(" (cut: %1 more character%2)")
+        .arg(QLocale(QLocale::English).toString(qlonglong(more)),
+             more == 1 ? QString() : QStringLiteral("s"));
 }
 
 } // namespace
@@ -161,12 +186,14 @@ bool Settings_NameShows(const QString& name) {
     return true;
 }
 
-QString Settings_ShownText(QByteArrayView text, qsizetype limit, bool trim) {
+QString Settings_ShownText(QByteArrayView text, SettingsShownAs as) {
+    const bool quoted = as == SettingsShownAs::QuotedValue;
     qsizetype at = 0, end = text.size();
-    while (trim && at < end && (text[at] == ' ' || text[at] == '\t'))
+    while (!quoted && at < end && (text[at] == ' ' || text[at] == '\t'))
         ++at;
-    while (trim && end > at && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+    while (!quoted && end > at && (text[end - 1] == ' ' || text[end - 1] == '\t'))
         --end;
+    const QString quote = quoted ? QStringLiteral("\"") : QString();
     QString shown;
     while (at < end) {
         char32_t code = 0;
@@ -174,9 +201,11 @@ QString Settings_ShownText(QByteArrayView text, qsizetype limit, bool trim) {
         const QString part =
             length > 0 ? shownChar(code)
                        : QStringLiteral("\\x%1").arg(uint(uchar(text[at])), 2, 16, QLatin1Char('0'));
-        if (shown.size() + part.size() > limit) return shown + QStringLiteral("...");
+        if (shown.size() + part.size() > kSettingsShownLength)
+            return quote + shown + QStringLiteral("...") + quote +
+                   cutNote(charCount(text.sliced(at, end - at)));
         shown += part;
         at += std::max<qsizetype>(length, 1);
     }
-    return shown;
+    return quote + shown + quote;
 }

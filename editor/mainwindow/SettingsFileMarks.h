@@ -18,8 +18,15 @@ QByteArrayView Settings_ShownFrom(QByteArrayView line);
 // after the symbol it selects, a joiner between two symbols and the tags of a flag are part of
 // what prints (an emoji), and so count as none.
 bool Settings_NameShows(const QString& name);
-// A text as a message names it: each mark written out ("<U+00A0>", a tab "<U+0009>", one mark for a
-// character beyond 16 bits), a byte that is not UTF-8 as "\xe9", and cut after at most `limit`
-// characters, never within one written out, with "..." for the rest. Blanks at its ends are
-// trimmed when `trim`. Only what is shown is decoded: a line may be megabytes long.
-QString Settings_ShownText(QByteArrayView text, qsizetype limit, bool trim = true);
+// The most characters a message shows of a line or a value: as long as a person types one (a path
+// runs well past a screen's width), so the user can set a named line back from the message.
+inline constexpr qsizetype kSettingsShownLength = 1024;
+// How a message shows a text: a line with the blanks at its ends trimmed, a value as it is, in quotes.
+enum class SettingsShownAs { Line, QuotedValue };
+// A text as a message names it, to be typed back as read: a mark or a character the console's code
+// page lacks written out as its code ("<U+00A0>", a tab "<U+0009>", "<U+00E9>", one code for a
+// character beyond 16 bits), a byte that is not UTF-8 as "\xe9". Cut after at most
+// kSettingsShownLength characters, never within one written out, with "..." and how many more
+// characters the text holds. Only what is shown is written out, the rest only counted: a line may
+// be megabytes long.
+QString Settings_ShownText(QByteArrayView text, SettingsShownAs as = SettingsShownAs::Line);

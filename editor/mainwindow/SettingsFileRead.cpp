@@ -8,6 +8,7 @@
 #include "core/System.h"
 #include "core/TextEncoding.h"
 #include "mainwindow/SettingsFile.h"
+#include "mainwindow/SettingsProbe.h"
 
 namespace {
 
@@ -43,29 +44,41 @@ bool keptLines(const QByteArray& text, const QString& scratch, QByteArray* kept,
 
 cSettingsFileRead::cSettingsFileRead(const QString& path, bool report) {
     // A file that is not there reads as no keys; so does one that cannot be read.
-    QString readPath = m_scratch.filePath(QStringLiteral("absent.ini"));
     QByteArray text;
     if (QFileInfo::exists(path) && File_ReadRegular(path, &text, &m_failure)) {
         QByteArray kept;
         QList<SettingsFileLine> left;
         QString error = m_scratch.errorString();
-        const QString copy = m_scratch.filePath(QStringLiteral("kept.ini"));
         m_keyLines.file = path; // its line numbers are the file's own
-        QFile out(copy);
-        // A copy cut short (a full temporary folder) would lose the keys past the cut, and the next
-        // save would lose them from the file: the file is read as it stands then.
+        cSettingsProbe probe(m_scratch.path());
+        SettingsReading reading;
+        // The kept lines are read from a copy; a copy cut short (a full temporary folder), or read
+        // short, would lose the keys past the cut, and the next save would lose them from the file:
+        // the file is read as it stands then.
         if (m_scratch.isValid() &&
             keptLines(text, m_scratch.path(), &kept, &left, &m_keyLines.lines, &error) &&
-            out.open(QIODevice::WriteOnly) && out.write(kept) == kept.size() && out.flush()) {
-            readPath = copy;
-            if (report) Settings_ReportLines(path, left, false);
-        } else {
-            if (error.isEmpty()) error = out.errorString();
-            Sys_Warning("%s: its lines could not be checked (%s); it is read as it stands",
-                        Text_ToWindows1251(path).constData(), Text_ToWindows1251(error).constData());
-            readPath = path;
+            (probe.read(kept, &reading) || (error = probe.error(), false))) {
+            for (int32_t attempt = 1; attempt <= 2 && !m_settings; ++attempt) {
+                const QString copy = m_scratch.filePath(QStringLiteral("kept%1.ini").arg(attempt));
+                error = Settings_WriteScratch(copy, kept);
+                if (!error.isEmpty()) break;
+                m_settings = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+                if (!Settings_ReadsAs(*m_settings, reading)) {
+                    m_settings.reset();
+                    error = QStringLiteral("the settings class could not read its copy whole");
+                }
+            }
         }
+        if (m_settings) {
+            if (report) Settings_ReportLines(path, left, false);
+            return;
+        }
+        Sys_Warning("%s: its lines could not be checked (%s); it is read as it stands",
+                    Text_ToWindows1251(path).constData(), Text_ToWindows1251(error).constData());
+        m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    } else {
+        m_settings = std::make_unique<QSettings>(m_scratch.filePath(QStringLiteral("absent.ini")),
+                                                 QSettings::IniFormat);
     }
-    m_settings = std::make_unique<QSettings>(readPath, QSettings::IniFormat);
     (void)m_settings->allKeys();
 }

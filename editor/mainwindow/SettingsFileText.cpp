@@ -22,6 +22,7 @@
 #include "core/TextEncoding.h"
 #include "core/RegularFile.h"
 #include "core/WholeFileWriter.h"
+#include "mainwindow/SettingsProbe.h"
 
 // ---- File order ----
 
@@ -95,20 +96,12 @@ QByteArray Settings_InFileOrder(const QByteArray& written) {
 }
 
 bool Settings_PutInFileOrder(const QString& path) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    return File_WriteWhole(path, Settings_InFileOrder(in.readAll())).placed();
+    QByteArray text;
+    if (!File_ReadRegular(path, &text, nullptr)) return false;
+    return File_WriteWhole(path, Settings_InFileOrder(text)).placed();
 }
 
 namespace {
-
-// Equal as the settings class reads them back: what it wrote as a bool or a number comes back as
-// text.
-bool sameValue(const QVariant& a, const QVariant& b) {
-    if (a.typeId() == QMetaType::QStringList || b.typeId() == QMetaType::QStringList)
-        return a.toStringList() == b.toStringList();
-    return a.toString() == b.toString();
-}
 
 QString systemText(int code) {
     return QString::fromLocal8Bit(Plat_ErrorText(code));
@@ -211,68 +204,117 @@ private:
     int m_lock = -1;
 };
 
-// Writes the draft of a save in `folder`: the kept lines of the old file, then what write() sets,
-// through the settings class; then reads it back under another name (the class caches what it
-// read by the name), at *check. The keys the read-back finds otherwise than the draft set, or does
-// not find, or finds besides them, are put in *differing. Failed with the system's reason when a
-// file could not be written.
-FileWriteResult writeDraft(const QString& folder, const QByteArray& kept,
-                           const std::function<void(QSettings&)>& write, QString* check,
-                           QSet<QString>* differing) {
-    const auto failed = [](const QString& error) { return FileWriteResult{FileWriteResult::Failed, error}; };
-    // The settings class keeps no reason when it fails: files as it makes them, written beside its
-    // own, find it again (a full disk, a size limit, a failing disk).
-    const auto systemReason = [&](qint64 size, const QString& otherwise) {
-        return failed(Settings_WriteFailure(folder, size, otherwise));
-    };
-    const QString draft = folder + QStringLiteral("/draft.ini");
-    *check = folder + QStringLiteral("/check.ini");
-    if (const QString refused = Settings_WriteScratch(draft, kept); !refused.isEmpty())
-        return failed(refused);
-    QList<QPair<QString, QVariant>> expected;
+FileWriteResult failedWith(const QString& error) {
+    return {FileWriteResult::Failed, error};
+}
+
+// The keys and values the settings class holds for a draft, in its order.
+using SettingsValues = QList<QPair<QString, QVariant>>;
+
+// About the size of the text the class writes of the values over the kept lines: the room asked
+// for when its write failed.
+qint64 draftSize(const QByteArray& kept, const SettingsValues& values) {
+    qint64 size = kept.size() + 4096;
+    for (const auto& [key, value] : values)
+        size += key.size() + value.toString().size() + 2;
+    return size;
+}
+
+// A draft at `name`: the kept lines of the old file, then what write() sets, through the settings
+// class; its text is read back here whole, at *text, and the keys and values the class holds for it
+// go to *values. Failed with the reason when it is not whole: the class keeps none, and the room
+// for files as it makes them is asked for while the draft holds its own.
+FileWriteResult classDraft(const QString& folder, const QString& name, const QByteArray& kept,
+                           const SettingsReading& keptReading, const std::function<void(QSettings&)>& write,
+                           QByteArray* text, SettingsValues* values) {
+    if (const QString refused = Settings_WriteScratch(name, kept); !refused.isEmpty())
+        return failedWith(refused);
     {
-        QSettings file(draft, QSettings::IniFormat);
-        // Every section parsed before the writer asks for any key (see cSettingsFileRead).
-        (void)file.allKeys();
+        QSettings file(name, QSettings::IniFormat);
+        // Every section parsed before the writer asks for any key (see cSettingsFileRead); a read
+        // cut short would drop the kept lines past the cut from the new file.
+        if (!Settings_ReadsAs(file, keptReading)) {
+            QByteArray bytes;
+            const QString error = Settings_ReadScratch(name, &bytes);
+            return failedWith(error.isEmpty()
+                                  ? QStringLiteral("the settings class could not read the kept lines whole")
+                                  : error);
+        }
         write(file);
         file.sync();
         if (file.status() == QSettings::FormatError)
-            return failed(QStringLiteral("the settings class could not read the file's lines"));
-        if (file.status() != QSettings::NoError)
-            // Its text is not known: twice the old text's size and more stands for it.
-            return systemReason(2 * kept.size() + 65536, QStringLiteral("the settings could not be written"));
+            return failedWith(QStringLiteral("the settings class could not read the file's lines"));
         for (const QString& key : file.allKeys())
-            expected.append({key, file.value(key)});
+            values->append({key, file.value(key)});
+        if (file.status() != QSettings::NoError)
+            return failedWith(Settings_WriteFailure(folder, draftSize(kept, *values),
+                                                    QStringLiteral("the settings could not be written")));
     }
-    // The system's rename, whose error number is the reason (Qt's falls back to a copy).
-    if (std::rename(QFile::encodeName(draft).constData(), QFile::encodeName(*check).constData()) != 0)
-        return failed(systemText(errno));
-    QSettings file(*check, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError)
-        return systemReason(QFileInfo(*check).size(),
-                            QStringLiteral("the settings could not be written whole"));
-    QSet<QString> found;
-    for (const QString& key : file.allKeys())
-        found.insert(key);
+    if (const QString error = Settings_ReadScratch(name, text); !error.isEmpty()) return failedWith(error);
+    // The class's save file puts its file in place when its last write failed: a text that ends
+    // inside a line, or holds none of the keys, was cut short.
+    if (!Settings_EndsWhole(*text) || (text->isEmpty() && !values->isEmpty()))
+        return failedWith(Settings_WriteFailure(folder, draftSize(kept, *values),
+                                                QStringLiteral("the settings could not be written whole")));
+    return {FileWriteResult::Written, QString()};
+}
+
+// Writes the draft of a save in `folder` and has the settings class read it back. Written with the
+// draft's text at *text when it reads back as the class held it; else *blamed holds the paths of
+// the keys that came back otherwise, the fault of the lines they came from. A key that went missing
+// is at fault rather than the key at whose path it landed; it is the class's doing only when a draft
+// made again is the same text (the class writes the same keys the same way each time), else the
+// disk's, and the save fails.
+FileWriteResult writeDraft(const QString& folder, const QByteArray& kept,
+                           const std::function<void(QSettings&)>& write, QByteArray* text,
+                           QSet<QString>* blamed) {
+    cSettingsProbe probe(folder);
+    SettingsReading keptReading;
+    if (!probe.read(kept, &keptReading)) return failedWith(probe.error());
+    SettingsValues expected;
+    if (const FileWriteResult drafted = classDraft(folder, folder + QStringLiteral("/draft.ini"), kept,
+                                                   keptReading, write, text, &expected);
+        !drafted.placed())
+        return drafted;
+    SettingsReading back;
+    if (!probe.read(*text, &back)) return failedWith(probe.error());
+    QSet<QString> found(back.keys.cbegin(), back.keys.cend());
+    QSet<QString> missing, otherwise;
     for (const auto& [key, value] : expected) {
-        if (!found.remove(key) || !sameValue(value, file.value(key))) differing->insert(key);
+        if (!found.remove(key))
+            missing.insert(key);
+        else if (!Settings_SameValue(value, back.values.value(key)))
+            otherwise.insert(key);
     }
-    differing->unite(found);
+    otherwise.unite(found); // keys that came back at another path
+    if (missing.isEmpty()) {
+        *blamed = otherwise;
+        return {FileWriteResult::Written, QString()};
+    }
+    QByteArray again;
+    SettingsValues expectedAgain;
+    if (const FileWriteResult drafted = classDraft(folder, folder + QStringLiteral("/again.ini"), kept,
+                                                   keptReading, write, &again, &expectedAgain);
+        !drafted.placed())
+        return drafted;
+    if (again != *text)
+        return failedWith(Settings_WriteFailure(folder, draftSize(kept, expected),
+                                                QStringLiteral("the settings could not be written whole")));
+    *blamed = missing;
     return {FileWriteResult::Written, QString()};
 }
 
 } // namespace
 
 FileWriteResult Settings_WriteWhole(const QString& path, const std::function<void(QSettings&)>& write) {
-    const auto failed = [](const QString& error) { return FileWriteResult{FileWriteResult::Failed, error}; };
     // The settings class writes its file through Qt's save file, which replaces the old file even
-    // when its last bytes failed to reach the disk. So it writes a scratch copy, read back under
-    // another name (its cache knows the first) and compared key by key; the real file then gets
-    // the text whole or not at all.
-    QByteArray text;
+    // when its last bytes failed to reach the disk. So it writes a scratch copy, read back whole
+    // and by the class under another name (its cache knows the first), and compared key by key;
+    // the real file then gets the text whole or not at all.
+    QByteArray old;
     QString error;
     // Only a regular file is read: a pipe would wait for a writer, a device may never end.
-    if (QFileInfo::exists(path) && !File_ReadRegular(path, &text, &error)) return failed(error);
+    if (QFileInfo::exists(path) && !File_ReadRegular(path, &old, &error)) return failedWith(error);
     // The scratch copy goes on the settings file's own disk, in a folder of a name the next save
     // clears when a crash left it.
     const QFileInfo target(path);
@@ -281,39 +323,38 @@ FileWriteResult Settings_WriteWhole(const QString& path, const std::function<voi
                                .absolutePath();
     const cScratchFolder scratch(folder,
                                  QStringLiteral(".") + target.fileName() + QStringLiteral(".scratch-"));
-    if (!scratch.isValid()) return failed(scratch.errorString());
+    if (!scratch.isValid()) return failedWith(scratch.errorString());
     // The settings class itself judges the lines it keeps, on scratch files beside the draft. A
-    // key the read-back finds otherwise than the draft set it is the fault of the line it came
-    // from, when one did (a line the judge let through): that line is named and left out, and the
-    // save is made again without it. A difference no line of the old file set is the disk's.
+    // key the draft gives back otherwise is the fault of the line it came from, when one did (a
+    // line the judge let through): that line is named and left out, and the save is made again
+    // without it. A difference no line of the old file set is not a line's.
     QSet<QString> refused;
     QByteArray kept;
+    QByteArray text;
     QList<SettingsFileLine> left;
-    QString check;
     for (int32_t round = 1;; ++round) {
         // Each round's files in a folder of their own: the settings class caches what it read by
         // the file's name.
-        const QString folder = scratch.filePath(QStringLiteral("round%1").arg(round));
-        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0) return failed(systemText(errno));
+        const QString roundFolder = scratch.filePath(QStringLiteral("round%1").arg(round));
+        if (::mkdir(QFile::encodeName(roundFolder).constData(), 0700) != 0)
+            return failedWith(systemText(errno));
         QByteArray keptNow;
         left.clear();
-        if (!Settings_KeptLines(text, folder, &keptNow, &left, &error, refused)) return failed(error);
+        if (!Settings_KeptLines(old, roundFolder, &keptNow, &left, &error, refused)) return failedWith(error);
         if (round > 1 && keptNow == kept)
-            return failed(Settings_WriteFailure(folder, QFileInfo(check).size(),
-                                                QStringLiteral("the settings could not be written whole")));
+            return failedWith(Settings_WriteFailure(
+                roundFolder, text.size(), QStringLiteral("the settings could not be written whole")));
         kept = keptNow;
-        QSet<QString> differing;
-        const FileWriteResult drafted = writeDraft(folder, kept, write, &check, &differing);
+        QSet<QString> blamed;
+        const FileWriteResult drafted = writeDraft(roundFolder, kept, write, &text, &blamed);
         if (!drafted.placed()) return drafted;
-        if (differing.isEmpty()) break;
-        refused.unite(differing);
+        if (blamed.isEmpty()) break;
+        refused.unite(blamed);
     }
-    QFile in(check);
-    if (!in.open(QIODevice::ReadOnly)) return failed(in.errorString());
     // The settings class sorts keys by name; people read the file in the table's order.
     // A file in place whose folder the disk did not confirm holds the new text all the same: the
     // lines it left out are gone from it.
-    FileWriteResult written = File_WriteWhole(path, Settings_InFileOrder(in.readAll()));
+    FileWriteResult written = File_WriteWhole(path, Settings_InFileOrder(text));
     if (written.placed()) Settings_ReportLines(path, left, true);
     return written;
 }

@@ -11,6 +11,7 @@
 
 #include "SettingsFileFixture.h"
 #include "mainwindow/SettingsFile.h"
+#include "mainwindow/SettingsFileMarks.h"
 
 namespace {
 
@@ -283,7 +284,11 @@ TEST_F(SettingsFileTest, AHeaderNotKeptTakesEveryKeyUnderIt) {
         QByteArray header;
         const char* shown;
     } cases[] = {
-        {"a NUL in the line", QByteArray("[View2D]\0", 9), "[View2D]<U+0000>"},
+        {"a NUL in the name",
+         QByteArray("[View\0"
+                    "2D]",
+                    9),
+         "[View<U+0000>2D]"},
         {"a byte that is not UTF-8 in the name",
          "[View\xe9"
          "2D]",
@@ -328,29 +333,40 @@ TEST_F(SettingsFileTest, AHeaderNotKeptTakesEveryKeyUnderIt) {
     }
 }
 
-// A note after a header saved by an editor in another code page ("vue modifiée" in Latin-1): the
-// settings class reads the header up to its "]" as it shows, so only the note is named, and the
-// section keeps its keys.
-TEST_F(SettingsFileTest, ANoteInAnotherCodePageCostsOnlyItself) {
+// What follows a header's "]" costs only itself: the settings class reads the header up to it as
+// it shows, so a note saved by an editor in another code page ("vue modifi\xe9e" in Latin-1), or a
+// NUL there, is named, and the section keeps its keys.
+TEST_F(SettingsFileTest, WhatFollowsAHeadersBracketCostsOnlyItself) {
+    const struct {
+        QByteArray after;
+        const char* shown;
+    } cases[] = {
+        {" ; vue modifi\xe9"
+         "e",
+         "[View2D] ; vue modifi\\xe9e"},
+        {QByteArray("\0 note", 6), "[View2D]<U+0000> note"},
+    };
     const QString map = existingFile("a.map");
-    read("[RecentFiles] ; fichiers r\xe9"
-         "cents\nRecentFile1=" +
-         map.toUtf8() +
-         "\n[View2D] ; vue modifi\xe9"
-         "e\nGridDefaultSize=16\nDottedGrid=true\n");
-    EXPECT_EQ(window->recentFiles, QStringList{map});
-    EXPECT_EQ(window->settings.GridDefaultSize, 16);
-    EXPECT_TRUE(window->settings.DottedGrid);
-    EXPECT_FALSE(warned(QStringLiteral("malformed"))) << console->lines.join('\n').toStdString();
-    console->clear();
-    ASSERT_TRUE(window->writeSettings());
-    EXPECT_EQ(namedLine(3, QStringLiteral("text after the section name dropped")),
-              "[View2D] ; vue modifi\\xe9e")
-        << console->lines.join('\n').toStdString();
-    EXPECT_EQ(console->lines.filter(QStringLiteral("dropped")).size(), 2);
-    const QByteArray saved = readUserFile();
-    EXPECT_EQ(lineOf(saved, "View2D", "GridDefaultSize"), "16") << saved.constData();
-    EXPECT_EQ(lineOf(saved, "RecentFiles", "RecentFile1"), map);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        console->clear();
+        read("[RecentFiles] ; fichiers r\xe9"
+             "cents\nRecentFile1=" +
+             map.toUtf8() + "\n[View2D]" + c.after + "\nGridDefaultSize=16\nDottedGrid=true\n");
+        EXPECT_EQ(window->recentFiles, QStringList{map});
+        EXPECT_EQ(window->settings.GridDefaultSize, 16);
+        EXPECT_TRUE(window->settings.DottedGrid);
+        EXPECT_FALSE(warned(QStringLiteral("malformed"))) << console->lines.join('\n').toStdString();
+        console->clear();
+        ASSERT_TRUE(window->writeSettings());
+        EXPECT_EQ(namedLine(3, QStringLiteral("text after the section name dropped")), c.shown)
+            << console->lines.join('\n').toStdString();
+        EXPECT_EQ(console->lines.filter(QStringLiteral("dropped")).size(), 2);
+        const QByteArray saved = readUserFile();
+        EXPECT_EQ(lineOf(saved, "View2D", "GridDefaultSize"), "16") << saved.constData();
+        EXPECT_EQ(lineOf(saved, "RecentFiles", "RecentFile1"), map);
+        QFile::remove(userFile());
+    }
 }
 
 // A key or section whose name prints (a private-use icon, an emoji with its variation selector, a
@@ -440,6 +456,40 @@ TEST_F(SettingsFileTest, AKeyTheClassWritesBackUnderAnotherNameIsNamedAndTheSave
     }
 }
 
+// Two keys that the settings class writes as one key: the key that goes missing in the read-back is
+// named, and its line is left out. The key at whose path it landed is kept, because on its own it
+// writes back and reads the same ("General\x=2", or "[%General]" / "x=5", the class's own notation
+// for "General/x"). That holds also when the values are the same and nothing else tells the two apart.
+TEST_F(SettingsFileTest, OfTwoKeysTheClassWritesAsOneTheOneThatGoesMissingIsNamed) {
+    const struct {
+        const char* text;
+        int32_t line;
+        const char* shown;
+        const char* kept; // General/x in the saved file
+    } cases[] = {
+        {"general\\x=1\nGeneral\\x=2\n", 1, "general\\x=1", "2"},
+        {"General\\x=2\ngeneral\\x=1\n", 2, "general\\x=1", "2"},
+        {"general\\x=1\n[%General]\nx=5\n", 1, "general\\x=1", "5"},
+        {"general\\x=1\nGeneral\\x=1\n", 1, "general\\x=1", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeUserFile(QByteArray(c.text) + "[View2D]\nGridDefaultSize=64\n");
+        console->clear();
+        const FileWriteResult saved =
+            Settings_WriteWhole(userFile(), [](QSettings& file) { file.setValue("UndoLevels", 30); });
+        ASSERT_TRUE(saved.confirmed()) << saved.error.toStdString();
+        const std::string told = console->lines.join('\n').toStdString();
+        EXPECT_EQ(namedLine(c.line, QStringLiteral("malformed line dropped")), c.shown) << told;
+        EXPECT_EQ(console->lines.filter(QStringLiteral("dropped")).size(), 1) << told;
+        const QSettings file(userFile(), QSettings::IniFormat);
+        EXPECT_EQ(file.value("General/x").toString().toStdString(), c.kept) << readUserFile().constData();
+        EXPECT_EQ(file.value("View2D/GridDefaultSize").toString(), "64");
+        EXPECT_EQ(file.value("UndoLevels").toString(), "30");
+        QFile::remove(userFile());
+    }
+}
+
 // What a message shows of a line reads apart from text: a tab apart from a path's "\t", a run of
 // blanks as typed in the Messages pane; a value that is not valid is named at its line, with its
 // control character written out.
@@ -470,31 +520,114 @@ TEST_F(SettingsFileTest, WhatIsShownReadsApartFromText) {
         << console->lines.join('\n').toStdString();
 }
 
-// A long line is cut where the message ends, never within a character written out nor between the
-// halves of one beyond 16 bits; a line of megabytes is named as briefly.
+// A line is named whole up to the length a person types; a longer one is cut where the message
+// ends, never within a character written out nor between the halves of one beyond 16 bits, and
+// says how much more it holds; a line of megabytes is named as briefly.
 TEST_F(SettingsFileTest, ALongNamedLineIsCutBetweenCharacters) {
-    const QByteArray a72(72, 'a');
+    constexpr qsizetype n = kSettingsShownLength;
+    const auto as = [](qsizetype count, char c) { return QByteArray(count, c); };
+    const QByteArray megabytes = as(4 << 20, 'x');
     const struct {
         const char* what;
         QByteArray line;
-        std::string shown;
+        QByteArray shown; // as the console shows it; GCC 12 sees false bounds in std::string's "+"
     } cases[] = {
-        {"a mark across the end", QByteArray(78, 'a') + "\u00A0=1", std::string(78, 'a') + "..."},
-        {"a tab across the end", QByteArray(79, 'a') + "\t=1", std::string(79, 'a') + "..."},
-        {"a tag character across the end", QByteArray(79, 'a') + "\U000E0001=1",
-         std::string(79, 'a') + "..."},
-        {"a letter beyond 16 bits across the end", QByteArray(79, 'a') + "\U0001D538=1",
-         std::string(79, 'a') + "..."},
-        {"a mark that ends the line at the end", a72 + "\u00A0", std::string(72, 'a') + "<U+00A0>"},
-        {"megabytes of no-break spaces", QByteArray(2, ' ') + QByteArray(4 << 20, 'x').replace("x", "\u00A0"),
-         QByteArray("<U+00A0>").repeated(10).toStdString() + "..."},
-        {"megabytes of a value", "Note=" + QByteArray(4 << 20, 'x'), "Note=" + std::string(75, 'x') + "..."},
+        {"as long as shown", as(n, 'a'), as(n, 'a')},
+        {"a character more", as(n + 1, 'a'), as(n, 'a') + "... (cut: 1 more character)"},
+        {"a mark across the end", as(n - 2, 'a') + "\u00A0=1",
+         as(n - 2, 'a') + "... (cut: 3 more characters)"},
+        {"a tab across the end", as(n - 1, 'a') + "\t=1", as(n - 1, 'a') + "... (cut: 3 more characters)"},
+        {"a tag character across the end", as(n - 1, 'a') + "\U000E0001=1",
+         as(n - 1, 'a') + "... (cut: 3 more characters)"},
+        {"a letter beyond 16 bits across the end", as(n - 1, 'a') + "\U0001D538=1",
+         as(n - 1, 'a') + "... (cut: 3 more characters)"},
+        {"a letter the console lacks across the end", as(n - 1, 'a') + "\u00E9=1",
+         as(n - 1, 'a') + "... (cut: 3 more characters)"},
+        {"a mark that ends the line at the end", as(n - 8, 'a') + "\u00A0", as(n - 8, 'a') + "<U+00A0>"},
+        {"megabytes of no-break spaces", as(2, ' ') + QByteArray(megabytes).replace("x", "\u00A0"),
+         QByteArray("<U+00A0>").repeated(n / 8) + "... (cut: 4,194,176 more characters)"},
+        {"megabytes of a value", "Note=" + megabytes,
+         "Note=" + as(n - 5, 'x') + "... (cut: 4,193,285 more characters)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         console->clear();
         Settings_ReportLines(userFile(), {{SettingsFileLine::Malformed, 7, c.line}}, false);
-        EXPECT_EQ(namedLine(7, QStringLiteral("malformed line ignored")), c.shown)
+        EXPECT_EQ(namedLine(7, QStringLiteral("malformed line ignored")), c.shown.toStdString())
+            << console->lines.join('\n').toStdString();
+    }
+}
+
+// A named line shows each character the console shows as itself, and writes out as its code every
+// other (a character its code page lacks would print as "?"), so the line reads back as typed.
+TEST_F(SettingsFileTest, ANamedLineReadsBackAsTyped) {
+    const struct {
+        const char* what;
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"ASCII", "Server=http://a.b/~c?d=1&e=[f]", "Server=http://a.b/~c?d=1&e=[f]"},
+        {"Cyrillic", "Note=Жёлтая стена", "Note=Жёлтая стена"},
+        {"signs of the code page", "Note=«Карта» № 2 – 5 €", "Note=«Карта» № 2 – 5 €"},
+        {"letters the code page lacks", "Note=Équipe modifiée", "Note=<U+00C9>quipe modifi<U+00E9>e"},
+        {"a combining accent", "Note=e\u0301", "Note=e<U+0301>"},
+        {"an emoji beyond 16 bits", "Note=\U0001F600!", "Note=<U+1F600>!"},
+        {"a mark", "Note=a\u00A0b", "Note=a<U+00A0>b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        console->clear();
+        Settings_ReportLines(userFile(), {{SettingsFileLine::Malformed, 2, c.line}}, false);
+        const std::string shown = namedLine(2, QStringLiteral("malformed line ignored"));
+        EXPECT_EQ(shown, c.shown) << console->lines.join('\n').toStdString();
+        EXPECT_EQ(withMarksRead(QString::fromStdString(shown)).toStdString(), c.line);
+    }
+}
+
+// A long path under a header that is not kept: its line is named whole, letters the console lacks
+// written out, and the user sets the setting back by typing in what the message shows.
+TEST_F(SettingsFileTest, ALongPathNamedIsSetBackFromTheMessage) {
+    const QString dir = QStringLiteral("/home/u/Cartes modifiées/OpenArena – Équipe/sauvegardes/") +
+                        QStringLiteral("campagne d’été/").repeated(8) + QStringLiteral("q3dm17-révision");
+    const QString map = existingFile("a.map");
+    const auto file = [&](const QString& header, const QString& line) {
+        return QStringLiteral("[RecentFiles]\nRecentFile1=%1\n%2\n%3\n[General]\nUndoLevels=20\n")
+            .arg(map, header, line)
+            .toUtf8();
+    };
+    const QString line = QStringLiteral("AutosaveDir=") + dir;
+    read(file(QStringLiteral("\u200B[Autosave]"), line));
+    const std::string shown = namedLine(4, QStringLiteral("malformed line ignored"));
+    EXPECT_EQ(withMarksRead(QString::fromStdString(shown)).toStdString(), line.toStdString());
+    EXPECT_TRUE(QString::fromStdString(shown).contains(QStringLiteral("OpenArena – <U+00C9>quipe"))) << shown;
+    console->clear();
+    ASSERT_TRUE(window->writeSettings());
+    EXPECT_EQ(namedLine(4, QStringLiteral("malformed line dropped")), shown);
+
+    read(file(QStringLiteral("[Autosave]"), withMarksRead(QString::fromStdString(shown))));
+    EXPECT_EQ(window->settings.AutosaveDir.toStdString(), dir.toStdString());
+}
+
+// A value that is not valid is shown as typed, as a named line is, and a long one says where it
+// is cut, after its closing quote.
+TEST_F(SettingsFileTest, AnInvalidValueReadsBackAsTyped) {
+    const struct {
+        const char* what;
+        QByteArray value;
+        QByteArray shown;
+    } cases[] = {
+        {"a letter the code page lacks", "37\u00E9", "\"37<U+00E9>\""},
+        {"Cyrillic", "37Ж", "\"37Ж\""},
+        {"a long one", QByteArray(kSettingsShownLength + 976, '7'),
+         "\"" + QByteArray(kSettingsShownLength, '7') + "...\" (cut: 976 more characters)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        console->clear();
+        read("[General]\nNote=x\nUndoLevels=" + c.value + "\n");
+        EXPECT_TRUE(warned(QStringLiteral("%1:3: UndoLevels = %2 is not a valid value; the default stays")
+                               .arg(userFile(), QString::fromUtf8(c.shown))
+                               .toHtmlEscaped()))
             << console->lines.join('\n').toStdString();
     }
 }

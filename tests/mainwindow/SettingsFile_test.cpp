@@ -526,8 +526,7 @@ TEST_F(SettingsFileTest, WhatIsKeptOfAnyLinesCostsNoLaterSetting) {
 }
 
 // The settings class keeps no reason when its own write of the scratch copy fails, nor is one kept
-// when that copy cannot be renamed for its read-back: the save names the system's, and the file
-// stays as it was.
+// when the read-back of that copy fails: the save names the system's, and the file stays as it was.
 TEST_F(SettingsFileTest, AFailureOfTheSettingsClassNamesTheSystemsReason) {
     const struct {
         SyscallKind kind;
@@ -536,8 +535,8 @@ TEST_F(SettingsFileTest, AFailureOfTheSettingsClassNamesTheSystemsReason) {
         const char* reason;
     } cases[] = {
         {SyscallKind::Write, ENOSPC, 0, "No space left on device"},
-        // The settings class's own rename of its file goes through.
-        {SyscallKind::Rename, EXDEV, 1, "Invalid cross-device link"},
+        // The copy's text read back to be put in place.
+        {SyscallKind::Read, EIO, 0, "Input/output error"},
     };
     const QByteArray old = "[General]\nUndoLevels=20\n";
     for (const auto& c : cases) {
@@ -547,7 +546,7 @@ TEST_F(SettingsFileTest, AFailureOfTheSettingsClassNamesTheSystemsReason) {
         const FileWriteResult saved = Settings_WriteWhole(userFile(), [&](QSettings& file) {
             file.setValue("UndoLevels", 30);
             // From here on, in the scratch copy's folder alone: the settings class writes its
-            // file there, and the copy is renamed there for its read-back.
+            // file there, and the copy is read back there.
             failing.emplace(c.kind, c.error, QFileInfo(file.fileName()).absolutePath().toStdString(), 0,
                             c.skip);
         });

@@ -10,27 +10,24 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <cstddef>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <string>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "ChildProcess.h"
 #include "SettingsFileFixture.h"
+#include "SyscallAnswer.h"
 #include "SyscallFault.h"
 #include "core/FileWriteReport.h"
 #include "mainwindow/SettingsFile.h"
@@ -48,42 +45,13 @@ std::string entries(const QString& folder, const QString& pattern = QStringLiter
 
 // A file system that cannot sync folders (some network and FUSE ones): from here on every fsync
 // and fdatasync of a folder by this thread (and the threads it starts) fails with `error`, while a
-// file's goes through. The kernel stops the calls (a seccomp filter) and a thread of the process
-// answers them. A filter cannot be taken back: for a child process's body only. False where the
-// system has no such filters.
+// file's goes through (SyscallAnswer.h: for a child process's body only). False where the system
+// has no such filters.
 bool failFolderSyncsFromNow(int error) {
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 1, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
-    const int listener = static_cast<int>(
-        syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
-    if (listener < 0) return false;
-    std::thread([listener, error] {
-        for (;;) {
-            seccomp_notif call{};
-            if (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0) {
-                if (errno == EINTR || errno == ENOENT) continue;
-                return;
-            }
-            seccomp_notif_resp answer{};
-            answer.id = call.id;
-            const std::string fd = "/proc/" + std::to_string(call.pid) + "/fd/" +
-                                   std::to_string(static_cast<int>(call.data.args[0]));
-            struct stat st;
-            if (stat(fd.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-                answer.error = -error;
-            else
-                answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
-            ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
-        }
-    }).detach();
-    return true;
+    return answerSyscallsFromNow({__NR_fsync, __NR_fdatasync}, [error](const seccomp_notif& call) {
+        struct stat st;
+        return stat(calledDescriptor(call).c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? error : 0;
+    });
 }
 
 // Where every folder's sync fails, the settings and language files are saved all the same (the
@@ -433,6 +401,192 @@ TEST(SettingsSaves, AScratchFolderIsClearedOnlyWhenNoSaveHoldsIt) {
     save();
     EXPECT_EQ(entries(folder.path()), ".KDKSettings.ini.scratch-link01 KDKSettings.ini");
     EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath("kept.ini")));
+}
+
+// A save of each settings file over an old file that holds keys the program does not set itself
+// (another version's, a plugin's section, a hand-made key) besides the program's own: what the old
+// file holds, what the save writes, and the keys the new file must hold.
+struct OldFileSave {
+    const char* file;
+    QByteArray old;
+    std::function<void(QSettings&)> write;
+    QList<QPair<const char*, const char*>> keys;
+};
+
+QList<OldFileSave> oldFileSaves() {
+    MainSettings settings;
+    settings.UndoLevels = 30;
+    settings.GridDefaultSize = 64;
+    return {
+        {"KDKSettings.ini",
+         "[General]\nUndoLevels=20\nFutureOption=on\n[View2D]\nGridDefaultSize=64\nHandMade=1\n"
+         "[PluginX]\nPath=/opt/x\n",
+         [settings](QSettings& file) { Settings_Write(file, settings, {}); },
+         {{"UndoLevels", "30"},
+          {"FutureOption", "on"},
+          {"View2D/GridDefaultSize", "64"},
+          {"View2D/HandMade", "1"},
+          {"PluginX/Path", "/opt/x"}}},
+        {"KDKLanguage.ini",
+         "[General]\nLanguage=en\nFutureOption=on\n[PluginX]\nPath=/opt/x\n",
+         [](QSettings& file) { file.setValue("Language", "ru"); },
+         {{"Language", "ru"}, {"FutureOption", "on"}, {"PluginX/Path", "/opt/x"}}},
+    };
+}
+
+// What is wrong with a save's outcome: the file holds the new settings whole, or the save failed
+// and the file holds `before` byte for byte; a line named dropped is a good line blamed for the
+// disk's fault. Empty when nothing is.
+std::string wrongOutcome(const OldFileSave& save, const QString& path, const QByteArray& before,
+                         const FileWriteResult& result, const QStringList& told) {
+    const QStringList named = told.filter(QStringLiteral("dropped"));
+    if (!named.isEmpty()) return "a line was named: " + named.join('\n').toStdString();
+    if (!result.placed()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.readAll() != before)
+            return "failed (" + result.error.toStdString() + ") and the old file changed";
+        return result.error.isEmpty() ? "failed with no reason" : "";
+    }
+    const QSettings file(path, QSettings::IniFormat);
+    for (const auto& [key, value] : save.keys)
+        if (file.value(QLatin1String(key)).toString() != QLatin1String(value))
+            return std::string("saved without ") + key + "=" + value;
+    return "";
+}
+
+// Every open, read and write the save makes in the settings folder is failed in turn, once, as a
+// disk or a process out of descriptors fails it: each save holds the new settings whole, or fails
+// with the old file byte for byte. A key lost with the disk is never blamed on the line it came from.
+TEST_F(SettingsFileTest, EachOpenReadAndWriteOfASaveFailedInTurnLosesNothing) {
+    const QString settingsFolder = folder.filePath("config/zarv");
+    QDir().mkpath(settingsFolder);
+    const struct {
+        SyscallKind kind;
+        int error;
+    } faults[] = {
+        {SyscallKind::Open, EIO},     {SyscallKind::Open, EMFILE}, {SyscallKind::Read, EIO},
+        {SyscallKind::Write, ENOSPC}, {SyscallKind::Write, EIO},
+    };
+    for (const OldFileSave& save : oldFileSaves()) {
+        const QString path = settingsFolder + '/' + QLatin1String(save.file);
+        for (const auto& fault : faults) {
+            const auto saveOnce = [&](int32_t skip, int32_t* matched) {
+                {
+                    QFile old(path);
+                    EXPECT_TRUE(old.open(QIODevice::WriteOnly));
+                    old.write(save.old);
+                }
+                console->clear();
+                FileWriteResult result;
+                {
+                    const cSyscallFault failing(fault.kind, fault.error, settingsFolder.toStdString(), 1,
+                                                skip);
+                    result = Settings_WriteWhole(path, save.write);
+                    *matched = failing.matched();
+                }
+                return wrongOutcome(save, path, save.old, result, console->lines);
+            };
+            int32_t calls = 0;
+            ASSERT_EQ(saveOnce(INT_MAX, &calls), "") << save.file;
+            ASSERT_GT(calls, 0) << SyscallKind_Name(fault.kind);
+            for (int32_t n = 0; n < calls; ++n) {
+                int32_t matched = 0;
+                EXPECT_EQ(saveOnce(n, &matched), "")
+                    << save.file << ": " << SyscallKind_Name(fault.kind) << " " << strerror(fault.error)
+                    << ", call " << n + 1 << " of " << calls;
+            }
+        }
+        QFile::remove(path);
+    }
+}
+
+// The read at start-up: every open, read and write of the judge's and the reader's scratch files
+// failed in turn. The settings come from the file as it is; no line is ignored for the disk's fault.
+TEST_F(SettingsFileTest, EachOpenReadAndWriteOfTheStartUpReadFailedInTurnIgnoresNoLine) {
+    const QString scratch = folder.filePath("tmp");
+    QDir().mkpath(scratch);
+    setEnvironment("TMPDIR", scratch);
+    const struct {
+        SyscallKind kind;
+        int error;
+    } faults[] = {{SyscallKind::Open, EIO}, {SyscallKind::Read, EIO}, {SyscallKind::Write, ENOSPC}};
+    int32_t run = 0;
+    for (const auto& fault : faults) {
+        const auto readOnce = [&](int32_t skip, int32_t* matched) -> std::string {
+            // A text of its own each time: the judge's verdicts on a text it judged are kept.
+            window->setDefaultSettings();
+            writeUserFile("; run " + QByteArray::number(++run) +
+                          "\n[General]\nUndoLevels=20\nFutureOption=on\n[View2D]\nGridDefaultSize=64\n");
+            console->clear();
+            {
+                const cSyscallFault failing(fault.kind, fault.error, scratch.toStdString(), 1, skip);
+                window->readSettings();
+                *matched = failing.matched();
+            }
+            if (!console->lines.filter(QStringLiteral("ignored")).isEmpty())
+                return "a line was ignored: " + console->lines.join('\n').toStdString();
+            if (window->settings.UndoLevels != 20 || window->settings.GridDefaultSize != 64)
+                return "the settings were not read: " + console->lines.join('\n').toStdString();
+            return "";
+        };
+        int32_t calls = 0;
+        ASSERT_EQ(readOnce(INT_MAX, &calls), "");
+        ASSERT_GT(calls, 0) << SyscallKind_Name(fault.kind);
+        for (int32_t n = 0; n < calls; ++n) {
+            int32_t matched = 0;
+            EXPECT_EQ(readOnce(n, &matched), "")
+                << SyscallKind_Name(fault.kind) << ", call " << n + 1 << " of " << calls;
+        }
+    }
+}
+
+// A disk out of room: the settings folder on a small file system whose free room runs from none
+// to more than a save needs (a ballast file takes the rest), under an old file with keys the
+// program does not set. Two saves each: every save holds the new settings whole, or fails with
+// "No space left on device" and the file as it was; no line is named for the disk's fault.
+TEST_F(SettingsFileTest, OnADiskOutOfRoomEverySaveIsWholeOrKeepsTheOldFile) {
+    const QString settingsFolder = folder.filePath("config/zarv");
+    QDir().mkpath(settingsFolder);
+    constexpr int32_t kRoom = 64 * 1024;
+    const cSmallFileSystem small(settingsFolder, "size=64k,nr_inodes=256");
+    if (!small.mounted()) GTEST_SKIP() << "no small file system could be mounted: " << strerror(errno);
+    for (const OldFileSave& save : oldFileSaves()) {
+        const QString path = settingsFolder + '/' + QLatin1String(save.file);
+        int32_t saved = 0, failed = 0;
+        for (int32_t ballast = 0; ballast <= kRoom; ballast += 2048) {
+            SCOPED_TRACE(std::string(save.file) + ", ballast " + std::to_string(ballast));
+            {
+                QFile old(path);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                ASSERT_EQ(old.write(save.old), save.old.size());
+            }
+            {
+                // As much of it as there is room for.
+                QFile fill(settingsFolder + QStringLiteral("/ballast"));
+                ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+                fill.write(QByteArray(ballast, 'b'));
+            }
+            for (int32_t round = 1; round <= 2; ++round) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                const QByteArray before = file.readAll();
+                file.close();
+                console->clear();
+                const FileWriteResult result = Settings_WriteWhole(path, save.write);
+                EXPECT_EQ(wrongOutcome(save, path, before, result, console->lines), "") << "save " << round;
+                if (result.placed()) {
+                    ++saved;
+                    continue;
+                }
+                ++failed;
+                EXPECT_EQ(result.error.toStdString(), "No space left on device") << "save " << round;
+            }
+            QFile::remove(path);
+            QFile::remove(settingsFolder + QStringLiteral("/ballast"));
+        }
+        EXPECT_GT(saved, 0) << save.file;
+        EXPECT_GT(failed, 0) << save.file;
+    }
 }
 
 } // namespace

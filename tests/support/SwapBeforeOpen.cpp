@@ -1,7 +1,6 @@
 #include "SwapBeforeOpen.h"
 
 #include <atomic>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
@@ -29,11 +28,6 @@ void swapBefore(const char* path, bool reading) {
     if (std::rename(s_replacement.c_str(), path) == 0) s_swapped.store(true);
 }
 
-// The mode comes only with a file to create.
-mode_t modeOf(int flags, va_list arguments) {
-    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
-}
-
 } // namespace
 
 cSwapBeforeOpen::cSwapBeforeOpen(const std::string& path, const std::string& replacement) {
@@ -54,24 +48,9 @@ bool cSwapBeforeOpen::swapped() const {
 
 extern "C" {
 
-__attribute__((visibility("default"))) int open(const char* path, int flags, ...) {
-    static const auto real = next<int (*)(const char*, int, ...)>("open");
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
+// Called by the test program's open and open64 (SyscallFault.cpp), which are the program's own.
+void zarv_before_open(const char* path, int flags) {
     swapBefore(path, (flags & O_ACCMODE) == O_RDONLY);
-    return real(path, flags, mode);
-}
-
-__attribute__((visibility("default"))) int open64(const char* path, int flags, ...) {
-    static const auto real = next<int (*)(const char*, int, ...)>("open64");
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    swapBefore(path, (flags & O_ACCMODE) == O_RDONLY);
-    return real(path, flags, mode);
 }
 
 __attribute__((visibility("default"))) FILE* fopen(const char* path, const char* how) {

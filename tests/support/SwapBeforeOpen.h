@@ -1,7 +1,8 @@
 // A file replaced between a look at its name and its open, as another program may replace it: a
 // pipe put where a map was, after the program saw a file there. The open calls are replaced in the
-// test program itself (as SyscallFault.h replaces the writes), so every reader meets the swap
-// wherever it lives (the editor, kstdlib, Qt, a plugin loaded through the host).
+// test program itself (open and open64 by SyscallFault.cpp, which calls this swap first; fopen
+// here), so every reader meets the swap wherever it lives (the editor, kstdlib, Qt, a plugin loaded
+// through the host).
 #pragma once
 
 #include <string>

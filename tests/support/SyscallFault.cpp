@@ -5,7 +5,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <cstdarg>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,10 +22,11 @@ struct Fault {
     int times = 0;
     int skip = 0;
     int failed = 0;
+    int matched = 0;
     std::mutex lock;
 };
 
-constexpr int kKinds = static_cast<int>(SyscallKind::Unlink) + 1;
+constexpr int kKinds = static_cast<int>(SyscallKind::Read) + 1;
 
 Fault& fault(SyscallKind kind) {
     static Fault faults[kKinds];
@@ -48,6 +51,7 @@ int failureFor(SyscallKind kind, const char* path) {
     if (!f.armed.load(std::memory_order_acquire)) return 0;
     std::lock_guard<std::mutex> guard(f.lock);
     if (kind == SyscallKind::FolderSync ? f.folder != path : !under(f.folder, path)) return 0;
+    ++f.matched;
     if (f.skip > 0) {
         --f.skip;
         return 0;
@@ -80,6 +84,17 @@ bool failedSync(int fd) {
     return error != 0;
 }
 
+// The mode argument of an open that creates.
+mode_t openMode(int flags, va_list args) {
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(args, int)) : 0;
+}
+
+// An open by name: a name relative to another folder's descriptor is not matched.
+int failedOpen(int folder, const char* path) {
+    if (!path || (path[0] != '/' && folder != AT_FDCWD)) return 0;
+    return failureFor(SyscallKind::Open, path);
+}
+
 } // namespace
 
 cSyscallFault::cSyscallFault(SyscallKind kind, int error, const std::string& folder, int times, int skip)
@@ -93,6 +108,7 @@ cSyscallFault::cSyscallFault(SyscallKind kind, int error, const std::string& fol
     f.times = times;
     f.skip = skip;
     f.failed = 0;
+    f.matched = 0;
     f.armed.store(true, std::memory_order_release);
 }
 
@@ -104,6 +120,12 @@ int cSyscallFault::failed() const {
     Fault& f = fault(m_kind);
     std::lock_guard<std::mutex> guard(f.lock);
     return f.failed;
+}
+
+int cSyscallFault::matched() const {
+    Fault& f = fault(m_kind);
+    std::lock_guard<std::mutex> guard(f.lock);
+    return f.matched;
 }
 
 const char* SyscallKind_Name(SyscallKind kind) {
@@ -122,6 +144,10 @@ const char* SyscallKind_Name(SyscallKind kind) {
         return "flock";
     case SyscallKind::Unlink:
         return "unlink";
+    case SyscallKind::Open:
+        return "open";
+    case SyscallKind::Read:
+        return "read";
     }
     return "?";
 }
@@ -137,6 +163,36 @@ __attribute__((visibility("default"))) ssize_t write(int fd, const void* data, s
     }
     return real(fd, data, size);
 }
+
+__attribute__((visibility("default"))) ssize_t read(int fd, void* data, size_t size) {
+    static const auto real = next<ssize_t (*)(int, void*, size_t)>("read");
+    if (const int error = failureForDescriptor(SyscallKind::Read, fd)) {
+        errno = error;
+        return -1;
+    }
+    return real(fd, data, size);
+}
+
+// Qt opens by open64, the program and the C library's stdio by open and openat.
+#define ZARV_OPEN(function, parameters, folder, ...)                                                         \
+    __attribute__((visibility("default"))) int function parameters {                                         \
+        static const auto real = next<int(*) parameters>(#function);                                         \
+        va_list args;                                                                                        \
+        va_start(args, flags);                                                                               \
+        const mode_t mode = openMode(flags, args);                                                           \
+        va_end(args);                                                                                        \
+        if (zarv_before_open && folder == AT_FDCWD) zarv_before_open(path, flags);                           \
+        if (const int error = failedOpen(folder, path)) {                                                    \
+            errno = error;                                                                                   \
+            return -1;                                                                                       \
+        }                                                                                                    \
+        return real(__VA_ARGS__, flags, mode);                                                               \
+    }
+ZARV_OPEN(open, (const char* path, int flags, ...), AT_FDCWD, path)
+ZARV_OPEN(open64, (const char* path, int flags, ...), AT_FDCWD, path)
+ZARV_OPEN(openat, (int folder, const char* path, int flags, ...), folder, folder, path)
+ZARV_OPEN(openat64, (int folder, const char* path, int flags, ...), folder, folder, path)
+#undef ZARV_OPEN
 
 __attribute__((visibility("default"))) int fsync(int fd) {
     static const auto real = next<int (*)(int)>("fsync");

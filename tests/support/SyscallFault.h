@@ -1,6 +1,7 @@
-// Fails the system calls by which files reach the disk, as a full disk, a quota, a failing disk or
-// a network folder would: write, fsync/fdatasync, close, rename and unlink, on files under one folder
-// only; and flock, as a file system without locks answers it. The calls are replaced in the test program
+// Fails the system calls by which files reach the disk and come back from it, as a full disk, a
+// quota, a failing disk, a network folder or a process out of descriptors would: open, read, write,
+// fsync/fdatasync, close, rename and unlink, on files under one folder only; and flock, as a file
+// system without locks answers it. The calls are replaced in the test program
 // itself, so every writer fails alike wherever it lives (the editor, kstdlib, a plugin loaded
 // through the host, Qt). One fault of each kind at a time, so a failing disk can be met on a file
 // system without locks.
@@ -10,7 +11,9 @@
 
 // FolderSync fails the sync of the folder itself only (not of the files or folders in it): a
 // whole-file write meets it after its rename, with the new file in place.
-enum class SyscallKind { Write, Sync, Close, Rename, FolderSync, Lock, Unlink };
+// Open fails the opening of a file or folder by its name (open, openat and their 64-bit forms; a
+// name relative to a descriptor other than the working folder's is not matched).
+enum class SyscallKind { Write, Sync, Close, Rename, FolderSync, Lock, Unlink, Open, Read };
 
 class cSyscallFault {
 public:
@@ -24,9 +27,16 @@ public:
 
     // How many calls failed so far.
     int failed() const;
+    // How many calls matched so far, failed or let through: with a `skip` larger than any count,
+    // the calls a run makes there.
+    int matched() const;
 
 private:
     SyscallKind m_kind;
 };
 
 const char* SyscallKind_Name(SyscallKind kind);
+
+// Called before each open by name the program makes, where a support file defines it (the swap of
+// SwapBeforeOpen.h): the test program has one replacement of each call.
+extern "C" void zarv_before_open(const char* path, int flags) __attribute__((weak));
