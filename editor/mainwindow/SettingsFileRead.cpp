@@ -40,6 +40,27 @@ bool keptLines(const QByteArray& text, const QString& scratch, QByteArray* kept,
     return true;
 }
 
+// The settings class on a copy of the kept lines, checked to have read it whole (it reads a file cut
+// short without a word); null, with the reason, when it did not.
+std::unique_ptr<QSettings> readKept(const QString& folder, const QByteArray& kept, QString* error) {
+    cSettingsProbe probe(folder);
+    SettingsReading reading;
+    if (!probe.read(kept, &reading)) {
+        *error = probe.error();
+        return nullptr;
+    }
+    // Once more from a copy of another name when the first was read short.
+    for (int32_t attempt = 1; attempt <= 2; ++attempt) {
+        const QString copy = folder + QStringLiteral("/kept%1.ini").arg(attempt);
+        *error = Settings_WriteScratch(copy, kept);
+        if (!error->isEmpty()) return nullptr;
+        auto settings = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+        if (Settings_ReadsAs(*settings, reading)) return settings;
+    }
+    *error = QStringLiteral("the settings class could not read its copy whole");
+    return nullptr;
+}
+
 } // namespace
 
 cSettingsFileRead::cSettingsFileRead(const QString& path, bool report) {
@@ -50,25 +71,11 @@ cSettingsFileRead::cSettingsFileRead(const QString& path, bool report) {
         QList<SettingsFileLine> left;
         QString error = m_scratch.errorString();
         m_keyLines.file = path; // its line numbers are the file's own
-        cSettingsProbe probe(m_scratch.path());
-        SettingsReading reading;
         // The kept lines are read from a copy; a copy cut short (a full temporary folder), or read
         // short, would lose the keys past the cut, and the next save would lose them from the file:
         // the file is read as it stands then.
-        if (m_scratch.isValid() &&
-            keptLines(text, m_scratch.path(), &kept, &left, &m_keyLines.lines, &error) &&
-            (probe.read(kept, &reading) || (error = probe.error(), false))) {
-            for (int32_t attempt = 1; attempt <= 2 && !m_settings; ++attempt) {
-                const QString copy = m_scratch.filePath(QStringLiteral("kept%1.ini").arg(attempt));
-                error = Settings_WriteScratch(copy, kept);
-                if (!error.isEmpty()) break;
-                m_settings = std::make_unique<QSettings>(copy, QSettings::IniFormat);
-                if (!Settings_ReadsAs(*m_settings, reading)) {
-                    m_settings.reset();
-                    error = QStringLiteral("the settings class could not read its copy whole");
-                }
-            }
-        }
+        if (m_scratch.isValid() && keptLines(text, m_scratch.path(), &kept, &left, &m_keyLines.lines, &error))
+            m_settings = readKept(m_scratch.path(), kept, &error);
         if (m_settings) {
             if (report) Settings_ReportLines(path, left, false);
             return;

@@ -78,11 +78,11 @@ public:
 
     // The reason of the first failure.
     const QString& error() const { return m_error; }
+
+private:
     // A new file name in the folder.
     QString nextPath();
     bool fail(const QString& error);
-
-private:
     // With `checked`, the file's bytes are read back here too before it goes.
     bool readOnce(const QString& path, const QByteArray& text, const QString& tail, SettingsReading* reading,
                   bool* whole, bool checked);
