@@ -35,6 +35,13 @@ const char* quickFolder() {
 // Saves of one file through the calls, stopped at a phase so that another save can come in.
 enum class Phase { Opened, Written, Synced };
 
+// An older file at a copy's name, the user's in the user's group, of the mode.
+void placeOlder(const fs::path& copy, const User& user, mode_t mode) {
+    writeAll(copy, "older");
+    ASSERT_EQ(chown(copy.c_str(), user.uid, user.gid), 0);
+    ASSERT_EQ(chmod(copy.c_str(), mode), 0);
+}
+
 struct HeldSave {
     KWholeFile* file = nullptr;
     bool hold(const fs::path& target, const std::string& text, Phase phase) {
@@ -414,9 +421,7 @@ TEST(WholeFileSavers, ACopyTakesItsSourcesGroupWhereTheUserMay) {
         chmod(dir.path().c_str(), 0777);
         const fs::path copy = dir.path() / "level.zmx";
         if (c.older) {
-            writeAll(copy, "older");
-            ASSERT_EQ(chown(copy.c_str(), c.older->uid, c.older->gid), 0);
-            ASSERT_EQ(chmod(copy.c_str(), c.olderMode), 0);
+            ASSERT_NO_FATAL_FAILURE(placeOlder(copy, *c.older, c.olderMode));
         }
         const auto make = [&] {
             int error = 0;
@@ -468,9 +473,7 @@ TEST(WholeFileSavers, APlainCopyIsWhatCpMakes) {
         chmod(dir.path().c_str(), 0777);
         const fs::path copy = dir.path() / "level.bsp";
         if (c.older) {
-            writeAll(copy, "older");
-            ASSERT_EQ(chown(copy.c_str(), c.older->uid, c.older->gid), 0);
-            ASSERT_EQ(chmod(copy.c_str(), c.olderMode), 0);
+            ASSERT_NO_FATAL_FAILURE(placeOlder(copy, *c.older, c.olderMode));
         }
         const auto make = [&] {
             int error = 0;
