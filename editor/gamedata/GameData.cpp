@@ -216,6 +216,7 @@ void Fgd_PrecacheModels(GameData* file, const QString& paletteName) {
     const uint8_t* palette = paletteName.isEmpty() ? nullptr : Tex_FindPalette(paletteName);
     forEachModelPath(file, [file, cache, palette](const QByteArray& name, bool sprite) {
         const QString path = Text_FromWindows1251(name);
+        if (Model_FileMissing(path)) return;
         if (sprite) {
             if (SpriteCacheEntry* entry = Model_AcquireSprite(cache, path, palette))
                 file->precachedSprites.append(entry);

@@ -222,6 +222,10 @@ bool Model_AwaitsGameFolder(const QString& path) {
     return !Sys_FindFileRemembered(Path_ToNative(normalised(path)), &resolved);
 }
 
+bool Model_FileMissing(const QString& path) {
+    return !suffixOf(path).isEmpty() && !Sys_FileExists(Path_ToNative(normalised(path)).constData());
+}
+
 SpriteCacheEntry* Model_AcquireSprite(ModelCache* cache, const QString& path, const uint8_t* palette) {
     return acquire<SpriteKind>(cache, path, palette, true);
 }

@@ -38,6 +38,10 @@ QString Model_CacheKey(const QString& path);
 // there is nowhere yet to look for it, which is no error; it is asked for once a folder is set. An
 // effect named as a sprite, without extension, is no file.
 bool Model_AwaitsGameFolder(const QString& path);
+// Whether no folder or archive holds the model or sprite file (a sprite without extension names a
+// texture, never missing here): a precache passes it by without a word, since a game may lack a
+// model its definitions name; an entity that shows it names it.
+bool Model_FileMissing(const QString& path);
 
 // Never null; the count is raised. A sprite named without extension is a texture of the texture
 // manager. palette: the 768-byte palette handed to formats that take one (may be null).

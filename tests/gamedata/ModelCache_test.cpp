@@ -215,6 +215,8 @@ TEST_F(ModelCacheTest, EntitiesAndDefinitionFilesHoldModelsThroughTheCache) {
     ASSERT_TRUE(Fgd_Load(data, false));
     Fgd_PrecacheModels(data, QString());
     Fgd_PrecacheModels(data, QString()); // once is enough
+    // A model the game lacks is no error until an entity shows it.
+    EXPECT_EQ(console.lines.filter(QStringLiteral("can't open")), QStringList());
     ModelCacheEntry* entry = cache()->models.value(model);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->refCount, 2); // item and pedestal
@@ -242,6 +244,8 @@ TEST_F(ModelCacheTest, EntitiesAndDefinitionFilesHoldModelsThroughTheCache) {
     EXPECT_FLOAT_EQ(pedestal->model->offsets[1], 2.0f);
     EXPECT_EQ(broken->modelKind, EntityModelKind::None); // unloaded: no drawable, class box
     EXPECT_FLOAT_EQ(broken->maxs[0], 108.0f);
+    EXPECT_EQ(console.lines.filter(QStringLiteral("can't open")).size(), 1)
+        << console.lines.join('\n').toStdString();
 
     // A reload from file reaches the entity through the shared entry.
     write("models/item.kpm", "kpm any -5 -5 0 5 5 1");
