@@ -27,6 +27,7 @@
 
 #include "ChildProcess.h"
 #include "SettingsFileFixture.h"
+#include "SwapBeforeOpen.h"
 #include "SyscallAnswer.h"
 #include "SyscallFault.h"
 #include "core/FileWriteReport.h"
@@ -496,6 +497,53 @@ TEST_F(SettingsFileTest, EachOpenReadAndWriteOfASaveFailedInTurnLosesNothing) {
                     << ", call " << n + 1 << " of " << calls;
             }
         }
+        QFile::remove(path);
+    }
+}
+
+// The draft read back holds a key the settings class did not write (the disk gave back other bytes
+// than it was given): no line of the old file set it, so the save fails and the old file stays; it
+// is never put in place with that key.
+TEST_F(SettingsFileTest, ADraftReadBackWithAKeyTheClassDidNotWriteFailsTheSave) {
+    const QString settingsFolder = folder.filePath("config/zarv");
+    QDir().mkpath(settingsFolder);
+    for (const OldFileSave& save : oldFileSaves()) {
+        SCOPED_TRACE(save.file);
+        const QString path = settingsFolder + '/' + QLatin1String(save.file);
+        const auto writeOld = [&] {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            ASSERT_EQ(old.write(save.old), save.old.size());
+        };
+        writeOld();
+        const FileWriteResult healthy = Settings_WriteWhole(path, save.write);
+        ASSERT_TRUE(healthy.confirmed()) << healthy.error.toStdString();
+        QByteArray other;
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            other = file.readAll() + "\n[Injected]\nKey=1\n";
+        }
+        writeOld();
+        const QString replacement = settingsFolder + QStringLiteral("/other.ini");
+        {
+            QFile file(replacement);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(other), other.size());
+        }
+        console->clear();
+        FileWriteResult result;
+        {
+            // The class reads its draft once before it writes it; the second read is the save's.
+            const cSwapBeforeOpen swap(
+                QFile::encodeName(settingsFolder + "/." + save.file + ".scratch-*/round1/draft.ini")
+                    .toStdString(),
+                QFile::encodeName(replacement).toStdString(), 1);
+            result = Settings_WriteWhole(path, save.write);
+            ASSERT_TRUE(swap.swapped());
+        }
+        EXPECT_FALSE(result.placed());
+        EXPECT_EQ(wrongOutcome(save, path, save.old, result, console->lines), "");
         QFile::remove(path);
     }
 }

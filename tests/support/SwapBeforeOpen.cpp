@@ -5,6 +5,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <mutex>
 #include <sys/types.h>
 
@@ -13,6 +14,7 @@ namespace {
 std::mutex s_lock;
 std::string s_path;
 std::string s_replacement;
+int s_skip = 0;
 std::atomic<bool> s_armed{false};
 std::atomic<bool> s_swapped{false};
 
@@ -23,17 +25,19 @@ template <typename Function> Function next(const char* name) {
 void swapBefore(const char* path, bool reading) {
     if (!reading || !s_armed.load(std::memory_order_acquire) || !path) return;
     const std::lock_guard<std::mutex> guard(s_lock);
-    if (!s_armed.load() || s_path != path) return;
+    if (!s_armed.load() || (s_path != path && fnmatch(s_path.c_str(), path, FNM_PATHNAME) != 0)) return;
+    if (s_skip-- > 0) return;
     s_armed.store(false);
     if (std::rename(s_replacement.c_str(), path) == 0) s_swapped.store(true);
 }
 
 } // namespace
 
-cSwapBeforeOpen::cSwapBeforeOpen(const std::string& path, const std::string& replacement) {
+cSwapBeforeOpen::cSwapBeforeOpen(const std::string& path, const std::string& replacement, int skip) {
     const std::lock_guard<std::mutex> guard(s_lock);
     s_path = path;
     s_replacement = replacement;
+    s_skip = skip;
     s_swapped.store(false);
     s_armed.store(true, std::memory_order_release);
 }

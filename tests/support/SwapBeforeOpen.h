@@ -9,9 +9,10 @@
 
 class cSwapBeforeOpen {
 public:
-    // The first open of `path` for reading only (open, open64, fopen, fopen64; by that very name)
-    // first renames `replacement` over it.
-    cSwapBeforeOpen(const std::string& path, const std::string& replacement);
+    // The first open of `path` for reading only (open, open64, fopen, fopen64; by that very name, or
+    // by a name it matches as a shell pattern does) after `skip` such opens first renames
+    // `replacement` over the file opened.
+    cSwapBeforeOpen(const std::string& path, const std::string& replacement, int skip = 0);
     ~cSwapBeforeOpen();
     cSwapBeforeOpen(const cSwapBeforeOpen&) = delete;
     cSwapBeforeOpen& operator=(const cSwapBeforeOpen&) = delete;
