@@ -252,10 +252,12 @@ void warnValue(const SettingKey& key, const QString& text, const char* why, cons
     const int32_t line = where ? where->lines.value(path) : 0;
     const QByteArray at = line > 0 ? Text_ToWindows1251(where->file) + ':' + QByteArray::number(line)
                                    : QByteArray("KDKSettings.ini");
-    const QByteArray shown =
-        Text_ToWindows1251(Settings_ShownText(text.toUtf8(), SettingsShownAs::QuotedValue));
-    Sys_Warning("%s: %s = %s %s; the default stays", at.constData(),
-                Text_ToWindows1251(qualified(key)).constData(), shown.constData(), why);
+    const QByteArray named = at + ": " + Text_ToWindows1251(qualified(key)) + " = ";
+    const QByteArray after = QByteArray(" ") + why + "; the default stays";
+    // Whole in the console's buffer, or cut where the message says so.
+    const QByteArray shown = Text_ToWindows1251(Settings_ShownText(
+        text.toUtf8(), SettingsShownAs::QuotedValue, kSysLogBufferSize - 1 - named.size() - after.size()));
+    Sys_Warning("%s%s%s", named.constData(), shown.constData(), after.constData());
 }
 
 bool parseBool(const QString& text, bool* ok) {

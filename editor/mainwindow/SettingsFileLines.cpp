@@ -406,8 +406,11 @@ void Settings_ReportLines(const QString& path, const QList<SettingsFileLine>& li
     const QByteArray file = Text_ToWindows1251(path);
     for (const SettingsFileLine& line : lines) {
         if (!Settings_LineTold(line.kind, saved)) continue;
-        const QString shown = Settings_ShownText(line.text);
-        Sys_Warning("%s:%d: %s: %s", file.constData(), line.number, reported(line.kind, saved),
-                    Text_ToWindows1251(shown).constData());
+        const QByteArray named =
+            file + ':' + QByteArray::number(line.number) + ": " + reported(line.kind, saved) + ": ";
+        // Whole in the console's buffer, or cut where the message says so.
+        const QString shown =
+            Settings_ShownText(line.text, SettingsShownAs::Line, kSysLogBufferSize - 1 - named.size());
+        Sys_Warning("%s%s", named.constData(), Text_ToWindows1251(shown).constData());
     }
 }

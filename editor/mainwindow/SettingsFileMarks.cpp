@@ -5,6 +5,7 @@
 #include <QList>
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include "core/TextEncoding.h"
 
@@ -186,7 +187,7 @@ bool Settings_NameShows(const QString& name) {
     return true;
 }
 
-QString Settings_ShownText(QByteArrayView text, SettingsShownAs as) {
+QString Settings_ShownText(QByteArrayView text, SettingsShownAs as, qsizetype room) {
     const bool quoted = as == SettingsShownAs::QuotedValue;
     qsizetype at = 0, end = text.size();
     while (!quoted && at < end && (text[at] == ' ' || text[at] == '\t'))
@@ -194,18 +195,30 @@ QString Settings_ShownText(QByteArrayView text, SettingsShownAs as) {
     while (!quoted && end > at && (text[end - 1] == ' ' || text[end - 1] == '\t'))
         --end;
     const QString quote = quoted ? QStringLiteral("\"") : QString();
+    // What a cut adds at most: "...", the quotes and how much more there is.
+    const qsizetype cutRoom = 3 + 2 * quote.size() + cutNote(std::numeric_limits<qsizetype>::max()).size();
     QString shown;
-    while (at < end) {
+    // The last place where a cut leaves room for what it adds.
+    qsizetype cutAt = at, cutShown = 0;
+    // The line's own characters are counted, not what writing them out takes; the message's room
+    // bounds what is written out.
+    for (qsizetype count = 0; at < end; ++count) {
+        if (shown.size() + cutRoom <= room) {
+            cutAt = at;
+            cutShown = shown.size();
+        }
+        if (count == kSettingsShownLength) break;
         char32_t code = 0;
         const qsizetype length = Settings_Utf8Char(text.sliced(at, end - at), &code);
         const QString part =
             length > 0 ? shownChar(code)
                        : QStringLiteral("\\x%1").arg(uint(uchar(text[at])), 2, 16, QLatin1Char('0'));
-        if (shown.size() + part.size() > kSettingsShownLength)
-            return quote + shown + QStringLiteral("...") + quote +
-                   cutNote(charCount(text.sliced(at, end - at)));
+        if (shown.size() + part.size() + 2 * quote.size() > room) break;
         shown += part;
         at += std::max<qsizetype>(length, 1);
     }
-    return quote + shown + quote;
+    if (at == end) return quote + shown + quote;
+    shown.truncate(cutShown);
+    return quote + shown + QStringLiteral("...") + quote +
+           cutNote(charCount(text.sliced(cutAt, end - cutAt)));
 }

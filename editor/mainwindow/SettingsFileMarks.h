@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <limits>
 
 // The code point a UTF-8 text opens with and its length in bytes; 0 for a byte that opens none.
 qsizetype Settings_Utf8Char(QByteArrayView text, char32_t* code);
@@ -25,8 +26,10 @@ inline constexpr qsizetype kSettingsShownLength = 1024;
 enum class SettingsShownAs { Line, QuotedValue };
 // A text as a message names it, to be typed back as read: a mark or a character the console's code
 // page lacks written out as its code ("<U+00A0>", a tab "<U+0009>", "<U+00E9>", one code for a
-// character beyond 16 bits), a byte that is not UTF-8 as "\xe9". Cut after at most
-// kSettingsShownLength characters, never within one written out, with "..." and how many more
-// characters the text holds. Only what is shown is written out, the rest only counted: a line may
-// be megabytes long.
-QString Settings_ShownText(QByteArrayView text, SettingsShownAs as = SettingsShownAs::Line);
+// character beyond 16 bits), a byte that is not UTF-8 as "\xe9". Whole up to kSettingsShownLength
+// of the text's own characters, however many it takes to write them, within `room` characters (what
+// the message leaves of the console's buffer); else cut between two characters, with "..." and how
+// many more characters the text holds. Only what is shown is written out, the rest only counted: a
+// line may be megabytes long.
+QString Settings_ShownText(QByteArrayView text, SettingsShownAs as = SettingsShownAs::Line,
+                           qsizetype room = std::numeric_limits<qsizetype>::max());

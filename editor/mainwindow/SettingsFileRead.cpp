@@ -51,7 +51,7 @@ std::unique_ptr<QSettings> readKept(const QString& folder, const QByteArray& kep
     }
     // Once more from a copy of another name when the first was read short.
     for (int32_t attempt = 1; attempt <= 2; ++attempt) {
-        const QString copy = folder + QStringLiteral("/kept%1.ini").arg(attempt);
+        const QString copy = Settings_ScratchName(folder, "kept");
         *error = Settings_WriteScratch(copy, kept);
         if (!error->isEmpty()) return nullptr;
         auto settings = std::make_unique<QSettings>(copy, QSettings::IniFormat);

@@ -232,8 +232,9 @@ FileWriteResult classDraft(const QString& folder, const QString& name, const QBy
     {
         QSettings file(name, QSettings::IniFormat);
         // Every section parsed before the writer asks for any key (see cSettingsFileRead); a read
-        // cut short would drop the kept lines past the cut from the new file.
-        if (!Settings_ReadsAs(file, keptReading)) {
+        // cut short would drop the kept lines past the cut from the new file, and one that could
+        // not open it would write the new keys alone.
+        if (!Settings_ReadsAs(file, keptReading) || file.status() == QSettings::AccessError) {
             QByteArray bytes;
             const QString error = Settings_ReadScratch(name, &bytes);
             return failedWith(error.isEmpty()
@@ -262,9 +263,9 @@ FileWriteResult classDraft(const QString& folder, const QString& name, const QBy
 // Writes the draft of a save in `folder` and has the settings class read it back. Written with the
 // draft's text at *text when it reads back as the class held it; else *blamed holds the paths of
 // the keys that came back otherwise, the fault of the lines they came from. A key that went missing
-// is at fault rather than the key at whose path it landed; it is the class's doing only when a draft
-// made again is the same text (the class writes the same keys the same way each time), else the
-// disk's, and the save fails.
+// is at fault rather than the key at whose path it landed; it is the class's doing only when the
+// class, writing that key alone, reads it back at another path ("general/x" comes back as
+// "General/x"). One it gives back where it was written went with the disk, and the save fails.
 FileWriteResult writeDraft(const QString& folder, const QByteArray& kept,
                            const std::function<void(QSettings&)>& write, QByteArray* text,
                            QSet<QString>* blamed) {
@@ -272,7 +273,7 @@ FileWriteResult writeDraft(const QString& folder, const QByteArray& kept,
     SettingsReading keptReading;
     if (!probe.read(kept, &keptReading)) return failedWith(probe.error());
     SettingsValues expected;
-    if (const FileWriteResult drafted = classDraft(folder, folder + QStringLiteral("/draft.ini"), kept,
+    if (const FileWriteResult drafted = classDraft(folder, Settings_ScratchName(folder, "draft"), kept,
                                                    keptReading, write, text, &expected);
         !drafted.placed())
         return drafted;
@@ -291,13 +292,12 @@ FileWriteResult writeDraft(const QString& folder, const QByteArray& kept,
         *blamed = otherwise;
         return {FileWriteResult::Written, QString()};
     }
-    QByteArray again;
-    SettingsValues expectedAgain;
-    if (const FileWriteResult drafted = classDraft(folder, folder + QStringLiteral("/again.ini"), kept,
-                                                   keptReading, write, &again, &expectedAgain);
-        !drafted.placed())
-        return drafted;
-    if (again != *text)
+    // The draft's own file still holds its room: a disk out of room is named as such.
+    const QStringList paths(missing.cbegin(), missing.cend());
+    QList<WrittenKey> alone;
+    QList<WrittenValue> none;
+    if (!probe.written(paths, {}, &alone, &none)) return failedWith(probe.error());
+    if (std::any_of(alone.cbegin(), alone.cend(), [](const WrittenKey& key) { return key.back; }))
         return failedWith(Settings_WriteFailure(folder, draftSize(kept, expected),
                                                 QStringLiteral("the settings could not be written whole")));
     *blamed = missing;

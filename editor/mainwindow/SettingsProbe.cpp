@@ -1,8 +1,10 @@
 #include "mainwindow/SettingsProbe.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QSettings>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,21 +18,36 @@ QString systemText(int code) {
     return QString::fromLocal8Bit(Plat_ErrorText(code));
 }
 
-// The key written after a text to see that the class read it to its end: one no line of the
-// text names.
-QByteArray tailKey(const QByteArray& text) {
-    QByteArray tail = "zarv-read-end";
-    for (int32_t n = 1; text.contains(tail); ++n)
-        tail = "zarv-read-end" + QByteArray::number(n);
-    return tail;
+// A key no line of the text names, written after it.
+QByteArray unusedKey(const QByteArray& text, const QByteArray& stem) {
+    QByteArray key = stem;
+    for (int32_t n = 1; text.contains(key); ++n)
+        key = stem + QByteArray::number(n);
+    return key;
+}
+
+// How a value is stored: equal for equal values of one kind, a NaN too. Empty when the value
+// cannot be stored so.
+QByteArray stored(const QVariant& value) {
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    // A hash is stored in the order of its buckets: as a map, in the order of its keys.
+    stream << (value.typeId() == QMetaType::QVariantHash ? QVariant(value.toMap()) : value);
+    return stream.status() == QDataStream::Ok ? bytes : QByteArray();
 }
 
 } // namespace
 
 bool Settings_SameValue(const QVariant& a, const QVariant& b) {
+    if (!a.isValid() || !b.isValid()) return a.isValid() == b.isValid();
     if (a.typeId() == QMetaType::QStringList || b.typeId() == QMetaType::QStringList)
         return a.toStringList() == b.toStringList();
-    return a.toString() == b.toString();
+    if (a.typeId() == QMetaType::QByteArray && b.typeId() == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
+    if (a.canConvert<QString>() && b.canConvert<QString>()) return a.toString() == b.toString();
+    if (a.typeId() != b.typeId()) return false;
+    const QByteArray as = stored(a);
+    return !as.isEmpty() && as == stored(b);
 }
 
 bool Settings_ReadsAs(QSettings& file, const SettingsReading& reading) {
@@ -38,8 +55,13 @@ bool Settings_ReadsAs(QSettings& file, const SettingsReading& reading) {
     if (keys.size() != reading.keys.size()) return false;
     return std::all_of(keys.cbegin(), keys.cend(), [&](const QString& key) {
         const auto it = reading.values.constFind(key);
-        return it != reading.values.cend() && (key.isEmpty() || file.value(key) == *it);
+        return it != reading.values.cend() && (key.isEmpty() || Settings_SameValue(file.value(key), *it));
     });
+}
+
+QString Settings_ScratchName(const QString& folder, const char* stem) {
+    static std::atomic<quint64> count{0};
+    return QStringLiteral("%1/%2%3.ini").arg(folder, QLatin1String(stem)).arg(++count);
 }
 
 QString Settings_WriteScratch(const QString& path, const QByteArray& bytes) {
@@ -84,8 +106,8 @@ QString Settings_WriteFailure(const QString& folder, qint64 size, const QString&
     // The class holds a lock file beside the file it writes, and writes a new file before it
     // replaces the old: both are made here at once, so that a disk with room for one more file
     // (its inodes spent) fails here as it failed the class.
-    const QString lock = folder + QStringLiteral("/failure.lock");
-    const QString text = folder + QStringLiteral("/failure.ini");
+    const QString text = Settings_ScratchName(folder, "failure");
+    const QString lock = text + QStringLiteral(".lock");
     QString reason = Settings_WriteScratch(lock, QByteArray(256, ' '));
     if (reason.isEmpty()) {
         reason = Settings_WriteScratch(text, QByteArray(size + 4096, ' '));
@@ -99,68 +121,51 @@ bool Settings_EndsWhole(const QByteArray& written) {
     return written.isEmpty() || written.endsWith('\n');
 }
 
-QString cSettingsProbe::nextPath() {
-    return QStringLiteral("%1/probe%2.ini").arg(m_folder).arg(++m_count);
-}
-
 bool cSettingsProbe::fail(const QString& error) {
     if (m_error.isEmpty()) m_error = error;
     return false;
 }
 
-bool cSettingsProbe::readOnce(const QString& path, const QByteArray& text, const QString& tail,
-                              SettingsReading* reading, bool* whole, bool checked) {
-    if (const QString refused = Settings_WriteScratch(path, text); !refused.isEmpty()) return fail(refused);
-    *whole = false;
+bool cSettingsProbe::read(const QByteArray& text, SettingsReading* reading) {
+    const QByteArray tail = unusedKey(text, "zarv-read-end");
+    QByteArray written = text;
+    if (!written.isEmpty() && !written.endsWith('\n') && !written.endsWith('\r')) written += '\n';
+    // ";\"" on a line of its own is a comment; within a quote left open it closes the quote, and on
+    // a line a backslash carried on, the ";" ends that line. Either way the tail is read as a key,
+    // in a section of its own (the text's last one may be one the class files no key under).
+    written += ";\"\n[" + tail + "]\n" + tail + "=1\n";
+    const QString path = Settings_ScratchName(m_folder, "probe");
+    if (const QString refused = Settings_WriteScratch(path, written); !refused.isEmpty())
+        return fail(refused);
+    const QString tailKey = QString::fromLatin1(tail + '/' + tail);
+    SettingsReading read;
+    bool whole = false;
     {
         QSettings file(path, QSettings::IniFormat);
         // Every section parsed before any key is asked for: the class otherwise parses a section
         // when a key in it is first asked for, and may look in another.
         const QStringList keys = file.allKeys();
-        reading->ok = file.status() == QSettings::NoError;
-        reading->keys.clear();
-        reading->values.clear();
+        read.ok = file.status() == QSettings::NoError;
         for (const QString& key : keys) {
-            // The tail lands in the text's last section.
-            if (key == tail || key.endsWith(QLatin1Char('/') + tail)) {
-                *whole = *whole || file.value(key).toString() == QLatin1String("1");
+            if (key == tailKey) {
+                whole = file.value(key).toString() == QLatin1String("1");
                 continue;
             }
-            reading->keys.append(key);
+            read.keys.append(key);
             // An empty name ("=1") is listed, and found under no name.
-            reading->values.insert(key, key.isEmpty() ? QVariant() : file.value(key));
+            read.values.insert(key, key.isEmpty() ? QVariant() : file.value(key));
         }
     }
-    // A disk that fails every read fails the class's alike each time: its bytes are read here too.
-    if (checked) {
+    if (!whole) {
+        // The class keeps no reason: the file is read here again for the system's.
         QByteArray bytes;
         const QString error = Settings_ReadScratch(path, &bytes);
-        if (!error.isEmpty()) return fail(error);
-        if (bytes != text) return fail(QStringLiteral("a scratch file did not read back as written"));
+        QFile::remove(path);
+        return fail(error.isEmpty() ? QStringLiteral("the settings class could not read a scratch file whole")
+                                    : error);
     }
     QFile::remove(path);
-    return true;
-}
-
-bool cSettingsProbe::read(const QByteArray& text, SettingsReading* reading) {
-    const QByteArray tailName = tailKey(text);
-    const QString tail = QString::fromLatin1(tailName);
-    QByteArray written = text;
-    if (!written.isEmpty() && !written.endsWith('\n') && !written.endsWith('\r')) written += '\n';
-    written += tailName + "=1\n";
-    bool whole = false;
-    SettingsReading first;
-    if (!readOnce(nextPath(), written, tail, &first, &whole, false)) return false;
-    if (!whole) {
-        // Read again under another name: a text that hides the tail reads so again, a read cut
-        // short (or a file the class could not open) does not.
-        SettingsReading again;
-        if (!readOnce(nextPath(), written, tail, &again, &whole, true)) return false;
-        if (!whole && again != first)
-            return fail(QStringLiteral("the settings class could not read a scratch file whole"));
-        first = std::move(again);
-    }
-    *reading = std::move(first);
+    *reading = std::move(read);
     return true;
 }
 
@@ -176,7 +181,7 @@ bool cSettingsProbe::writeBatch(const QStringList& paths, const QVariantList& va
     QString section = QStringLiteral("values");
     for (int32_t n = 1; named(section); ++n)
         section = QStringLiteral("values%1").arg(n);
-    const QString name = nextPath();
+    const QString name = Settings_ScratchName(m_folder, "probe");
     {
         QSettings file(name, QSettings::IniFormat);
         for (qsizetype i = 0; i < paths.size(); ++i)
@@ -241,9 +246,10 @@ bool cSettingsProbe::written(const QStringList& paths, const QVariantList& value
                              QList<WrittenValue>* texts) {
     QList<bool> found;
     if (!writeBatch(paths, values, keys, texts, &found)) return false;
-    // Two paths the class files as one: each is written alone.
+    // Two paths the class files as one ("General/x" and "general/x" both under "[%General]"): each
+    // is written alone, and read back alone.
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (found[i]) continue;
+        if (found[i] && (paths.size() == 1 || (*keys)[i].back)) continue;
         QList<WrittenKey> alone;
         QList<WrittenValue> none;
         QList<bool> foundAlone;

@@ -1,7 +1,9 @@
 // The settings class run on scratch texts: what it reads from a text and what it writes of keys
 // and values, each read checked whole. The class keeps no reason when it cannot open, read or write
 // a file, and reads or writes a file cut short without a word; what it gives back here was read to
-// its end, or the probe fails with the reason (the system's where it gives one).
+// its end, or the probe fails with the reason (the system's where it gives one). The class caches
+// what it parsed by the file's name and reads a file again only when its size or time changed, so
+// no two scratch files of the process share a name.
 #pragma once
 
 #include <QByteArray>
@@ -19,8 +21,6 @@ struct SettingsReading {
     bool ok = false;                 // read without a format error
     QList<QString> keys;             // as it lists them
     QHash<QString, QVariant> values; // by key; invalid where it cannot find a key it listed
-
-    bool operator==(const SettingsReading&) const = default;
 };
 
 // What the settings class writes at a key's path: the header of its section (empty for the top
@@ -39,11 +39,16 @@ struct WrittenValue {
 };
 
 // Equal as the settings class reads them back: what it wrote as a bool or a number comes back as
-// text.
+// text, so values that have a text compare by it (bytes by their bytes); values of one kind that
+// have none (a list, a map, a rectangle) are equal when they are stored the same, so a list holding
+// a NaN equals itself. An invalid value equals only another. The one comparison of values the judge
+// and the checks of a reading use.
 bool Settings_SameValue(const QVariant& a, const QVariant& b);
 // Whether the settings class read `file` as the checked reading has it: it reads a file cut short
 // without a word.
 bool Settings_ReadsAs(QSettings& file, const SettingsReading& reading);
+// A scratch file's name in `folder`, `stem` and a number no other scratch file of the process had.
+QString Settings_ScratchName(const QString& folder, const char* stem);
 // Writes a scratch file of the settings' judge or save: nothing of it outlives the save, so it is
 // not synced (a folder whose sync fails would otherwise fail every save). Empty, or why not as the
 // system says it (a full disk, a size limit); nothing is left of a file that failed.
@@ -67,12 +72,14 @@ public:
     explicit cSettingsProbe(const QString& folder) : m_folder(folder) {}
 
     // What the class reads from `text`. A key written after the text shows that the class read it
-    // to its end; a text that hides that key (a quote left open runs to the file's end) is read
-    // again under another name, and reads so again, where a read cut short does not.
+    // to its end: a comment line before that key closes whatever the text left open (a quote runs
+    // on to the next quote, a backslash carries the line end after it), so nothing in the text can
+    // hide it, and a read that fails or comes back short, however often, is never taken for one.
     bool read(const QByteArray& text, SettingsReading* reading);
     // What the class writes at each path and of each value, written in one file and synced once
     // (the class writes through Qt's save file, which waits for the disk each time); then the
-    // paths and values as the class reads them back from that text.
+    // paths and values as the class reads them back from that text. A path the batch does not give
+    // back (another path of it landed there) is written again alone.
     bool written(const QStringList& paths, const QVariantList& values, QList<WrittenKey>* keys,
                  QList<WrittenValue>* texts);
 
@@ -80,16 +87,10 @@ public:
     const QString& error() const { return m_error; }
 
 private:
-    // A new file name in the folder.
-    QString nextPath();
     bool fail(const QString& error);
-    // With `checked`, the file's bytes are read back here too before it goes.
-    bool readOnce(const QString& path, const QByteArray& text, const QString& tail, SettingsReading* reading,
-                  bool* whole, bool checked);
     bool writeBatch(const QStringList& paths, const QVariantList& values, QList<WrittenKey>* keys,
                     QList<WrittenValue>* texts, QList<bool>* found);
 
     QString m_folder;
-    int32_t m_count = 0;
     QString m_error;
 };

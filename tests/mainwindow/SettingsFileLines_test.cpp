@@ -10,8 +10,10 @@
 #include <QTextDocument>
 
 #include "SettingsFileFixture.h"
+#include "core/System.h"
 #include "mainwindow/SettingsFile.h"
 #include "mainwindow/SettingsFileMarks.h"
+#include "mainwindow/SettingsFileRead.h"
 
 namespace {
 
@@ -490,6 +492,78 @@ TEST_F(SettingsFileTest, OfTwoKeysTheClassWritesAsOneTheOneThatGoesMissingIsName
     }
 }
 
+// Two headers the settings class reads as two sections and writes back as one ("[General\sub]" and
+// "[general\sub]" both under the top level's own "[%General]"), in either order: the header whose
+// section does not come back as written is named with its key, at the start-up read and at the
+// save; the other keeps its key, as it does standing alone.
+TEST_F(SettingsFileTest, OfTwoHeadersTheClassWritesAsOneTheOneThatDoesNotComeBackIsNamed) {
+    const struct {
+        const char* text;
+        int32_t line; // of "[general\sub]"
+    } cases[] = {
+        {"[General\\sub]\nk=2\n[general\\sub]\nk=1\n", 3},
+        {"[general\\sub]\nk=1\n[General\\sub]\nk=2\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        console->clear();
+        read(QByteArray(c.text) + "[View2D]\nGridDefaultSize=64\n");
+        EXPECT_EQ(window->settings.GridDefaultSize, 64);
+        std::string told = console->lines.join('\n').toStdString();
+        EXPECT_EQ(namedLine(c.line, QStringLiteral("malformed line ignored")), "[general\\sub]") << told;
+        EXPECT_EQ(namedLine(c.line + 1, QStringLiteral("malformed line ignored")), "k=1") << told;
+        EXPECT_EQ(console->lines.filter(QStringLiteral("ignored")).size(), 2) << told;
+        {
+            cSettingsFileRead kept(userFile());
+            EXPECT_EQ(kept.settings().value("General/sub/k").toString(), "2");
+        }
+        console->clear();
+        ASSERT_TRUE(window->writeSettings()) << console->lines.join('\n').toStdString();
+        told = console->lines.join('\n').toStdString();
+        EXPECT_EQ(namedLine(c.line, QStringLiteral("malformed line dropped")), "[general\\sub]") << told;
+        EXPECT_EQ(namedLine(c.line + 1, QStringLiteral("malformed line dropped")), "k=1") << told;
+        EXPECT_EQ(console->lines.filter(QStringLiteral("dropped")).size(), 2) << told;
+        cSettingsFileRead saved(userFile());
+        EXPECT_EQ(saved.settings().value("General/sub/k").toString(), "2") << readUserFile().constData();
+        EXPECT_EQ(saved.settings().value("View2D/GridDefaultSize").toString(), "64");
+        QFile::remove(userFile());
+    }
+}
+
+// A value in the settings class's own notation that is not equal to itself: a list or a map holding
+// a NaN, as the class writes it. Its line is kept at the start-up read, which checks every line, and
+// by each save, which goes through.
+TEST_F(SettingsFileTest, AValueNotEqualToItselfIsKeptAndSaved) {
+    QList<QByteArray> lines;
+    {
+        const QString scratch = folder.filePath("nan.ini");
+        {
+            QSettings file(scratch, QSettings::IniFormat);
+            file.setValue("nanList", QVariantList{qQNaN()});
+            file.setValue("nanMap", QVariantMap{{QStringLiteral("a"), qQNaN()}});
+        }
+        for (const QByteArray& line : readFile(scratch).split('\n'))
+            if (line.startsWith("nan")) lines << line;
+        ASSERT_EQ(lines.size(), 2);
+    }
+    read("[General]\n" + lines.join('\n') + "\nUndoLevels=20\n");
+    EXPECT_EQ(window->settings.UndoLevels, 20);
+    EXPECT_TRUE(console->lines.filter(QStringLiteral("could not")).isEmpty())
+        << console->lines.join('\n').toStdString();
+    EXPECT_TRUE(console->lines.filter(QStringLiteral("ignored")).isEmpty())
+        << console->lines.join('\n').toStdString();
+    for (int32_t save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        console->clear();
+        ASSERT_TRUE(window->writeSettings()) << console->lines.join('\n').toStdString();
+        EXPECT_TRUE(console->lines.filter(QStringLiteral("dropped")).isEmpty())
+            << console->lines.join('\n').toStdString();
+        const QByteArray saved = readUserFile();
+        for (const QByteArray& line : lines)
+            EXPECT_TRUE(saved.contains(line + '\n')) << line.constData() << " in\n" << saved.constData();
+    }
+}
+
 // What a message shows of a line reads apart from text: a tab apart from a path's "\t", a run of
 // blanks as typed in the Messages pane; a value that is not valid is named at its line, with its
 // control character written out.
@@ -520,12 +594,30 @@ TEST_F(SettingsFileTest, WhatIsShownReadsApartFromText) {
         << console->lines.join('\n').toStdString();
 }
 
-// A line is named whole up to the length a person types; a longer one is cut where the message
-// ends, never within a character written out nor between the halves of one beyond 16 bits, and
-// says how much more it holds; a line of megabytes is named as briefly.
+// A line is named whole up to the length a person types, counted in its own characters however many
+// it takes to write them out; a longer one is cut where the message ends, never within a character
+// written out nor between the halves of one beyond 16 bits, and says how much more it holds; a line
+// of megabytes is named as briefly.
 TEST_F(SettingsFileTest, ALongNamedLineIsCutBetweenCharacters) {
     constexpr qsizetype n = kSettingsShownLength;
     const auto as = [](qsizetype count, char c) { return QByteArray(count, c); };
+    // Letters the console's code page lacks, in UTF-8, and as a message writes them out.
+    const auto letters = [](qsizetype count, char32_t first, char32_t span) {
+        QString text;
+        for (qsizetype i = 0; i < count; ++i) {
+            const char32_t code = first + char32_t(i) % span;
+            text += QString::fromUcs4(&code, 1);
+        }
+        return text.toUtf8();
+    };
+    const auto greek = [&](qsizetype count) { return letters(count, 0x03B1, 25); };
+    const auto chinese = [&](qsizetype count) { return letters(count, 0x4E00, 500); };
+    const auto codes = [](const QByteArray& text) {
+        QByteArray written;
+        for (const uint code : QString::fromUtf8(text).toUcs4())
+            written += QStringLiteral("<U+%1>").arg(code, 4, 16, QLatin1Char('0')).toUpper().toLatin1();
+        return written;
+    };
     const QByteArray megabytes = as(4 << 20, 'x');
     const struct {
         const char* what;
@@ -534,18 +626,26 @@ TEST_F(SettingsFileTest, ALongNamedLineIsCutBetweenCharacters) {
     } cases[] = {
         {"as long as shown", as(n, 'a'), as(n, 'a')},
         {"a character more", as(n + 1, 'a'), as(n, 'a') + "... (cut: 1 more character)"},
-        {"a mark across the end", as(n - 2, 'a') + "\u00A0=1",
-         as(n - 2, 'a') + "... (cut: 3 more characters)"},
-        {"a tab across the end", as(n - 1, 'a') + "\t=1", as(n - 1, 'a') + "... (cut: 3 more characters)"},
-        {"a tag character across the end", as(n - 1, 'a') + "\U000E0001=1",
-         as(n - 1, 'a') + "... (cut: 3 more characters)"},
-        {"a letter beyond 16 bits across the end", as(n - 1, 'a') + "\U0001D538=1",
-         as(n - 1, 'a') + "... (cut: 3 more characters)"},
-        {"a letter the console lacks across the end", as(n - 1, 'a') + "\u00E9=1",
-         as(n - 1, 'a') + "... (cut: 3 more characters)"},
+        {"a mark as the last character shown", as(n - 2, 'a') + "\u00A0=1",
+         as(n - 2, 'a') + "<U+00A0>=... (cut: 1 more character)"},
+        {"a tab as the last character shown", as(n - 1, 'a') + "\t=1",
+         as(n - 1, 'a') + "<U+0009>... (cut: 2 more characters)"},
+        {"a tag character as the last character shown", as(n - 1, 'a') + "\U000E0001=1",
+         as(n - 1, 'a') + "<U+E0001>... (cut: 2 more characters)"},
+        {"a letter beyond 16 bits as the last character shown", as(n - 1, 'a') + "\U0001D538=1",
+         as(n - 1, 'a') + "<U+1D538>... (cut: 2 more characters)"},
+        {"a letter the console lacks as the last character shown", as(n - 1, 'a') + "\u00E9=1",
+         as(n - 1, 'a') + "<U+00E9>... (cut: 2 more characters)"},
+        {"a letter the console lacks past the last character shown", as(n, 'a') + "\u00E9=1",
+         as(n, 'a') + "... (cut: 3 more characters)"},
         {"a mark that ends the line at the end", as(n - 8, 'a') + "\u00A0", as(n - 8, 'a') + "<U+00A0>"},
-        {"megabytes of no-break spaces", as(2, ' ') + QByteArray(megabytes).replace("x", "\u00A0"),
-         QByteArray("<U+00A0>").repeated(n / 8) + "... (cut: 4,194,176 more characters)"},
+        // Every character written out takes eight in the message: the line's own are counted.
+        {"a Greek line", "Note=" + greek(201), "Note=" + codes(greek(201))},
+        {"a Chinese note", "; " + chinese(130), "; " + codes(chinese(130))},
+        {"as long as shown, Greek in it", greek(100) + as(n - 100, 'a'),
+         codes(greek(100)) + as(n - 100, 'a')},
+        {"a character more, Greek in it", greek(100) + as(n - 99, 'a'),
+         codes(greek(100)) + as(n - 100, 'a') + "... (cut: 1 more character)"},
         {"megabytes of a value", "Note=" + megabytes,
          "Note=" + as(n - 5, 'x') + "... (cut: 4,193,285 more characters)"},
     };
@@ -555,6 +655,36 @@ TEST_F(SettingsFileTest, ALongNamedLineIsCutBetweenCharacters) {
         Settings_ReportLines(userFile(), {{SettingsFileLine::Malformed, 7, c.line}}, false);
         EXPECT_EQ(namedLine(7, QStringLiteral("malformed line ignored")), c.shown.toStdString())
             << console->lines.join('\n').toStdString();
+    }
+    // Lines whose characters, written out, take more than the console's buffer holds: each is cut
+    // between two characters where the buffer ends, and says how much more it holds.
+    const struct {
+        const char* what;
+        QByteArray line;
+    } longer[] = {
+        {"Greek", greek(n)},
+        {"emoji", QByteArray("\U0001F600").repeated(n)},
+        {"megabytes of no-break spaces", QByteArray(megabytes).replace("x", "\u00A0")},
+    };
+    static const QRegularExpression cut(
+        QStringLiteral("^(.*)\\.\\.\\. \\(cut: ([0-9,]+) more characters\\)$"));
+    for (const auto& c : longer) {
+        SCOPED_TRACE(c.what);
+        console->clear();
+        Settings_ReportLines(userFile(), {{SettingsFileLine::Malformed, 7, c.line}}, false);
+        ASSERT_EQ(console->lines.size(), 1);
+        QTextDocument pane;
+        pane.setHtml(console->lines.first());
+        EXPECT_LE(pane.toPlainText().size(), kSysLogBufferSize - 1 - QStringLiteral("Warning: ").size());
+        const QRegularExpressionMatch m =
+            cut.match(QString::fromStdString(namedLine(7, QStringLiteral("malformed line ignored"))));
+        ASSERT_TRUE(m.hasMatch()) << console->lines.first().right(200).toStdString();
+        const QString shown = withMarksRead(m.captured(1));
+        EXPECT_FALSE(shown.contains(QLatin1Char('<'))) << m.captured(1).right(40).toStdString();
+        EXPECT_TRUE(QString::fromUtf8(c.line).startsWith(shown));
+        EXPECT_EQ(shown.toUcs4().size() + m.captured(2).remove(QLatin1Char(',')).toLongLong(),
+                  QString::fromUtf8(c.line).toUcs4().size());
+        EXPECT_GT(shown.size(), kSysLogBufferSize / 16);
     }
 }
 

@@ -32,6 +32,7 @@
 #include "SyscallFault.h"
 #include "core/FileWriteReport.h"
 #include "mainwindow/SettingsFile.h"
+#include "mainwindow/SettingsFileRead.h"
 
 namespace {
 
@@ -461,12 +462,15 @@ std::string wrongOutcome(const OldFileSave& save, const QString& path, const QBy
 TEST_F(SettingsFileTest, EachOpenReadAndWriteOfASaveFailedInTurnLosesNothing) {
     const QString settingsFolder = folder.filePath("config/zarv");
     QDir().mkpath(settingsFolder);
+    // A failing disk, or a network folder whose server is away, fails several calls in a row.
     const struct {
         SyscallKind kind;
         int error;
+        int times;
     } faults[] = {
-        {SyscallKind::Open, EIO},     {SyscallKind::Open, EMFILE}, {SyscallKind::Read, EIO},
-        {SyscallKind::Write, ENOSPC}, {SyscallKind::Write, EIO},
+        {SyscallKind::Open, EIO, 1},     {SyscallKind::Open, EMFILE, 1}, {SyscallKind::Open, EIO, 3},
+        {SyscallKind::Read, EIO, 1},     {SyscallKind::Read, EIO, 2},    {SyscallKind::Read, EIO, 3},
+        {SyscallKind::Write, ENOSPC, 1}, {SyscallKind::Write, EIO, 1},   {SyscallKind::Write, EIO, 3},
     };
     for (const OldFileSave& save : oldFileSaves()) {
         const QString path = settingsFolder + '/' + QLatin1String(save.file);
@@ -480,8 +484,8 @@ TEST_F(SettingsFileTest, EachOpenReadAndWriteOfASaveFailedInTurnLosesNothing) {
                 console->clear();
                 FileWriteResult result;
                 {
-                    const cSyscallFault failing(fault.kind, fault.error, settingsFolder.toStdString(), 1,
-                                                skip);
+                    const cSyscallFault failing(fault.kind, fault.error, settingsFolder.toStdString(),
+                                                fault.times, skip);
                     result = Settings_WriteWhole(path, save.write);
                     *matched = failing.matched();
                 }
@@ -494,58 +498,74 @@ TEST_F(SettingsFileTest, EachOpenReadAndWriteOfASaveFailedInTurnLosesNothing) {
                 int32_t matched = 0;
                 EXPECT_EQ(saveOnce(n, &matched), "")
                     << save.file << ": " << SyscallKind_Name(fault.kind) << " " << strerror(fault.error)
-                    << ", call " << n + 1 << " of " << calls;
+                    << " " << fault.times << " times from call " << n + 1 << " of " << calls;
             }
         }
         QFile::remove(path);
     }
 }
 
-// The draft read back holds a key the settings class did not write (the disk gave back other bytes
-// than it was given): no line of the old file set it, so the save fails and the old file stays; it
-// is never put in place with that key.
-TEST_F(SettingsFileTest, ADraftReadBackWithAKeyTheClassDidNotWriteFailsTheSave) {
+// The draft read back otherwise than the settings class wrote it (the disk gave back other bytes
+// than it was given): with a key the class did not write, without a key of the old file (cut at a
+// line's end, as a disk out of room cuts it, the same way each time), or cut inside a line. No line
+// of the old file is at fault, so the save fails and the old file stays; it is never put in place
+// so, and no line is named for it.
+TEST_F(SettingsFileTest, ADraftReadBackOtherwiseThanWrittenFailsTheSave) {
     const QString settingsFolder = folder.filePath("config/zarv");
     QDir().mkpath(settingsFolder);
-    for (const OldFileSave& save : oldFileSaves()) {
-        SCOPED_TRACE(save.file);
-        const QString path = settingsFolder + '/' + QLatin1String(save.file);
-        const auto writeOld = [&] {
-            QFile old(path);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            ASSERT_EQ(old.write(save.old), save.old.size());
-        };
-        writeOld();
-        const FileWriteResult healthy = Settings_WriteWhole(path, save.write);
-        ASSERT_TRUE(healthy.confirmed()) << healthy.error.toStdString();
-        QByteArray other;
-        {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            other = file.readAll() + "\n[Injected]\nKey=1\n";
+    const struct {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> change; // of the healthy save's text
+    } cases[] = {
+        {"a key the class did not write",
+         [](const QByteArray& text) { return text + "\n[Injected]\nKey=1\n"; }},
+        {"a key of the old file missing",
+         [](const QByteArray& text) { return QByteArray(text).replace("Path=/opt/x\n", ""); }},
+        {"cut inside a line", [](const QByteArray& text) { return text.chopped(3); }},
+    };
+    for (const OldFileSave& save : oldFileSaves())
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(save.file) + ", " + c.what);
+            const QString path = settingsFolder + '/' + QLatin1String(save.file);
+            const auto writeOld = [&] {
+                QFile old(path);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                ASSERT_EQ(old.write(save.old), save.old.size());
+            };
+            writeOld();
+            const FileWriteResult healthy = Settings_WriteWhole(path, save.write);
+            ASSERT_TRUE(healthy.confirmed()) << healthy.error.toStdString();
+            QByteArray other;
+            {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                const QByteArray text = file.readAll();
+                ASSERT_TRUE(text.endsWith("Path=/opt/x\n")) << text.constData();
+                other = c.change(text);
+                ASSERT_NE(other, text);
+            }
+            writeOld();
+            const QString replacement = settingsFolder + QStringLiteral("/other.ini");
+            {
+                QFile file(replacement);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                ASSERT_EQ(file.write(other), other.size());
+            }
+            console->clear();
+            FileWriteResult result;
+            {
+                // The class reads its draft once before it writes it; the second read is the save's.
+                const cSwapBeforeOpen swap(
+                    QFile::encodeName(settingsFolder + "/." + save.file + ".scratch-*/round1/draft*.ini")
+                        .toStdString(),
+                    QFile::encodeName(replacement).toStdString(), 1);
+                result = Settings_WriteWhole(path, save.write);
+                ASSERT_TRUE(swap.swapped());
+            }
+            EXPECT_FALSE(result.placed());
+            EXPECT_EQ(wrongOutcome(save, path, save.old, result, console->lines), "");
+            QFile::remove(path);
         }
-        writeOld();
-        const QString replacement = settingsFolder + QStringLiteral("/other.ini");
-        {
-            QFile file(replacement);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            ASSERT_EQ(file.write(other), other.size());
-        }
-        console->clear();
-        FileWriteResult result;
-        {
-            // The class reads its draft once before it writes it; the second read is the save's.
-            const cSwapBeforeOpen swap(
-                QFile::encodeName(settingsFolder + "/." + save.file + ".scratch-*/round1/draft.ini")
-                    .toStdString(),
-                QFile::encodeName(replacement).toStdString(), 1);
-            result = Settings_WriteWhole(path, save.write);
-            ASSERT_TRUE(swap.swapped());
-        }
-        EXPECT_FALSE(result.placed());
-        EXPECT_EQ(wrongOutcome(save, path, save.old, result, console->lines), "");
-        QFile::remove(path);
-    }
 }
 
 // The read at start-up: every open, read and write of the judge's and the reader's scratch files
@@ -557,7 +577,11 @@ TEST_F(SettingsFileTest, EachOpenReadAndWriteOfTheStartUpReadFailedInTurnIgnores
     const struct {
         SyscallKind kind;
         int error;
-    } faults[] = {{SyscallKind::Open, EIO}, {SyscallKind::Read, EIO}, {SyscallKind::Write, ENOSPC}};
+        int times;
+    } faults[] = {{SyscallKind::Open, EIO, 1},    {SyscallKind::Open, EIO, 3},
+                  {SyscallKind::Read, EIO, 1},    {SyscallKind::Read, EIO, 2},
+                  {SyscallKind::Read, EIO, 3},    {SyscallKind::Write, ENOSPC, 1},
+                  {SyscallKind::Write, ENOSPC, 3}};
     int32_t run = 0;
     for (const auto& fault : faults) {
         const auto readOnce = [&](int32_t skip, int32_t* matched) -> std::string {
@@ -567,7 +591,8 @@ TEST_F(SettingsFileTest, EachOpenReadAndWriteOfTheStartUpReadFailedInTurnIgnores
                           "\n[General]\nUndoLevels=20\nFutureOption=on\n[View2D]\nGridDefaultSize=64\n");
             console->clear();
             {
-                const cSyscallFault failing(fault.kind, fault.error, scratch.toStdString(), 1, skip);
+                const cSyscallFault failing(fault.kind, fault.error, scratch.toStdString(), fault.times,
+                                            skip);
                 window->readSettings();
                 *matched = failing.matched();
             }
@@ -582,8 +607,8 @@ TEST_F(SettingsFileTest, EachOpenReadAndWriteOfTheStartUpReadFailedInTurnIgnores
         ASSERT_GT(calls, 0) << SyscallKind_Name(fault.kind);
         for (int32_t n = 0; n < calls; ++n) {
             int32_t matched = 0;
-            EXPECT_EQ(readOnce(n, &matched), "")
-                << SyscallKind_Name(fault.kind) << ", call " << n + 1 << " of " << calls;
+            EXPECT_EQ(readOnce(n, &matched), "") << SyscallKind_Name(fault.kind) << " " << fault.times
+                                                 << " times from call " << n + 1 << " of " << calls;
         }
     }
 }
@@ -635,6 +660,72 @@ TEST_F(SettingsFileTest, OnADiskOutOfRoomEverySaveIsWholeOrKeepsTheOldFile) {
         EXPECT_GT(saved, 0) << save.file;
         EXPECT_GT(failed, 0) << save.file;
     }
+}
+
+// Healthy start-up reads and saves of small files, one after another, on a file system in memory
+// whose file times tick coarsely: two scratch files of one size written within a tick differ by
+// their names alone to the settings class, which keeps what it parsed of a file by its name. No two
+// scratch files of the process share a name; every read takes the user's line and every save puts
+// the new settings in place with it, naming no line.
+TEST_F(SettingsFileTest, SmallFilesOfOneSizeReadAndSavedInTurnKeepTheUsersLines) {
+    const QString settingsFolder = folder.filePath("config/zarv");
+    const QString scratch = folder.filePath("tmp");
+    QDir().mkpath(settingsFolder);
+    QDir().mkpath(scratch);
+    setEnvironment("TMPDIR", scratch);
+    // Where no file system can be mounted the names are checked all the same.
+    const cSmallFileSystem memory(settingsFolder, "size=4m");
+    const cSmallFileSystem scratchMemory(scratch, "size=4m");
+    const QString path = settingsFolder + QStringLiteral("/KDKLanguage.ini");
+    // The user's line first, then lines that make the kept text as long as a line read alone.
+    const char* const rests[] = {"", "Note=abcdefghijkl\n", "[View2D]\nB=1\n"};
+    QStringList wrong;
+    int32_t rounds = 0;
+    // The scratch files, in the saves' folders beside the file and in the start-up reads' folders.
+    const cCreatedNames created(QFile::encodeName(folder.path()).toStdString() + "/*.ini");
+    for (const char* rest : rests)
+        for (int32_t n = 0; n < 40; ++n, ++rounds) {
+            const QByteArray line = "A=1" + QByteArray::number(10 + n);
+            const QByteArray old = line + "\n" + rest;
+            const QString shown = QString::fromUtf8(old).replace('\n', ' ');
+            {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                ASSERT_EQ(file.write(old), old.size());
+            }
+            console->clear();
+            {
+                cSettingsFileRead read(path, true);
+                if (read.settings().value("A").toString() != QString::fromLatin1(line.mid(2)))
+                    wrong << shown + ": read without its line: " + console->lines.join(' ');
+            }
+            const FileWriteResult saved =
+                Settings_WriteWhole(path, [](QSettings& file) { file.setValue("Language", "ru"); });
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray written = file.readAll();
+            if (!saved.confirmed())
+                wrong << shown + ": " + saved.error;
+            else if (!console->lines.filter(QStringLiteral("dropped")).isEmpty())
+                wrong << shown + ": " + console->lines.join(' ');
+            else if (lineOf(written, "General", "A") != QString::fromLatin1(line.mid(2)))
+                wrong << shown + ": saved without its line";
+        }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " of " << rounds << ":\n"
+                                 << wrong.join('\n').toStdString();
+    QStringList names;
+    const std::string scratchFolders = QFile::encodeName(scratch).toStdString() + '/';
+    for (const std::string& name : created.names())
+        if (name.find(".scratch-") != std::string::npos || name.rfind(scratchFolders, 0) == 0)
+            names << QString::fromStdString(name);
+    ASSERT_GT(names.size(), rounds);
+    QStringList twice = names;
+    twice.removeDuplicates();
+    for (const QString& name : twice)
+        names.removeOne(name);
+    names.removeDuplicates();
+    EXPECT_TRUE(names.isEmpty()) << names.size() << " scratch names made more than once, among them:\n"
+                                 << names.mid(0, 10).join('\n').toStdString();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <fnmatch.h>
 #include <mutex>
 #include <sys/types.h>
+#include <vector>
 
 namespace {
 
@@ -31,7 +32,36 @@ void swapBefore(const char* path, bool reading) {
     if (std::rename(s_replacement.c_str(), path) == 0) s_swapped.store(true);
 }
 
+std::mutex s_recordLock;
+std::string s_recordPattern;
+std::vector<std::string> s_created;
+std::atomic<bool> s_recording{false};
+
+void recordCreated(const char* path, int flags) {
+    if ((flags & (O_CREAT | O_TRUNC)) != (O_CREAT | O_TRUNC) ||
+        !s_recording.load(std::memory_order_acquire) || !path)
+        return;
+    const std::lock_guard<std::mutex> guard(s_recordLock);
+    if (s_recording.load() && fnmatch(s_recordPattern.c_str(), path, 0) == 0) s_created.emplace_back(path);
+}
+
 } // namespace
+
+cCreatedNames::cCreatedNames(const std::string& pattern) {
+    const std::lock_guard<std::mutex> guard(s_recordLock);
+    s_recordPattern = pattern;
+    s_created.clear();
+    s_recording.store(true, std::memory_order_release);
+}
+
+cCreatedNames::~cCreatedNames() {
+    s_recording.store(false);
+}
+
+std::vector<std::string> cCreatedNames::names() const {
+    const std::lock_guard<std::mutex> guard(s_recordLock);
+    return s_created;
+}
 
 cSwapBeforeOpen::cSwapBeforeOpen(const std::string& path, const std::string& replacement, int skip) {
     const std::lock_guard<std::mutex> guard(s_lock);
@@ -54,6 +84,7 @@ extern "C" {
 
 // Called by the test program's open and open64 (SyscallFault.cpp), which are the program's own.
 void zarv_before_open(const char* path, int flags) {
+    recordCreated(path, flags);
     swapBefore(path, (flags & O_ACCMODE) == O_RDONLY);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class cSwapBeforeOpen {
 public:
@@ -19,4 +20,17 @@ public:
 
     // Whether the swap was made.
     bool swapped() const;
+};
+
+// The names of the files written anew while it lives (opened by open or open64 to be made or
+// emptied, O_CREAT with O_TRUNC) that match a shell pattern whose "*" spans folders too, in order:
+// a scratch file made twice under one name shows in it twice.
+class cCreatedNames {
+public:
+    explicit cCreatedNames(const std::string& pattern);
+    ~cCreatedNames();
+    cCreatedNames(const cCreatedNames&) = delete;
+    cCreatedNames& operator=(const cCreatedNames&) = delete;
+
+    std::vector<std::string> names() const;
 };
