@@ -76,14 +76,22 @@ bool inGroup(gid_t group) {
     return false;
 }
 
-// 0 when the file may be written, else why not: the system's word for users (a read-only file
-// system too); for the superuser, the mode bits its class would have, so that a file made
-// read-only, or another user's file, is refused to every user alike.
-int writeRefusal(const std::string& path, const struct stat& st) {
+// Whether the superuser's own rule refuses it the file: the system lets it write every file, and
+// it is held to the mode bits its class would have, so that a file made read-only, or another
+// user's file, is refused to every user alike. K_RULE_NONE for every other user.
+int ruleRefusal(const struct stat& st) {
     const uid_t user = geteuid();
-    if (user != 0) return access(path.c_str(), W_OK) == 0 ? 0 : errno;
+    if (user != 0) return K_RULE_NONE;
     const mode_t bit = st.st_uid == user ? S_IWUSR : inGroup(st.st_gid) ? S_IWGRP : S_IWOTH;
-    return (st.st_mode & bit) ? 0 : EACCES;
+    if (st.st_mode & bit) return K_RULE_NONE;
+    return st.st_uid == user ? K_RULE_READ_ONLY_FILE : K_RULE_OTHER_USERS_FILE;
+}
+
+// 0 when the file may be written, else why not: the system's word for users (a read-only file
+// system too); for the superuser, EACCES where its own rule refuses the file.
+int writeRefusal(const std::string& path, const struct stat& st) {
+    if (geteuid() != 0) return access(path.c_str(), W_OK) == 0 ? 0 : errno;
+    return ruleRefusal(st) != K_RULE_NONE ? EACCES : 0;
 }
 
 // ".level.saving.map" beside "level.map": the suffix is kept for writers that go by it, the dot
@@ -555,6 +563,14 @@ int K_WholeFileRefusal(const char* path) {
     struct stat st;
     bool exists = false;
     return refusal(target, &st, &exists);
+}
+
+int K_WholeFileRuleRefusal(const char* path) {
+    if (!path || !*path) return K_RULE_NONE;
+    std::string target = path;
+    struct stat st;
+    if (followLinks(target) || stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return K_RULE_NONE;
+    return ruleRefusal(st);
 }
 
 size_t K_WholeFileTemporaryName(const char* path, char* buffer, size_t size) {

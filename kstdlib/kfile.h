@@ -38,7 +38,8 @@ KSTDLIB_API KWholeFile* K_WholeFileOpenNoFollow(const char* path, int* error);
 // K_WholeFileOpen (with `follow` false, K_WholeFileOpenNoFollow) for a file made as cp makes a
 // copy: a new file is made with the permission bits of `mode` less the user's mask (or as the
 // folder's default ACL says), the user's own, in the user's group (or the folder's); a file replaced
-// keeps its mode, and its owner and group by the rules above, as one cp writes into keeps them.
+// keeps its mode, and its group by the rules above. The superuser's copy keeps its owner too, as cp
+// writing into it would; another user's copy is that user's own, a new file put in its place.
 KSTDLIB_API KWholeFile* K_WholeFileOpenWithMode(const char* path, unsigned int mode, bool follow, int* error);
 // Appends bytes; false once any write failed (every later call fails with the first error).
 KSTDLIB_API bool K_WholeFileWrite(KWholeFile* file, const void* data, size_t size);
@@ -80,6 +81,14 @@ KSTDLIB_API int K_WholeFileError(const KWholeFile* file);
 // a save of it is refused with: EISDIR, ENOTSUP (a pipe, a device), EACCES, ELOOP. Nothing is
 // opened, so a pipe or a device is refused before anything reads or writes it.
 KSTDLIB_API int K_WholeFileRefusal(const char* path);
+// The system lets the superuser write every file; these rules hold it to the mode bits of its
+// class, so that another user's file, or one made read-only, is refused to every user alike
+// (EACCES above). K_WholeFileRuleRefusal tells whether that rule, not the system, refuses the file
+// at `path` (links followed), and why: K_RULE_OTHER_USERS_FILE, K_RULE_READ_ONLY_FILE (the
+// superuser's own file), else K_RULE_NONE (the rule lets it write the file, the user is not the
+// superuser, or there is no file).
+enum { K_RULE_NONE = 0, K_RULE_OTHER_USERS_FILE = 1, K_RULE_READ_ONLY_FILE = 2 };
+KSTDLIB_API int K_WholeFileRuleRefusal(const char* path);
 // The fixed temporary file saves of `path` write first (links followed), into buffer; its length,
 // or 0 when it does not fit. A save refused by that file (another save's, another user's, a
 // folder) names it.

@@ -42,6 +42,7 @@ unsigned int modeOf(QFileDevice::Permissions permissions) {
 bool cWholeFileWriter::open(std::optional<QFileDevice::Permissions> newFile) {
     cancel();
     m_error.clear();
+    m_refusal = RuleRefusal::None;
     int code = 0;
     const QByteArray path = QFile::encodeName(m_path);
     const bool replaced = m_link == LinkAtPath::Replaced;
@@ -53,6 +54,14 @@ bool cWholeFileWriter::open(std::optional<QFileDevice::Permissions> newFile) {
     struct stat st;
     // The names below are those of the file a link leads to, not the link's own.
     if (replaced && lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) return false;
+    // The superuser's own rule says "Permission denied" where the system would not: the caller
+    // may say what refused it.
+    if (code == EACCES) {
+        const int rule = K_WholeFileRuleRefusal(path.constData());
+        m_refusal = rule == K_RULE_OTHER_USERS_FILE ? RuleRefusal::OtherUsersFile
+                    : rule == K_RULE_READ_ONLY_FILE ? RuleRefusal::ReadOnlyFile
+                                                    : RuleRefusal::None;
+    }
     // Refused by the file saves write first: the user sees which and what to do, wait for the save
     // under way, ask its owner, or remove what is not a save's file.
     char temporary[4096];
@@ -137,8 +146,12 @@ FileWriteResult File_WriteWhole(const QString& path, const QByteArray& bytes) {
     return {FileWriteResult::Failed, writer.errorText()};
 }
 
-std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QString& destination,
-                                                 QString* error, CopyKind kind) {
+namespace {
+
+// File_StageCopy, with why a copy that could not be made failed in *failed.
+std::unique_ptr<cWholeFileWriter> stageCopy(const QString& source, const QString& destination,
+                                            FileWriteResult* failed, CopyKind kind) {
+    QString* error = &failed->error;
     // A pipe would wait for a writer and a device may never end: only a file is read, checked on
     // the descriptor that is read (a pipe put at the name after any look is refused too).
     QFile in(source);
@@ -152,7 +165,7 @@ std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QS
     while (ok) {
         const qint64 count = in.read(block.data(), block.size());
         if (count < 0) {
-            if (error) *error = in.errorString();
+            *error = in.errorString();
             return nullptr; // the writer drops its temporary file
         }
         if (count == 0) break;
@@ -166,14 +179,25 @@ std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QS
                      known ? std::optional<uint32_t>(st.st_uid) : std::nullopt);
     }
     if (!ok || !out->sync()) {
-        if (error) *error = out->errorText();
+        *error = out->errorText();
+        failed->refusal = out->ruleRefusal();
         return nullptr;
     }
     return out;
 }
 
+} // namespace
+
+std::unique_ptr<cWholeFileWriter> File_StageCopy(const QString& source, const QString& destination,
+                                                 QString* error, CopyKind kind) {
+    FileWriteResult failed;
+    std::unique_ptr<cWholeFileWriter> copy = stageCopy(source, destination, &failed, kind);
+    if (!copy && error) *error = failed.error;
+    return copy;
+}
+
 FileWriteResult File_CopyWhole(const QString& source, const QString& destination, CopyKind kind) {
     FileWriteResult result;
-    std::unique_ptr<cWholeFileWriter> copy = File_StageCopy(source, destination, &result.error, kind);
+    std::unique_ptr<cWholeFileWriter> copy = stageCopy(source, destination, &result, kind);
     return copy ? copy->commit() : result;
 }

@@ -12,6 +12,10 @@
 
 struct KWholeFile;
 
+// Which file the superuser's own rule refused a write of, where the system would have let it
+// write (kstdlib's K_WholeFileRuleRefusal): another user's, or its own made read-only.
+enum class RuleRefusal : uint8_t { None, OtherUsersFile, ReadOnlyFile };
+
 // What a whole-file write came to. It cannot be dropped and has no truth value: a file in place
 // whose folder alone the disk did not confirm holds the new bytes, and a caller that took it for
 // a failure would write again over it, one that took it for a success would say nothing (or
@@ -24,6 +28,9 @@ struct [[nodiscard]] FileWriteResult {
     };
     State state = Failed;
     QString error;
+    // Set when the program's own rule refused the file, not the system (`error` then holds the
+    // system's word for such a refusal, "Permission denied").
+    RuleRefusal refusal = RuleRefusal::None;
 
     bool placed() const { return state != Failed; }
     bool confirmed() const { return state == Written; }
@@ -71,6 +78,8 @@ public:
     bool failed() const { return !m_error.isEmpty(); }
     // Why the write failed, as the system says it ("No space left on device", "File too large").
     const QString& errorText() const { return m_error; }
+    // Whether open() was refused by the program's own rule, not the system.
+    RuleRefusal ruleRefusal() const { return m_refusal; }
 
 private:
     bool fail(int code);
@@ -79,6 +88,7 @@ private:
     LinkAtPath m_link;
     KWholeFile* m_file = nullptr;
     QString m_error;
+    RuleRefusal m_refusal = RuleRefusal::None;
 };
 
 // Empty when the file at `path` may be replaced by a whole-file write, else why not, as the system

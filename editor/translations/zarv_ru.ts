@@ -5589,6 +5589,26 @@ The file keeps what it held before; they are saved again when the program closes
         <translation>Не удалось переименовать файл</translation>
     </message>
     <message>
+        <source>* %1:
+   Source: %2
+   Destination: %3
+* %4
+</source>
+        <translation>* %1:
+   Источник: %2
+   Назначение: %3
+* %4
+</translation>
+    </message>
+    <message>
+        <source>The file belongs to another user and is not overwritten</source>
+        <translation>Файл принадлежит другому пользователю и не перезаписывается</translation>
+    </message>
+    <message>
+        <source>The file is read-only and is not overwritten</source>
+        <translation>Файл доступен только для чтения и не перезаписывается</translation>
+    </message>
+    <message>
         <source>The file was copied, but its source could not be removed</source>
         <translation>Файл скопирован, но исходный файл не удалось удалить</translation>
     </message>

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -534,6 +535,76 @@ TEST_F(RunMapOutputTest, ARenameThatFailsSaysWhy) {
         EXPECT_EQ(Run_ReadFile(taken + "/inside.txt"), "kept");
         EXPECT_TRUE(QFileInfo(folder).isDir());
     }
+}
+
+// The superuser's copy step, and a rename across file systems (a copy), do not replace another
+// user's file, nor the superuser's own made read-only, where the file's mode bits would not let
+// them: the system would, so the pane says that the program's rule refused it, in English or in
+// Russian, never an error the system did not give. The file stays as it was, and whose it was.
+TEST_F(RunMapOutputTest, AStepRefusedByTheProgramsOwnRuleSaysSo) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser is refused by the program's own rule";
+    const std::unique_ptr<QTemporaryDir> elsewhere = TempDir_OnOtherFileSystem(dir.path());
+    // Each text in English and in Russian.
+    using Words = std::array<const char*, 2>;
+    const Words copy = {"Could not copy the file", "Не удалось скопировать файл"};
+    const Words rename = {"Could not rename the file", "Не удалось переименовать файл"};
+    const Words otherUsers = {"The file belongs to another user and is not overwritten",
+                              "Файл принадлежит другому пользователю и не перезаписывается"};
+    const Words readOnly = {"The file is read-only and is not overwritten",
+                            "Файл доступен только для чтения и не перезаписывается"};
+    const Words source = {"Source", "Источник"}, destination = {"Destination", "Назначение"};
+    const struct {
+        const char* title;
+        int type;
+        uid_t owner; // of the file replaced, in a group of that number
+        mode_t mode;
+        Words what, why;
+    } cases[] = {
+        {"a copy over another user's file", RUNCMD_COPY, 4191, 0644, copy, otherUsers},
+        {"a copy over a read-only file of its own", RUNCMD_COPY, 0, 0444, copy, readOnly},
+        {"a rename across file systems over another user's file", RUNCMD_RENAME, 4191, 0644, rename,
+         otherUsers},
+    };
+    QTranslator russian;
+    ASSERT_TRUE(russian.load(QStringLiteral(ZARV_BIN_DIR "/local/zarv_ru.qm")));
+    for (const int language : {0, 1}) {
+        if (language == 1) QCoreApplication::installTranslator(&russian);
+        window.retranslate();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.title) + (language ? ", in Russian" : ""));
+            const bool across = c.type == RUNCMD_RENAME;
+            if (across && !elsewhere) {
+                std::printf("No second file system at /dev/shm: \"%s\" is not tried\n", c.title);
+                continue;
+            }
+            const QString from = across ? elsewhere->filePath("level.bsp") : dir.filePath("level.bsp");
+            const QString into = dir.filePath("game/maps/level.bsp");
+            const QByteArray named = QFile::encodeName(into);
+            Run_WriteFile(from, "new");
+            QFile::remove(into);
+            Run_WriteFile(into, "old");
+            ASSERT_EQ(chown(named.constData(), c.owner, gid_t(c.owner)), 0);
+            ASSERT_EQ(chmod(named.constData(), c.mode), 0);
+            window.output()->clear();
+            EXPECT_FALSE(run(c.type, from, into));
+            // A line of its own after the header, which ends with the destination.
+            const auto text = [language](const Words& words) { return QString::fromUtf8(words[language]); };
+            EXPECT_TRUE(pane().endsWith(
+                QStringLiteral("%1\n* %2:\n   %3: %4\n   %5: %1\n* %6\n")
+                    .arg(into, text(c.what), text(source), from, text(destination), text(c.why))))
+                << pane().toStdString();
+            EXPECT_EQ(Run_ReadFile(into), "old");
+            EXPECT_EQ(Run_ReadFile(from), "new");
+            struct stat st;
+            ASSERT_EQ(stat(named.constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, c.owner);
+            EXPECT_EQ(st.st_mode & 07777, c.mode);
+            EXPECT_EQ(QDir(QFileInfo(into).path()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{"level.bsp"});
+        }
+    }
+    QCoreApplication::removeTranslator(&russian);
+    window.retranslate();
 }
 
 // In Russian, what a copy or rename step tells of its failure, or of having nothing to do, is

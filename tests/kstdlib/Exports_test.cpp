@@ -153,6 +153,7 @@ const char* const kExpectedFunctions[] = {
     "K_WholeFileOpenNoFollow",
     "K_WholeFileOpenWithMode",
     "K_WholeFileRefusal",
+    "K_WholeFileRuleRefusal",
     "K_WholeFileSetMode",
     "K_WholeFileSetModeGroup",
     "K_WholeFileSetModeOwner",
@@ -188,7 +189,7 @@ std::set<std::string> DefinedExports() {
 
 TEST(Exports, ExactlyTheLibraryFunctionsAndExceptionTypeInfo) {
     std::set<std::string> expected(std::begin(kExpectedFunctions), std::end(kExpectedFunctions));
-    ASSERT_EQ(expected.size(), 156u);
+    ASSERT_EQ(expected.size(), 157u);
     expected.insert("_ZTI10KException");
     expected.insert("_ZTS10KException");
 

@@ -232,6 +232,7 @@ TEST(WholeFile, LinksAreWrittenThroughAndFilesTheUserMayNotWriteAreRefused) {
         int error;                                      // 0: written
         const char* written;                            // the file that gets the bytes
         std::vector<std::string> files;                 // in the folder afterwards
+        int rule = K_RULE_NONE;                         // the superuser's own rule refuses it
     };
     const Case cases[] = {
         {"a link to a file",
@@ -264,7 +265,8 @@ TEST(WholeFile, LinksAreWrittenThroughAndFilesTheUserMayNotWriteAreRefused) {
          },
          EACCES,
          "level.map",
-         {"level.map"}},
+         {"level.map"},
+         K_RULE_READ_ONLY_FILE},
         {"another user's file",
          [](const fs::path& dir) {
              writeAll(dir / "level.map", "old");
@@ -273,7 +275,8 @@ TEST(WholeFile, LinksAreWrittenThroughAndFilesTheUserMayNotWriteAreRefused) {
          },
          EACCES,
          "level.map",
-         {"level.map"}},
+         {"level.map"},
+         K_RULE_OTHER_USERS_FILE},
         {"a folder of that name",
          [](const fs::path& dir) { fs::create_directory(dir / "level.map"); },
          EISDIR,
@@ -302,6 +305,9 @@ TEST(WholeFile, LinksAreWrittenThroughAndFilesTheUserMayNotWriteAreRefused) {
         c.setUp(dir.path());
         const bool wasLink = fs::is_symlink(dir.path() / "level.map");
         EXPECT_EQ(K_WholeFileRefusal((dir.path() / "level.map").c_str()), c.error);
+        // Only the superuser is refused by the rule; every other user by the system.
+        EXPECT_EQ(K_WholeFileRuleRefusal((dir.path() / "level.map").c_str()),
+                  geteuid() == 0 ? c.rule : K_RULE_NONE);
         int error = 0;
         const bool saved = K_WriteFileWhole((dir.path() / "level.map").c_str(), "new", 3, &error);
         EXPECT_EQ(saved, c.error == 0);

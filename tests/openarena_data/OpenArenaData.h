@@ -13,7 +13,8 @@
 #include "mainwindow/MainWindow.h"
 
 // Folders holding PK3s, sorted: those under ZARV_OPENARENA_DIR (searched with its sub-folders),
-// else those `dpkg -L openarena-data` lists PK3s in.
+// else those `dpkg -L openarena-data` lists PK3s in, each with every PK3 in it: the 0.8.8 update
+// (openarena-088-data, pak6-patch088.pk3) goes into the same "baseoa" folder when installed.
 inline QStringList OpenArena_DataFolders() {
     QStringList folders;
     const QString env = qEnvironmentVariable("ZARV_OPENARENA_DIR");

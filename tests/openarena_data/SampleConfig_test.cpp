@@ -1,7 +1,8 @@
 // A game configuration on Debian's openarena-data "baseoa" folder with the sample entity
 // definitions: precaching it (archives through the Quake III plugin, the definitions, their models)
-// gives no warning, and every model path the sample names is found in the game's archives but the
-// two OpenArena does not ship (the definitions cover Quake III Arena's and Team Arena's classes too).
+// gives no warning, and every model path the sample names is found in the game's archives but two
+// that OpenArena 0.8.5 does not ship and 0.8.8 does (the definitions cover Quake III Arena's and
+// Team Arena's classes too).
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -53,14 +54,16 @@ TEST(OpenArenaData, SampleConfigurationPrecachesAndItsModelsResolve) {
 
     const GameData* file = g_mainWindow->gameData.files.value(config->GameData[0]);
     ASSERT_NE(file, nullptr);
-    const QList<QByteArray> notShipped = {"models/powerups/holdable/invulnerability.md3",
-                                          "models/weapons2/grapple/grapple.md3"};
+    // Missing from 0.8.5; Debian's openarena-088-data adds them to the same folder
+    // (pak6-patch088.pk3): found or not, either is right.
+    const QList<QByteArray> notIn085 = {"models/powerups/holdable/invulnerability.md3",
+                                        "models/weapons2/grapple/grapple.md3"};
     int models = 0;
     for (const auto& entry : file->classes)
         for (const QByteArray& path : {entry.second->model, entry.second->model2}) {
-            if (path.isEmpty()) continue;
+            if (path.isEmpty() || notIn085.contains(path)) continue;
             ++models;
-            EXPECT_EQ(Sys_FileExists(path.constData()), !notShipped.contains(path)) << path.constData();
+            EXPECT_TRUE(Sys_FileExists(path.constData())) << path.constData();
         }
     EXPECT_GT(models, 0);
     GameCfg_DestroyManager(manager);

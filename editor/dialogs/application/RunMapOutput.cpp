@@ -87,6 +87,20 @@ bool tellFailed(QPlainTextEdit* pane, const QString& what, const RunCommand& com
     return false;
 }
 
+// A copy that failed: refused by the program's own rule (the superuser does not replace another
+// user's file, or its own made read-only, which the system would let it) says so, for the system
+// never gave that error; else as tellFailed.
+bool tellCopyFailed(QPlainTextEdit* pane, const QString& what, const RunCommand& command,
+                    const FileWriteResult& copy) {
+    if (copy.refusal == RuleRefusal::None) return tellFailed(pane, what, command, copy.error);
+    const QString why = copy.refusal == RuleRefusal::OtherUsersFile
+                            ? cRunMapOutput::tr("The file belongs to another user and is not overwritten")
+                            : cRunMapOutput::tr("The file is read-only and is not overwritten");
+    RunMap_AppendText(pane, cRunMapOutput::tr("* %1:\n   Source: %2\n   Destination: %3\n* %4\n")
+                                .arg(what, command.Prog, command.Args, why));
+    return false;
+}
+
 bool tellRenameFailed(QPlainTextEdit* pane, const RunCommand& command, const QString& reason) {
     return tellFailed(pane, cRunMapOutput::tr("Could not rename the file"), command, reason);
 }
@@ -114,7 +128,8 @@ bool renameFile(QPlainTextEdit* pane, const RunCommand& command) {
     if (const int error = errno; error != EXDEV)
         return tellRenameFailed(pane, command, QString::fromUtf8(Plat_ErrorText(error)));
     const FileWriteResult copy = copyFile(source, destination, CopyKind::Moved);
-    if (!copy.placed()) return tellRenameFailed(pane, command, copy.error);
+    if (!copy.placed())
+        return tellCopyFailed(pane, cRunMapOutput::tr("Could not rename the file"), command, copy);
     if (!copy.confirmed()) {
         tellUnconfirmed(pane, destination, copy.error);
         RunMap_AppendText(pane, cRunMapOutput::tr("* The source is kept:\n   %1\n").arg(source));
@@ -222,7 +237,7 @@ bool cRunMapOutput::performCommand(const RunCommand& command) {
             if (!copy.confirmed()) tellUnconfirmed(pane, destination, copy.error);
             return true;
         }
-        return tellFailed(pane, tr("Could not copy the file"), command, copy.error);
+        return tellCopyFailed(pane, tr("Could not copy the file"), command, copy);
     }
     case RUNCMD_RENAME: {
         if (command.Prog == command.Args) return true;
