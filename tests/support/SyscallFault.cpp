@@ -23,10 +23,11 @@ struct Fault {
     int skip = 0;
     int failed = 0;
     int matched = 0;
+    std::vector<std::string> failedNames;
     std::mutex lock;
 };
 
-constexpr int kKinds = static_cast<int>(SyscallKind::Read) + 1;
+constexpr int kKinds = static_cast<int>(SyscallKind::Stat) + 1;
 
 Fault& fault(SyscallKind kind) {
     static Fault faults[kKinds];
@@ -58,6 +59,7 @@ int failureFor(SyscallKind kind, const char* path) {
     }
     if (f.times > 0 && f.failed >= f.times) return 0;
     ++f.failed;
+    f.failedNames.emplace_back(path);
     return f.error;
 }
 
@@ -89,10 +91,10 @@ mode_t openMode(int flags, va_list args) {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(args, int)) : 0;
 }
 
-// An open by name: a name relative to another folder's descriptor is not matched.
-int failedOpen(int folder, const char* path) {
+// A call by name: a name relative to another folder's descriptor is not matched.
+int failedByName(SyscallKind kind, int folder, const char* path) {
     if (!path || (path[0] != '/' && folder != AT_FDCWD)) return 0;
-    return failureFor(SyscallKind::Open, path);
+    return failureFor(kind, path);
 }
 
 } // namespace
@@ -109,6 +111,7 @@ cSyscallFault::cSyscallFault(SyscallKind kind, int error, const std::string& fol
     f.skip = skip;
     f.failed = 0;
     f.matched = 0;
+    f.failedNames.clear();
     f.armed.store(true, std::memory_order_release);
 }
 
@@ -126,6 +129,12 @@ int cSyscallFault::matched() const {
     Fault& f = fault(m_kind);
     std::lock_guard<std::mutex> guard(f.lock);
     return f.matched;
+}
+
+std::vector<std::string> cSyscallFault::failedNames() const {
+    Fault& f = fault(m_kind);
+    std::lock_guard<std::mutex> guard(f.lock);
+    return f.failedNames;
 }
 
 const char* SyscallKind_Name(SyscallKind kind) {
@@ -148,6 +157,8 @@ const char* SyscallKind_Name(SyscallKind kind) {
         return "open";
     case SyscallKind::Read:
         return "read";
+    case SyscallKind::Stat:
+        return "stat";
     }
     return "?";
 }
@@ -182,7 +193,7 @@ __attribute__((visibility("default"))) ssize_t read(int fd, void* data, size_t s
         const mode_t mode = openMode(flags, args);                                                           \
         va_end(args);                                                                                        \
         if (zarv_before_open && folder == AT_FDCWD) zarv_before_open(path, flags);                           \
-        if (const int error = failedOpen(folder, path)) {                                                    \
+        if (const int error = failedByName(SyscallKind::Open, folder, path)) {                               \
             errno = error;                                                                                   \
             return -1;                                                                                       \
         }                                                                                                    \
@@ -193,6 +204,29 @@ ZARV_OPEN(open64, (const char* path, int flags, ...), AT_FDCWD, path)
 ZARV_OPEN(openat, (int folder, const char* path, int flags, ...), folder, folder, path)
 ZARV_OPEN(openat64, (int folder, const char* path, int flags, ...), folder, folder, path)
 #undef ZARV_OPEN
+
+// Qt asks by statx (by stat64 and lstat64 where the system lacks it); the program and the C library
+// by the others. One symbol each, though the C library makes stat and stat64 one function.
+#define ZARV_STAT(function, parameters, folder, ...)                                                         \
+    __attribute__((visibility("default"))) int function parameters {                                         \
+        static const auto real = next<int(*) parameters>(#function);                                         \
+        if (const int error = failedByName(SyscallKind::Stat, folder, path)) {                               \
+            errno = error;                                                                                   \
+            return -1;                                                                                       \
+        }                                                                                                    \
+        return real(__VA_ARGS__);                                                                            \
+    }
+ZARV_STAT(stat, (const char* path, struct stat* status), AT_FDCWD, path, status)
+ZARV_STAT(stat64, (const char* path, struct stat64* status), AT_FDCWD, path, status)
+ZARV_STAT(lstat, (const char* path, struct stat* status), AT_FDCWD, path, status)
+ZARV_STAT(lstat64, (const char* path, struct stat64* status), AT_FDCWD, path, status)
+ZARV_STAT(fstatat, (int folder, const char* path, struct stat* status, int flags), folder, folder, path,
+          status, flags)
+ZARV_STAT(fstatat64, (int folder, const char* path, struct stat64* status, int flags), folder, folder, path,
+          status, flags)
+ZARV_STAT(statx, (int folder, const char* path, int flags, unsigned int mask, struct statx* status), folder,
+          folder, path, flags, mask, status)
+#undef ZARV_STAT
 
 __attribute__((visibility("default"))) int fsync(int fd) {
     static const auto real = next<int (*)(int)>("fsync");

@@ -1,19 +1,23 @@
 // Fails the system calls by which files reach the disk and come back from it, as a full disk, a
 // quota, a failing disk, a network folder or a process out of descriptors would: open, read, write,
-// fsync/fdatasync, close, rename and unlink, on files under one folder only; and flock, as a file
-// system without locks answers it. The calls are replaced in the test program
+// fsync/fdatasync, close, rename, unlink and the stat family, on files under one folder only; and
+// flock, as a file system without locks answers it. The calls are replaced in the test program
 // itself, so every writer fails alike wherever it lives (the editor, kstdlib, a plugin loaded
 // through the host, Qt). One fault of each kind at a time, so a failing disk can be met on a file
 // system without locks.
 #pragma once
 
 #include <string>
+#include <vector>
 
 // FolderSync fails the sync of the folder itself only (not of the files or folders in it): a
 // whole-file write meets it after its rename, with the new file in place.
 // Open fails the opening of a file or folder by its name (open, openat and their 64-bit forms; a
 // name relative to a descriptor other than the working folder's is not matched).
-enum class SyscallKind { Write, Sync, Close, Rename, FolderSync, Lock, Unlink, Open, Read };
+// Stat fails the look-up of a file's status by its name (stat, lstat, fstatat, statx and their
+// 64-bit forms, by which Qt asks; matched as Open is). The status of an open descriptor (fstat, a
+// statx of an empty name) is not failed.
+enum class SyscallKind { Write, Sync, Close, Rename, FolderSync, Lock, Unlink, Open, Read, Stat };
 
 class cSyscallFault {
 public:
@@ -30,6 +34,8 @@ public:
     // How many calls matched so far, failed or let through: with a `skip` larger than any count,
     // the calls a run makes there.
     int matched() const;
+    // The files of the calls that failed, in their order: which ones a sweep with `skip` met.
+    std::vector<std::string> failedNames() const;
 
 private:
     SyscallKind m_kind;
