@@ -23,10 +23,19 @@ bool File_OpenRegular(QFile& file, QString* error) {
 bool File_ReadRegular(const QString& path, QByteArray* bytes, QString* error) {
     QFile file(path);
     if (!File_OpenRegular(file, error)) return false;
-    QByteArray read = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error) *error = file.errorString();
-        return false;
+    // Read until the file says it ends: a read that fails after a short one ends readAll() without
+    // an error, and the file would be taken for what came before the failure.
+    QByteArray read;
+    for (;;) {
+        read += file.readAll();
+        char more = 0;
+        const qint64 got = file.error() == QFileDevice::NoError ? file.read(&more, 1) : -1;
+        if (got < 0 || file.error() != QFileDevice::NoError) {
+            if (error) *error = file.errorString();
+            return false;
+        }
+        if (got == 0) break;
+        read += more;
     }
     *bytes = std::move(read);
     return true;

@@ -10,5 +10,6 @@
 // Opens `file` (its fileName()) for reading when it is a regular file; false with the system's
 // reason in *error ("Is a directory", "Operation not supported" for a pipe or a device).
 bool File_OpenRegular(QFile& file, QString* error);
-// The whole of the regular file at `path`; false with the reason, *bytes untouched.
+// The whole of the regular file at `path`, read to its end; false with the reason, *bytes
+// untouched, when any read fails, after a short one too.
 bool File_ReadRegular(const QString& path, QByteArray* bytes, QString* error);

@@ -211,6 +211,23 @@ FileWriteResult failedWith(const QString& error) {
 // The keys and values the settings class holds for a draft, in its order.
 using SettingsValues = QList<QPair<QString, QVariant>>;
 
+// The keys and values the class holds, in its order.
+SettingsValues valuesOf(QSettings& file) {
+    SettingsValues values;
+    for (const QString& key : file.allKeys())
+        values.append({key, file.value(key)});
+    return values;
+}
+
+// Why the settings class did not read a draft whole: it keeps no reason, so the system's is asked
+// for, looking the file up and reading it; fixed words where the system gives none.
+QString readFailure(const QString& name) {
+    if (struct stat st; ::stat(QFile::encodeName(name).constData(), &st) != 0) return systemText(errno);
+    QByteArray bytes;
+    const QString error = Settings_ReadScratch(name, &bytes);
+    return error.isEmpty() ? QStringLiteral("the settings class could not read the kept lines whole") : error;
+}
+
 // About the size of the text the class writes of the values over the kept lines: the room asked
 // for when its write failed.
 qint64 draftSize(const QByteArray& kept, const SettingsValues& values) {
@@ -234,22 +251,25 @@ FileWriteResult classDraft(const QString& folder, const QString& name, const QBy
         // Every section parsed before the writer asks for any key (see cSettingsFileRead); a read
         // cut short would drop the kept lines past the cut from the new file, and one that could
         // not open it would write the new keys alone.
-        if (!Settings_ReadsAs(file, keptReading) || file.status() == QSettings::AccessError) {
-            QByteArray bytes;
-            const QString error = Settings_ReadScratch(name, &bytes);
-            return failedWith(error.isEmpty()
-                                  ? QStringLiteral("the settings class could not read the kept lines whole")
-                                  : error);
-        }
+        if (!Settings_ReadsAs(file, keptReading) || file.status() == QSettings::AccessError)
+            return failedWith(readFailure(name));
         write(file);
+        // The class looks the file up again as it saves, and reads it again when the answer differs
+        // from the first: a look-up that fails takes it for no file, and the new keys alone would be
+        // written. What it holds is the same after its save as before it.
+        const SettingsValues held = valuesOf(file);
         file.sync();
         if (file.status() == QSettings::FormatError)
             return failedWith(QStringLiteral("the settings class could not read the file's lines"));
-        for (const QString& key : file.allKeys())
-            values->append({key, file.value(key)});
+        *values = valuesOf(file);
         if (file.status() != QSettings::NoError)
             return failedWith(Settings_WriteFailure(folder, draftSize(kept, *values),
                                                     QStringLiteral("the settings could not be written")));
+        const auto same = [](const auto& a, const auto& b) {
+            return a.first == b.first && Settings_SameValue(a.second, b.second);
+        };
+        if (!std::equal(held.cbegin(), held.cend(), values->cbegin(), values->cend(), same))
+            return failedWith(readFailure(name));
     }
     if (const QString error = Settings_ReadScratch(name, text); !error.isEmpty()) return failedWith(error);
     // The class's save file puts its file in place when its last write failed: a text that ends
@@ -313,8 +333,13 @@ FileWriteResult Settings_WriteWhole(const QString& path, const std::function<voi
     // the real file then gets the text whole or not at all.
     QByteArray old;
     QString error;
-    // Only a regular file is read: a pipe would wait for a writer, a device may never end.
-    if (QFileInfo::exists(path) && !File_ReadRegular(path, &old, &error)) return failedWith(error);
+    // Only a regular file is read: a pipe would wait for a writer, a device may never end. A file
+    // the system cannot look up is not taken for none: the new keys alone would go over the user's.
+    if (struct stat st; ::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno != ENOENT) return failedWith(systemText(errno));
+    } else if (!File_ReadRegular(path, &old, &error)) {
+        return failedWith(error);
+    }
     // The scratch copy goes on the settings file's own disk, in a folder of a name the next save
     // clears when a crash left it.
     const QFileInfo target(path);

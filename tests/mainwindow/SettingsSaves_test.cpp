@@ -471,6 +471,7 @@ TEST_F(SettingsFileTest, EachOpenReadAndWriteOfASaveFailedInTurnLosesNothing) {
         {SyscallKind::Open, EIO, 1},     {SyscallKind::Open, EMFILE, 1}, {SyscallKind::Open, EIO, 3},
         {SyscallKind::Read, EIO, 1},     {SyscallKind::Read, EIO, 2},    {SyscallKind::Read, EIO, 3},
         {SyscallKind::Write, ENOSPC, 1}, {SyscallKind::Write, EIO, 1},   {SyscallKind::Write, EIO, 3},
+        {SyscallKind::Stat, EIO, 1},     {SyscallKind::Stat, EIO, 3},
     };
     for (const OldFileSave& save : oldFileSaves()) {
         const QString path = settingsFolder + '/' + QLatin1String(save.file);
@@ -501,6 +502,35 @@ TEST_F(SettingsFileTest, EachOpenReadAndWriteOfASaveFailedInTurnLosesNothing) {
                     << " " << fault.times << " times from call " << n + 1 << " of " << calls;
             }
         }
+        QFile::remove(path);
+    }
+}
+
+// The old file read short, then every read after it failing (a network folder whose server went away
+// in the middle): the save fails with the system's reason and the file stays as it was; what came
+// before the failure is never taken for the whole file and saved over it.
+TEST_F(SettingsFileTest, AReadOfTheOldFileThatFailsAfterAShortOneFailsTheSave) {
+    const QString settingsFolder = folder.filePath("config/zarv");
+    QDir().mkpath(settingsFolder);
+    for (const OldFileSave& save : oldFileSaves()) {
+        SCOPED_TRACE(save.file);
+        const QString path = settingsFolder + '/' + QLatin1String(save.file);
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            ASSERT_EQ(old.write(save.old), save.old.size());
+        }
+        console->clear();
+        FileWriteResult result;
+        {
+            const cSyscallFault shortRead(SyscallKind::ShortRead, EIO, QFile::encodeName(path).toStdString(),
+                                          1);
+            const cSyscallFault failing(SyscallKind::Read, EIO, QFile::encodeName(path).toStdString(), 0, 1);
+            result = Settings_WriteWhole(path, save.write);
+            EXPECT_GT(failing.failed(), 0);
+        }
+        EXPECT_EQ(result.error.toStdString(), "Input/output error");
+        EXPECT_EQ(wrongOutcome(save, path, save.old, result, console->lines), "");
         QFile::remove(path);
     }
 }
@@ -578,10 +608,10 @@ TEST_F(SettingsFileTest, EachOpenReadAndWriteOfTheStartUpReadFailedInTurnIgnores
         SyscallKind kind;
         int error;
         int times;
-    } faults[] = {{SyscallKind::Open, EIO, 1},    {SyscallKind::Open, EIO, 3},
-                  {SyscallKind::Read, EIO, 1},    {SyscallKind::Read, EIO, 2},
-                  {SyscallKind::Read, EIO, 3},    {SyscallKind::Write, ENOSPC, 1},
-                  {SyscallKind::Write, ENOSPC, 3}};
+    } faults[] = {
+        {SyscallKind::Open, EIO, 1},     {SyscallKind::Open, EIO, 3}, {SyscallKind::Read, EIO, 1},
+        {SyscallKind::Read, EIO, 2},     {SyscallKind::Read, EIO, 3}, {SyscallKind::Write, ENOSPC, 1},
+        {SyscallKind::Write, ENOSPC, 3}, {SyscallKind::Stat, EIO, 1}, {SyscallKind::Stat, EIO, 3}};
     int32_t run = 0;
     for (const auto& fault : faults) {
         const auto readOnce = [&](int32_t skip, int32_t* matched) -> std::string {

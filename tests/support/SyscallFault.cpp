@@ -27,7 +27,7 @@ struct Fault {
     std::mutex lock;
 };
 
-constexpr int kKinds = static_cast<int>(SyscallKind::Stat) + 1;
+constexpr int kKinds = static_cast<int>(SyscallKind::ShortRead) + 1;
 
 Fault& fault(SyscallKind kind) {
     static Fault faults[kKinds];
@@ -159,6 +159,8 @@ const char* SyscallKind_Name(SyscallKind kind) {
         return "read";
     case SyscallKind::Stat:
         return "stat";
+    case SyscallKind::ShortRead:
+        return "short read";
     }
     return "?";
 }
@@ -181,6 +183,7 @@ __attribute__((visibility("default"))) ssize_t read(int fd, void* data, size_t s
         errno = error;
         return -1;
     }
+    if (size > 1 && failureForDescriptor(SyscallKind::ShortRead, fd)) size /= 2;
     return real(fd, data, size);
 }
 
@@ -226,6 +229,9 @@ ZARV_STAT(fstatat64, (int folder, const char* path, struct stat64* status, int f
           status, flags)
 ZARV_STAT(statx, (int folder, const char* path, int flags, unsigned int mask, struct statx* status), folder,
           folder, path, flags, mask, status)
+// Whether a file is there, as Qt's QFileInfo::exists() asks.
+ZARV_STAT(access, (const char* path, int how), AT_FDCWD, path, how)
+ZARV_STAT(faccessat, (int folder, const char* path, int how, int flags), folder, folder, path, how, flags)
 #undef ZARV_STAT
 
 __attribute__((visibility("default"))) int fsync(int fd) {

@@ -15,9 +15,12 @@
 // Open fails the opening of a file or folder by its name (open, openat and their 64-bit forms; a
 // name relative to a descriptor other than the working folder's is not matched).
 // Stat fails the look-up of a file's status by its name (stat, lstat, fstatat, statx and their
-// 64-bit forms, by which Qt asks; matched as Open is). The status of an open descriptor (fstat, a
+// 64-bit forms, by which Qt asks, and access and faccessat, by which it asks whether a file is
+// there; matched as Open is). The status of an open descriptor (fstat, a
 // statx of an empty name) is not failed.
-enum class SyscallKind { Write, Sync, Close, Rename, FolderSync, Lock, Unlink, Open, Read, Stat };
+// ShortRead does not fail a read: it gives fewer bytes than asked for (half, at least one), as a
+// network file system may, and the reader asks again for the rest; `error` only has to be nonzero.
+enum class SyscallKind { Write, Sync, Close, Rename, FolderSync, Lock, Unlink, Open, Read, Stat, ShortRead };
 
 class cSyscallFault {
 public:
