@@ -449,20 +449,20 @@ TEST_F(WholeFileWritesTest, FilesTheStartCouldNotReadAreNotWrittenOverAtExit) {
             }
             EXPECT_TRUE(window->close());
             window.reset();
+            for (const File& file : files)
+                EXPECT_EQ(readFile(QStringLiteral("config/zarv/") + file.name), file.text) << file.name;
+            for (const char* copy : copies)
+                EXPECT_EQ(readFile(QStringLiteral("config/zarv/") + copy), olderCopy) << copy;
             QStringList told;
             for (const PromptRequest& request : prompts.asked)
                 told << request.text;
             const QStringList exit =
                 told.filter(QStringLiteral("could not be read when the program started"));
             ASSERT_EQ(exit.size(), 1) << told.join('\n').toStdString();
-            for (const File& file : files) {
+            for (const File& file : files)
                 EXPECT_TRUE(exit[0].contains(
                     QStringLiteral("%1 (Input/output error): %2").arg(configFile(file.name), file.what)))
                     << exit[0].toStdString();
-                EXPECT_EQ(readFile(QStringLiteral("config/zarv/") + file.name), file.text) << file.name;
-            }
-            for (const char* copy : copies)
-                EXPECT_EQ(readFile(QStringLiteral("config/zarv/") + copy), olderCopy) << copy;
         }
     }
 }
