@@ -366,7 +366,9 @@ public:
     void installTranslators();
     void loadLanguage();
     // False when the file could not be written; a file in place whose folder the disk did not
-    // confirm is saved (true). Either is added to *report when given.
+    // confirm is saved (true). Either is added to *report when given. A file whose start-up read
+    // was in doubt gets the language only when the session changed it (languageUnread; false when
+    // it did not), added to report->unread.
     bool saveLanguage(FileWriteReport* report = nullptr);
     // What the save gives the language file.
     std::function<void(QSettings&)> languageWriter() const;

@@ -405,8 +405,9 @@ QString shownKeys(const QStringList& paths) {
     }
     constexpr qsizetype kNamed = 8;
     if (shown.size() <= kNamed) return shown.join(QStringLiteral(", "));
-    return QCoreApplication::translate("WholeFile", "%1 and %n more", nullptr, int(shown.size() - kNamed))
-        .arg(shown.mid(0, kNamed).join(QStringLiteral(", ")));
+    return QCoreApplication::translate("WholeFile", "%1 and %2 more")
+        .arg(shown.mid(0, kNamed).join(QStringLiteral(", ")))
+        .arg(shown.size() - kNamed);
 }
 
 } // namespace
