@@ -24,6 +24,17 @@ QString File_UnconfirmedListText(const QStringList& entries) {
         .arg(entries.join(QLatin1Char('\n')));
 }
 
+QString File_UnreadEntry(const QString& path, const QString& reason, const QString& what) {
+    return QStringLiteral("%1 (%2): %3").arg(QDir::toNativeSeparators(path), reason, what);
+}
+
+QString File_UnreadListText(const QStringList& entries) {
+    return QCoreApplication::translate(
+               "WholeFile", "These files could not be read when the program started, so what it did "
+                            "not read from them was not written over them:\n\n%1")
+        .arg(entries.join(QLatin1Char('\n')));
+}
+
 void File_ReportUnconfirmed(QWidget* parent, const QString& path, const QString& reasons) {
     PromptDetails details;
     details.informative = reasons;

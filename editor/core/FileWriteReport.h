@@ -14,6 +14,9 @@ class QWidget;
 struct FileWriteReport {
     QStringList failed;      // each keeps what it held before
     QStringList unconfirmed; // each holds what was saved, its folder not confirmed
+    // Each could not be read when the program started, so nothing it did not read from the file was
+    // written over it: "path (why): what of the session was saved or not" (File_UnreadEntry).
+    QStringList unread;
 };
 
 // The sentence for one file in place whose folder was not confirmed.
@@ -24,6 +27,11 @@ QString File_UnconfirmedListText(const QStringList& entries);
 void File_ReportUnconfirmed(QWidget* parent, const QString& path, const QString& reasons);
 // The console's warning for one file (English, as the console is).
 void File_WarnUnconfirmed(const QString& path, const QString& reason);
+// The entry of FileWriteReport::unread for a file the program could not read (`reason`) and what
+// came of the session's part of it (`what`).
+QString File_UnreadEntry(const QString& path, const QString& reason, const QString& what);
+// The exit message's paragraph for those entries.
+QString File_UnreadListText(const QStringList& entries);
 // After a whole-file write of the file at `path`: one written and confirmed says nothing (true); a
 // file in place whose folder was not confirmed is warned of as written but unconfirmed and counts
 // as saved (true); a failure makes the console say "Could not write the <what> file" (false). Each

@@ -1,5 +1,6 @@
 #include "gamedata/GameConfigFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -368,6 +369,7 @@ bool cConfigGroupFile::loadGroups(const QString& path, const std::function<int32
     const QByteArray name = fileName.toUtf8();
     m_keptPath.clear();
     m_unreadGroups.clear();
+    m_unreadReason.clear();
     m_keptReported = false;
     if (!QFileInfo::exists(path)) return true;
     // Only a file is read: a pipe would wait for a writer and a device may never end.
@@ -376,6 +378,9 @@ bool cConfigGroupFile::loadGroups(const QString& path, const std::function<int32
     if (!File_ReadRegular(path, &text, &error)) {
         Sys_Warning("%s: can't read \"%s\" (%s); no configurations read", name.constData(),
                     QDir::toNativeSeparators(path).toUtf8().constData(), error.toUtf8().constData());
+        // The configurations in use are none of the file's: a save would put them in its place.
+        m_keptPath = QFileInfo(path).absoluteFilePath();
+        m_unreadReason = error.isEmpty() ? QStringLiteral("it could not be read") : error;
         m_needsBackup = true;
         return false;
     }
@@ -413,16 +418,26 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
     m_failureReason.clear();
     m_unconfirmedFile.clear();
     m_unconfirmedReason.clear();
+    m_keptFile.clear();
 
-    // Writing would drop what the user wrote in groups this program did not read.
-    if (!m_keptPath.isEmpty() && QFileInfo(path).absoluteFilePath() == m_keptPath && QFile::exists(path)) {
+    // Writing would drop what the user wrote in groups this program did not read, or all of a file
+    // it could not read (a pipe or a device there is named so as well, and never read or written).
+    // A file gone since holds nothing to lose.
+    const QFileInfo target(path);
+    if (!m_keptPath.isEmpty() && target.absoluteFilePath() == m_keptPath && target.exists()) {
+        const bool unread = !m_unreadReason.isEmpty();
         const bool one = m_unreadGroups.size() == 1;
-        if (!m_keptReported)
+        if (!m_keptReported && unread)
+            Sys_Warning("%s not saved: it could not be read (%s), so %s", name.constData(),
+                        m_unreadReason.toUtf8().constData(), keptText().toUtf8().constData());
+        else if (!m_keptReported)
             Sys_Warning("%s not saved: %s %s %s not read, so the file is kept as written", name.constData(),
                         one ? "group" : "groups",
                         m_unreadGroups.join(QStringLiteral(", ")).toUtf8().constData(), one ? "was" : "were");
         m_keptReported = true;
-        return true;
+        if (!unread) return true;
+        m_keptFile = path;
+        return false;
     }
 
     // A pipe or a device at the name is neither copied nor replaced: the save names it, untouched.
@@ -479,8 +494,16 @@ void cConfigGroupFile::reportTo(FileWriteReport* report) const {
         return QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(file), reason);
     };
     if (!m_failedFile.isEmpty()) report->failed.append(entry(m_failedFile, m_failureReason));
+    if (!m_keptFile.isEmpty())
+        report->unread.append(File_UnreadEntry(m_keptFile, m_unreadReason, keptText()));
     for (const auto& [file, reason] : m_unconfirmedWrites)
         report->unconfirmed.append(entry(file, reason));
+}
+
+QString cConfigGroupFile::keptText() const {
+    return QCoreApplication::translate("WholeFile",
+                                       "the file is kept as it was; the %1 of this session were not saved")
+        .arg(QCoreApplication::translate("WholeFile", m_what));
 }
 
 bool cConfigGroupFile::fail(const QString& file, const QString& reason) {

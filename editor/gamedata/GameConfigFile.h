@@ -79,19 +79,25 @@ private:
 // game and the run configurations. A damaged file is never lost: what could not be read is
 // reported, and the first save after such a load copies the old file to "<name>.bak". A file with
 // groups that were not read (a "Config1" without "Config0", written by hand) is never written
-// over: saving keeps the user's text and says so.
+// over: saving keeps the user's text and says so. Nor is a file that could not be read at all (an
+// open or a read that failed, a pipe): the configurations in use are not the file's, and it stays
+// byte for byte, its ".bak" too, while the session's configurations are not saved.
 struct FileWriteReport;
 struct FileWriteResult;
 
 class cConfigGroupFile {
 public:
+    // `what` names the configurations in messages ("game configurations").
+    explicit cConfigGroupFile(const char* what = "configurations") : m_what(what) {}
+
     // Calls read for each configuration group in order; it returns the problems it found. A
     // missing file reads nothing without a message. False when the file cannot be read.
     bool loadGroups(const QString& path, const std::function<int32_t(const IniGroup&)>& read);
     // Replaces the file atomically with the groups; a failure keeps the old file and is reported
     // with the path. The file last loaded with unread groups is kept as it is (true, with one
-    // warning per load). A file in place whose folder the disk did not confirm is saved (true),
-    // named by unconfirmedFile().
+    // warning per load); the file last loaded unread is kept as it is while it is there (false,
+    // named by keptFile(), one warning per load). A file in place whose folder the disk did not
+    // confirm is saved (true), named by unconfirmedFile().
     bool saveGroups(const QString& path, const QList<IniGroup>& groups);
 
     // Something of the loaded file was not read (bad lines, unread groups or keys, an unreadable
@@ -106,8 +112,16 @@ public:
     // empty otherwise.
     const QString& unconfirmedFile() const { return m_unconfirmedFile; }
     const QString& unconfirmedReason() const { return m_unconfirmedReason; }
+    // After a save that kept the file because it could not be read when loaded: the file and why it
+    // could not be read; empty otherwise.
+    const QString& keptFile() const { return m_keptFile; }
+    const QString& keptReason() const { return m_unreadReason; }
+    // What was not saved when the file was kept ("the game configurations of this session were not
+    // saved"), in the language of the menus.
+    QString keptText() const;
     // The last save's failed file, and every file (the copy kept as ".bak" too) whose last write
-    // went in place with its folder not confirmed, each "file (reason)", added to *report.
+    // went in place with its folder not confirmed, each "file (reason)", added to *report; the file
+    // the last save kept unread to report->unread.
     void reportTo(FileWriteReport* report) const;
 
 private:
@@ -115,6 +129,7 @@ private:
     // Keeps the file listed as unconfirmed until a later write of it is confirmed.
     void noteWrite(const QString& file, const FileWriteResult& result);
 
+    const char* m_what;
     bool m_needsBackup = false;
     QString m_failedFile;
     QString m_failureReason;
@@ -123,10 +138,14 @@ private:
     // Each file whose last write went in place with its folder not confirmed, and why. A later save
     // that does not write it again (the copy is made once), or fails to, leaves it so on the disk.
     QList<QPair<QString, QString>> m_unconfirmedWrites;
-    // The file loaded with groups that were not read, and their names; empty otherwise.
+    // The file loaded with groups that were not read, and their names, or the file that could not
+    // be read and why; empty otherwise.
     QString m_keptPath;
     QStringList m_unreadGroups;
+    QString m_unreadReason;
     bool m_keptReported = false;
+    // The file the last save kept unread.
+    QString m_keptFile;
 };
 
 // ---- Configurations --------------------------------------------------------------------------------
@@ -161,6 +180,7 @@ struct GameConfigValues {
 
 class cGameConfigFile : public cConfigGroupFile {
 public:
+    cGameConfigFile() : cConfigGroupFile(QT_TRANSLATE_NOOP("WholeFile", "game configurations")) {}
     // Reads "Config0", "Config1", ... up to the first group without a Title. A missing file gives
     // no configurations and no message. False when the file exists but cannot be read.
     bool load(const QString& path, QList<GameConfigValues>* configs);

@@ -65,8 +65,10 @@ void cMainWindow::loadLanguage() {
         const QString path = resolveConfigFile(QStringLiteral("KDKLanguage.ini"), false);
         cSettingsFileRead read(path, true);
         if (!read.failure().isEmpty())
-            Sys_Warning("Could not read the language file \"%s\" (%s)", Text_ToWindows1251(path).constData(),
-                        Text_ToWindows1251(read.failure()).constData());
+            Sys_Warning("Could not read the language file \"%s\" (%s); it is saved only when the language "
+                        "is changed",
+                        Text_ToWindows1251(path).constData(), Text_ToWindows1251(read.failure()).constData());
+        languageUnread = {read.unread(), {}};
         QSettings& file = read.settings();
         const QString value = file.value(QStringLiteral("Language")).toString().toLower();
         if (file.contains(QStringLiteral("Language"))) {
@@ -79,14 +81,22 @@ void cMainWindow::loadLanguage() {
     }
     languageCode = code;
     loadTranslators(code);
+    if (!languageUnread.reason.isEmpty()) languageUnread.atStart = Settings_Written(languageWriter());
+}
+
+std::function<void(QSettings&)> cMainWindow::languageWriter() const {
+    return [code = languageCode](QSettings& file) { file.setValue(QStringLiteral("Language"), code); };
 }
 
 bool cMainWindow::saveLanguage(FileWriteReport* report) {
     const QString path = resolveConfigFile(QStringLiteral("KDKLanguage.ini"), true);
-    // Through the settings files' writer: whole or not at all, and the reason named.
-    const FileWriteResult written = Settings_WriteWhole(
-        path, [&](QSettings& file) { file.setValue(QStringLiteral("Language"), languageCode); });
-    return File_TellWriteResult(path, "language", written, report);
+    // Through the settings files' writer: whole or not at all, and the reason named. The language is
+    // the file's one key the program writes; the others stay as they are.
+    if (languageUnread.reason.isEmpty())
+        return File_TellWriteResult(path, "language", Settings_WriteWhole(path, languageWriter()), report);
+    const QStringList changed =
+        Settings_ChangedKeys(languageUnread.atStart, Settings_Written(languageWriter()));
+    return Settings_SaveChanges(path, "language", languageUnread.reason, changed, languageWriter(), report);
 }
 
 void cMainWindow::installLanguage(QAction* action, const QString& language) {

@@ -26,6 +26,7 @@
 #include "gamedata/SkyManager.h"
 #include "gamedata/TextureManager.h"
 #include "mainwindow/ActionTable.h"
+#include "mainwindow/SettingsFile.h"
 #include "core/MainSettings.h"
 #include "mainwindow/Splash.h"
 #include "mainwindow/WindowCursors.h"
@@ -186,6 +187,9 @@ public:
     // Writes every key to the user's file, then the game configurations. False (with a warning
     // naming the file) when either could not be written; each such file and its reason are added
     // to *report when given, as is a file in place whose folder the disk did not confirm (saved).
+    // A settings file whose start-up read was in doubt gets only the keys the session changed
+    // (settingsUnread; false when none changed), a game configurations file that could not be read
+    // nothing; either is added to report->unread.
     bool writeSettings(FileWriteReport* report = nullptr);
     // The file whose "ColorScheme%1" groups name the colour schemes.
     QString colorSchemeFile() const;
@@ -218,6 +222,9 @@ public:
     MainSettings settings;
     // Most recent first; the file keeps eight.
     QStringList recentFiles;
+    // Set when the settings file's start-up read was in doubt: a save writes only what the session
+    // changed.
+    SettingsUnread settingsUnread;
     // The window's actions, found by object name.
     QList<QAction*> actionList;
     // The managers, built in this order (the plugin manager first: it fills the engine table).
@@ -321,6 +328,9 @@ public:
     QString createClassName;
     // Language code of the translations in use, lower case (Language.cpp).
     QString languageCode = QStringLiteral("en");
+    // Set when the language file's start-up read was in doubt: a save writes the language only when
+    // the session changed it.
+    SettingsUnread languageUnread;
     // The status bar's seven labels (StatusBar.cpp).
     std::array<QLabel*, 7> statusLabels{};
     // The map window state the Map menu saves and the layout file keeps (block 6).
@@ -356,8 +366,12 @@ public:
     void installTranslators();
     void loadLanguage();
     // False when the file could not be written; a file in place whose folder the disk did not
-    // confirm is saved (true). Either is added to *report when given.
+    // confirm is saved (true). Either is added to *report when given. A file whose start-up read
+    // was in doubt gets the language only when the session changed it (languageUnread; false when
+    // it did not), added to report->unread.
     bool saveLanguage(FileWriteReport* report = nullptr);
+    // What the save gives the language file.
+    std::function<void(QSettings&)> languageWriter() const;
     // One checkable entry per "zarv_*.qm" of <base>/local in the "&Language" submenu.
     void createLanguageMenu();
     QActionGroup* languageGroup = nullptr;

@@ -69,8 +69,9 @@ void cMainWindow::closeEvent(QCloseEvent* event) {
     View_ClosingWindows = 0;
     exitTextureApplication();
     if (objectPropertiesDialog) objectPropertiesDialog->close();
-    // The console goes with the window: a file that could not be written is told here, and apart
-    // from those a file in place whose folder the disk did not confirm.
+    // The console goes with the window: a file that could not be written is told here, apart from
+    // those a file that could not be read at start and what of the session it got, and a file in
+    // place whose folder the disk did not confirm.
     FileWriteReport report;
     writeSettings(&report);
     saveCommandInterface(&report);
@@ -79,6 +80,7 @@ void cMainWindow::closeEvent(QCloseEvent* event) {
     if (!report.failed.isEmpty())
         told << tr("These files could not be saved; each keeps what it held before:\n\n%1")
                     .arg(report.failed.join(QLatin1Char('\n')));
+    if (!report.unread.isEmpty()) told << File_UnreadListText(report.unread);
     if (!report.unconfirmed.isEmpty()) told << File_UnconfirmedListText(report.unconfirmed);
     if (!told.isEmpty())
         Prompt_Message(App_DialogParent(this), PromptIcon::Warning, told.join(QStringLiteral("\n\n")));

@@ -2,6 +2,7 @@
 // file's text and its whole write are in SettingsFileText.cpp).
 #include "mainwindow/SettingsFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -378,22 +379,103 @@ void Settings_Read(QSettings& file, MainSettings& s, QStringList& recentFiles,
     s.CurrentGridSize = s.GridDefaultSize;
 }
 
+namespace {
+
+// RecentFile1..N in the open group for the first 8 entries; the keys above N removed.
+void writeRecentFiles(QSettings& file, const QStringList& recentFiles) {
+    const int32_t count = std::min<int32_t>(recentFiles.size(), kRecentFileKeys);
+    for (int32_t i = 1; i <= kRecentFileKeys; ++i) {
+        const QString name = QStringLiteral("RecentFile%1").arg(i);
+        // Keys past the list would read back as stale entries on the next start.
+        if (i <= count)
+            file.setValue(name, recentFiles[i - 1]);
+        else
+            file.remove(name);
+    }
+}
+
+bool isRecentFileKey(const QString& path) {
+    return path.startsWith(QLatin1String(kRecentGroup) + QLatin1String("/RecentFile"));
+}
+
+// The changed paths as a person reads them: the recent files once, the first few by name.
+QString shownKeys(const QStringList& paths) {
+    QStringList shown;
+    for (const QString& path : paths) {
+        const QString name = isRecentFileKey(path) ? QString(QLatin1String(kRecentGroup)) : path;
+        if (!shown.contains(name)) shown << name;
+    }
+    constexpr qsizetype kNamed = 8;
+    if (shown.size() <= kNamed) return shown.join(QStringLiteral(", "));
+    return QCoreApplication::translate("WholeFile", "%1 and %2 more")
+        .arg(shown.mid(0, kNamed).join(QStringLiteral(", ")))
+        .arg(shown.size() - kNamed);
+}
+
+} // namespace
+
 void Settings_Write(QSettings& file, const MainSettings& s, const QStringList& recentFiles) {
     forEachGroup(file, [&](std::span<const SettingKey> keys) {
         for (const SettingKey& key : keys)
             file.setValue(QLatin1String(key.key), writtenValue(key, s));
-        if (qstrcmp(keys.front().group, kRecentGroup) == 0) {
-            const int32_t count = std::min<int32_t>(recentFiles.size(), kRecentFileKeys);
-            for (int32_t i = 1; i <= kRecentFileKeys; ++i) {
-                const QString name = QStringLiteral("RecentFile%1").arg(i);
-                // Keys past the list would read back as stale entries on the next start.
-                if (i <= count)
-                    file.setValue(name, recentFiles[i - 1]);
-                else
-                    file.remove(name);
-            }
-        }
+        if (qstrcmp(keys.front().group, kRecentGroup) == 0) writeRecentFiles(file, recentFiles);
     });
+}
+
+SettingsWritten Settings_Written(const std::function<void(QSettings&)>& write) {
+    // A file of its own name: the settings class shares what it holds of a file by the name. Only
+    // what it holds is asked for; the file it may leave goes with the folder.
+    const QTemporaryDir scratch;
+    const QString name = scratch.isValid() ? scratch.filePath(QStringLiteral("written.ini"))
+                                           : QDir::temp().filePath(QStringLiteral("zarv-written.ini"));
+    SettingsWritten written;
+    QSettings file(name, QSettings::IniFormat);
+    file.clear();
+    write(file);
+    for (const QString& key : file.allKeys())
+        written.insert(key, file.value(key));
+    return written;
+}
+
+QStringList Settings_ChangedKeys(const SettingsWritten& before, const SettingsWritten& now) {
+    QStringList changed;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        const auto was = before.constFind(it.key());
+        if (was == before.cend() || was.value() != it.value()) changed << it.key();
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!now.contains(it.key())) changed << it.key();
+    changed.sort();
+    return changed;
+}
+
+bool Settings_SaveChanges(const QString& path, const char* what, const QString& reason,
+                          const QStringList& changed, const std::function<void(QSettings&)>& writeChanged,
+                          FileWriteReport* report) {
+    const auto tell = [&](const QString& text) {
+        Sys_Warning("\"%s\" could not be read when the program started (%s): %s",
+                    Text_ToWindows1251(QDir::toNativeSeparators(path)).constData(),
+                    Text_ToWindows1251(reason).constData(), Text_ToWindows1251(text).constData());
+        if (report) report->unread.append(File_UnreadEntry(path, reason, text));
+    };
+    if (changed.isEmpty()) {
+        tell(QCoreApplication::translate("WholeFile",
+                                         "not written, as this session changed none of its settings"));
+        return false;
+    }
+    const FileWriteResult result = Settings_WriteWhole(path, writeChanged);
+    // A failure is told once, with what it cost, among the files not read.
+    const bool saved = File_TellWriteResult(path, what, result, result.placed() ? report : nullptr);
+    if (saved)
+        tell(
+            QCoreApplication::translate("WholeFile", "only what this session changed was written into it: %1")
+                .arg(shownKeys(changed)));
+    else
+        tell(QCoreApplication::translate("WholeFile",
+                                         "what this session changed was not saved, as the file could not be "
+                                         "written (%1): %2")
+                 .arg(result.error, shownKeys(changed)));
+    return saved;
 }
 
 int32_t Settings_TextureQualityForMemory(uint64_t mb) {
@@ -423,6 +505,42 @@ void cMainWindow::setDefaultSettings() {
     recentFiles.clear();
 }
 
+namespace {
+
+// Everything the settings file is given from the window's settings.
+void writeAllSettings(QSettings& file, const MainSettings& settings, const QStringList& recentFiles) {
+    Settings_Write(file, settings, recentFiles);
+    file.beginGroup(QStringLiteral("ColorSchemeCustom"));
+    Color_SaveCustomScheme(file);
+    file.endGroup();
+}
+
+// Over the file's own keys: the keys `changed` names, as `now` gives them (removed where it has
+// none). The recent files are one list: when it changed, the session's entries, then those the file
+// lists besides.
+void writeChangedSettings(QSettings& file, const SettingsWritten& now, const QStringList& changed,
+                          const QStringList& recentFiles) {
+    if (std::any_of(changed.cbegin(), changed.cend(), isRecentFileKey)) {
+        QStringList recent = recentFiles;
+        file.beginGroup(QLatin1String(kRecentGroup));
+        for (int32_t i = 1; i <= kRecentFileKeys; ++i) {
+            const QString entry = valueText(file.value(QStringLiteral("RecentFile%1").arg(i)));
+            if (!entry.isEmpty() && !recent.contains(entry)) recent << entry;
+        }
+        writeRecentFiles(file, recent);
+        file.endGroup();
+    }
+    for (const QString& key : changed) {
+        if (isRecentFileKey(key)) continue;
+        if (const auto value = now.constFind(key); value != now.cend())
+            file.setValue(key, value.value());
+        else
+            file.remove(key);
+    }
+}
+
+} // namespace
+
 QString cMainWindow::colorSchemeFile() const {
     // Named schemes come from the user's file when it has them, else from the shipped copy.
     const QString user = resolveConfigFile(QStringLiteral("KDKSettings.ini"), false);
@@ -440,8 +558,10 @@ void cMainWindow::readSettings() {
         // line only, told here, and left out of the file when it is written.
         cSettingsFileRead read(path, true);
         if (!read.failure().isEmpty())
-            Sys_Warning("Could not read the settings file \"%s\" (%s); the defaults are used",
+            Sys_Warning("Could not read the settings file \"%s\" (%s); the defaults are used, and a save "
+                        "writes into it only the settings this session changes",
                         Text_ToWindows1251(path).constData(), Text_ToWindows1251(read.failure()).constData());
+        settingsUnread = {read.unread(), {}};
         QSettings& file = read.settings();
         Settings_Read(file, settings, recentFiles, &read.keyLines());
         updateRecentFilesMenu();
@@ -475,17 +595,25 @@ void cMainWindow::readSettings() {
     settings.VertexToolBulletSize = std::max(settings.VertexToolBulletSize, 4);
     // The GL state cache takes its alpha reference from MinAlphaValue at each use.
     TempBuffer_ReleaseAll();
+    // What the settings in effect now would write: a save of a file read in doubt writes what differs.
+    if (!settingsUnread.reason.isEmpty())
+        settingsUnread.atStart =
+            Settings_Written([&](QSettings& file) { writeAllSettings(file, settings, recentFiles); });
 }
 
 bool cMainWindow::writeSettings(FileWriteReport* report) {
     const QString path = resolveConfigFile(QStringLiteral("KDKSettings.ini"), true);
-    const FileWriteResult result = Settings_WriteWhole(path, [&](QSettings& file) {
-        Settings_Write(file, settings, recentFiles);
-        file.beginGroup(QStringLiteral("ColorSchemeCustom"));
-        Color_SaveCustomScheme(file);
-        file.endGroup();
-    });
-    bool written = File_TellWriteResult(path, "settings", result, report);
+    const auto writeAll = [&](QSettings& file) { writeAllSettings(file, settings, recentFiles); };
+    bool written = false;
+    if (settingsUnread.reason.isEmpty()) {
+        written = File_TellWriteResult(path, "settings", Settings_WriteWhole(path, writeAll), report);
+    } else {
+        const SettingsWritten now = Settings_Written(writeAll);
+        const QStringList changed = Settings_ChangedKeys(settingsUnread.atStart, now);
+        written = Settings_SaveChanges(
+            path, "settings", settingsUnread.reason, changed,
+            [&](QSettings& file) { writeChangedSettings(file, now, changed, recentFiles); }, report);
+    }
     // The game configurations have their own file and are saved either way.
     if (!GameCfg_SaveConfigurations(&gameConfigs)) written = false;
     if (report) gameConfigs.file.reportTo(report);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "core/WholeFileWriter.h"
 
 class QSettings;
+struct FileWriteReport;
 
 enum class SettingForm : uint8_t {
     Plain,      // the member's own type
@@ -123,6 +125,28 @@ QByteArray Settings_WithoutMalformedLines(const QByteArray& text, QList<Settings
 bool Settings_LineTold(SettingsFileLine::Kind kind, bool saved);
 // Tells every line (file, line number, what, text with its marks written out), each in a message.
 void Settings_ReportLines(const QString& path, const QList<SettingsFileLine>& lines, bool saved);
+// The keys and values a settings-format file is given, by path ("View2D/GridDefaultSize").
+using SettingsWritten = QHash<QString, QVariant>;
+// What write() sets, through the settings class on a scratch file of the system's.
+SettingsWritten Settings_Written(const std::function<void(QSettings&)>& write);
+// The paths whose values differ between the two, or that one of them lacks; sorted.
+QStringList Settings_ChangedKeys(const SettingsWritten& before, const SettingsWritten& now);
+// A settings-format file whose start-up read is in doubt (cSettingsFileRead::unread(): it could not
+// be read, or its lines could not be checked): why, and what its save would have written right
+// after start-up. What the program then used is not all the file holds, so a save writes only the
+// keys the session changed, over what the file holds at that time, and nothing when there are none.
+struct SettingsUnread {
+    QString reason; // empty when the file was read whole: a save writes it whole
+    SettingsWritten atStart;
+};
+// The save of such a file: nothing when `changed` (the paths the session changed) is empty, else
+// what writeChanged() sets, over the file as it is then (Settings_WriteWhole, which fails and keeps
+// the file when it cannot read it). Told in the console and added to report->unread: the file, the
+// reason, what of the session was saved; a write in place whose folder was not confirmed is told as
+// File_TellWriteResult tells it under `what`. True when the changes were saved.
+bool Settings_SaveChanges(const QString& path, const char* what, const QString& reason,
+                          const QStringList& changed, const std::function<void(QSettings&)>& writeChanged,
+                          FileWriteReport* report);
 // The texture quality 1..5 chosen for an amount of physical memory in MB.
 int32_t Settings_TextureQualityForMemory(uint64_t megabytes);
 // Physical memory in MB; 0 when unknown.

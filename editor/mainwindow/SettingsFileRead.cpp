@@ -80,8 +80,9 @@ cSettingsFileRead::cSettingsFileRead(const QString& path, bool report) {
             if (report) Settings_ReportLines(path, left, false);
             return;
         }
+        m_unchecked = error.isEmpty() ? QStringLiteral("the check gave no reason") : error;
         Sys_Warning("%s: its lines could not be checked (%s); it is read as it stands",
-                    Text_ToWindows1251(path).constData(), Text_ToWindows1251(error).constData());
+                    Text_ToWindows1251(path).constData(), Text_ToWindows1251(m_unchecked).constData());
         m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     } else {
         m_settings = std::make_unique<QSettings>(m_scratch.filePath(QStringLiteral("absent.ini")),

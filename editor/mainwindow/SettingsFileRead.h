@@ -23,6 +23,12 @@ public:
     // Empty when the file was read or there is none; else why it could not be read, and the
     // settings are empty.
     const QString& failure() const { return m_failure; }
+    // Empty when the file was read with its lines checked, could not be read, or there is none; else
+    // why its lines could not be checked (a fault of the disk the check writes its copies on): it
+    // was read as it stands, and a line the settings class misreads may hide the keys after it.
+    const QString& unchecked() const { return m_unchecked; }
+    // Why the settings may not hold what the file does: failure() or unchecked(); empty when they do.
+    const QString& unread() const { return m_failure.isEmpty() ? m_unchecked : m_failure; }
     // The file and the line each key kept was read from.
     const SettingsKeyLines& keyLines() const { return m_keyLines; }
 
@@ -30,5 +36,6 @@ private:
     QTemporaryDir m_scratch;
     std::unique_ptr<QSettings> m_settings;
     QString m_failure;
+    QString m_unchecked;
     SettingsKeyLines m_keyLines;
 };

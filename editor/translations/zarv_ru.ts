@@ -4255,6 +4255,12 @@ The file keeps what it held before; they are saved again when the program closes
 В файле осталось прежнее содержимое; сохранение повторится при закрытии программы.</translation>
     </message>
     <message>
+        <source>The game configurations were not saved: &quot;%1&quot; could not be read when the program started (%2), so it is kept as it was.
+What you changed is used until the program closes.</source>
+        <translation>Конфигурации игр не сохранены: «%1» не удалось прочитать при запуске программы (%2), поэтому файл оставлен как был.
+Изменённое вами действует до закрытия программы.</translation>
+    </message>
+    <message>
         <source>&amp;General</source>
         <translation>&amp;Общие</translation>
     </message>
@@ -5233,6 +5239,12 @@ The file keeps what it held before; they are saved again when the program closes
 В файле осталось прежнее содержимое; сохранение повторится при закрытии программы.</translation>
     </message>
     <message>
+        <source>The run configurations are not saved: &quot;%1&quot; could not be read (%2), so it is kept as it was.
+What you change is used until the program closes.</source>
+        <translation>Конфигурации запуска не сохраняются: «%1» не удалось прочитать (%2), поэтому файл оставлен как был.
+Изменённое вами действует до закрытия программы.</translation>
+    </message>
+    <message>
         <source>&amp;Additional game parameters:</source>
         <translation>&amp;Дополнительные параметры игры:</translation>
     </message>
@@ -5935,6 +5947,42 @@ The file holds what was saved; should the system stop before the disk has the fo
         <translation>Эти файлы записаны, но их папки не удалось подтвердить на диске. В каждом то, что сохранено; если система остановится раньше, чем диск запишет его папку, может вернуться заменённая им версия:
 
 %1</translation>
+    </message>
+    <message>
+        <source>These files could not be read when the program started, so what it did not read from them was not written over them:
+
+%1</source>
+        <translation>Эти файлы не удалось прочитать при запуске программы, поэтому то, что из них не прочитано, не записано поверх них:
+
+%1</translation>
+    </message>
+    <message>
+        <source>the file is kept as it was; the %1 of this session were not saved</source>
+        <translation>файл оставлен как был; %1 этого сеанса не сохранены</translation>
+    </message>
+    <message>
+        <source>game configurations</source>
+        <translation>конфигурации игр</translation>
+    </message>
+    <message>
+        <source>run configurations</source>
+        <translation>конфигурации запуска</translation>
+    </message>
+    <message>
+        <source>not written, as this session changed none of its settings</source>
+        <translation>не записан: в этом сеансе ни одна его настройка не изменена</translation>
+    </message>
+    <message>
+        <source>only what this session changed was written into it: %1</source>
+        <translation>в него записано только изменённое в этом сеансе: %1</translation>
+    </message>
+    <message>
+        <source>what this session changed was not saved, as the file could not be written (%1): %2</source>
+        <translation>изменённое в этом сеансе не сохранено, так как файл не удалось записать (%1): %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 и ещё %2</translation>
     </message>
 </context>
 </TS>

@@ -130,6 +130,50 @@ TEST_F(ConfigurationSavesTest, OkOnAFullDiskSaysWhyAndKeepsTheFile) {
         EXPECT_FALSE(text.contains(QLatin1String("could not be saved"))) << text.toStdString();
 }
 
+// Configuration files whose reads failed as the window started (the game configurations' open,
+// the run configurations' read) are kept as they were: each OK that would write one says so in a
+// box (Run Map once, for all its OKs), and neither file nor its ".bak" changes.
+TEST_F(ConfigurationSavesTest, AnOkOverAFileThatCouldNotBeReadSaysItIsKept) {
+    window.reset();
+    const QByteArray olderCopy = "[Config0]\nTitle=Older\n";
+    const QByteArray gameText = configFile(), runText = runConfigFile();
+    writeFile("config/zarv/KDKGameCfg.ini", gameText);
+    writeFile("config/zarv/KDKRunCfg.ini", runText);
+    for (const char* copy : {"config/zarv/KDKGameCfg.ini.bak", "config/zarv/KDKRunCfg.ini.bak"})
+        writeFile(copy, olderCopy);
+    {
+        const cSyscallFault open(SyscallKind::Open, EIO, userFile("KDKGameCfg.ini").toStdString(), 1);
+        const cSyscallFault read(SyscallKind::Read, EIO, userFile("KDKRunCfg.ini").toStdString(), 1);
+        window = std::make_unique<cMainWindow>(WindowMode::Interactive);
+        window->show();
+        EXPECT_EQ(open.failed(), 1);
+        EXPECT_EQ(read.failed(), 1);
+    }
+    window->createRunWindows();
+    ASSERT_NE(window->runMapDialog, nullptr);
+    cPromptScript prompts;
+    prompts.answerText(QStringLiteral("Second"));
+    for (const Case& c : okCases(window->runMapDialog)) {
+        SCOPED_TRACE(c.title);
+        c.ok();
+    }
+    const QString all = texts(prompts).join(QLatin1Char('\n'));
+    EXPECT_EQ(texts(prompts).filter(QStringLiteral("could not be read")).size(), 2) << all.toStdString();
+    EXPECT_TRUE(
+        all.contains(QStringLiteral("The game configurations were not saved: \"%1\" could not be read "
+                                    "when the program started (Input/output error)")
+                         .arg(userFile("KDKGameCfg.ini"))))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("The run configurations are not saved: \"%1\" could not be read "
+                                            "(Input/output error)")
+                                 .arg(userFile("KDKRunCfg.ini"))))
+        << all.toStdString();
+    EXPECT_EQ(readFile("config/zarv/KDKGameCfg.ini"), gameText);
+    EXPECT_EQ(readFile("config/zarv/KDKRunCfg.ini"), runText);
+    for (const char* copy : {"config/zarv/KDKGameCfg.ini.bak", "config/zarv/KDKRunCfg.ini.bak"})
+        EXPECT_EQ(readFile(copy), olderCopy) << copy;
+}
+
 // An OK whose file went in place while the disk did not confirm its folder (the folder's own sync
 // failed after the rename) saved what the user made: the file holds it, and the one box says it was
 // written and its folder not confirmed, not that it could not be saved or kept what it held.

@@ -344,6 +344,79 @@ TEST_F(GameConfigFileTest, UnreadGroupsKeepTheUsersFile) {
     EXPECT_TRUE(readText(folder.filePath("other.ini")).contains("Title=New"));
 }
 
+// A file that could not be read at all (its open or a read failed) gives no configurations, and
+// the configurations of the session are none of the file's: no save writes over it, nor over its
+// ".bak", however many sessions meet the fault; the save says so once and the exit report names the
+// file, the reason and what was not saved. A session that reads the file again saves as usual, and
+// a file gone meanwhile holds nothing to lose.
+TEST_F(GameConfigFileTest, AFileThatCouldNotBeReadIsNeverWrittenOver) {
+    const QByteArray original = "[Config0]\nTitle=Users\nGameBasedir=/q3\n";
+    const QByteArray olderCopy = "[Config0]\nTitle=Older\n";
+    GameConfigValues fresh;
+    fresh.Title = "New";
+    const std::string file = path().toStdString();
+    // The file's first open or read failed once, or every one of them.
+    for (const SyscallKind kind : {SyscallKind::Open, SyscallKind::Read})
+        for (const int times : {1, 0}) {
+            SCOPED_TRACE(std::string(SyscallKind_Name(kind)) + (times ? " failed once" : " failing"));
+            writeText(original);
+            {
+                QFile copy(path() + ".bak");
+                ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+                copy.write(olderCopy);
+            }
+            // Two sessions in a row, each meeting the fault, each saving twice.
+            for (int32_t session = 1; session <= 2; ++session) {
+                cGameConfigFile configsFile;
+                console.clear();
+                QList<GameConfigValues> configs;
+                {
+                    const cSyscallFault failing(kind, EIO, file, times);
+                    EXPECT_FALSE(configsFile.load(path(), &configs));
+                }
+                EXPECT_TRUE(configs.isEmpty());
+                EXPECT_FALSE(configsFile.save(path(), {fresh}));
+                EXPECT_FALSE(configsFile.save(path(), {fresh, fresh}));
+                EXPECT_EQ(readText(path()), original) << "session " << session;
+                EXPECT_EQ(readText(path() + ".bak"), olderCopy) << "session " << session;
+                EXPECT_EQ(configsFile.keptFile(), path());
+                EXPECT_EQ(configsFile.keptReason(), "Input/output error");
+                EXPECT_TRUE(configsFile.failedFile().isEmpty());
+                EXPECT_EQ(console.lines.filter("not saved").size(), 1)
+                    << console.lines.join('\n').toStdString();
+                EXPECT_TRUE(console.contains("KDKGameCfg.ini not saved: it could not be read (Input/output "
+                                             "error), so the file is kept as it was; the game configurations "
+                                             "of this session were not saved"))
+                    << console.lines.join('\n').toStdString();
+                FileWriteReport report;
+                configsFile.reportTo(&report);
+                EXPECT_EQ(report.unread.join('\n'),
+                          path() + " (Input/output error): the file is kept as it was; the game "
+                                   "configurations of this session were not saved");
+                EXPECT_TRUE(report.failed.isEmpty());
+            }
+        }
+    // Read whole again: saved as usual, the copy untouched (nothing was left unread).
+    cGameConfigFile again;
+    QList<GameConfigValues> configs;
+    ASSERT_TRUE(again.load(path(), &configs));
+    ASSERT_EQ(configs.size(), 1);
+    EXPECT_TRUE(again.save(path(), {fresh}));
+    EXPECT_TRUE(readText(path()).contains("Title=New"));
+    EXPECT_TRUE(again.keptFile().isEmpty());
+    EXPECT_EQ(readText(path() + ".bak"), olderCopy);
+    // Unread, then gone before the save: the save writes it.
+    writeText(original);
+    cGameConfigFile gone;
+    {
+        const cSyscallFault failing(SyscallKind::Open, EIO, file, 1);
+        EXPECT_FALSE(gone.load(path(), &configs));
+    }
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_TRUE(gone.save(path(), {fresh}));
+    EXPECT_TRUE(readText(path()).contains("Title=New"));
+}
+
 // Everything else that could not be read (a bad line, an unknown key) is kept as a copy before the
 // first save.
 TEST_F(GameConfigFileTest, DamagedFileLeavesABackupBeforeTheFirstSave) {

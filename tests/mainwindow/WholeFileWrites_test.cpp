@@ -406,6 +406,67 @@ TEST_F(WholeFileWritesTest, FilesThatCannotBeWrittenAtExitAreTold) {
     EXPECT_EQ(readFile("config/zarv/KDKRunCfg.ini"), runConfigs);
 }
 
+// The start-up reads of the settings, language, game and run configuration files fail (their opens,
+// or their reads): the window starts without what they hold, and the exit writes none of that over
+// them. The exit message names each file, the reason and what of the session was not saved; the
+// configurations' ".bak" stay as they were, also when the next session meets the same fault.
+TEST_F(WholeFileWritesTest, FilesTheStartCouldNotReadAreNotWrittenOverAtExit) {
+    setUpLevel();
+    const QByteArray olderCopy = "[Config0]\nTitle=Older\n";
+    const struct File {
+        const char* name;
+        QByteArray text;
+        const char* what; // what of the session was not saved
+    } files[] = {
+        {"KDKSettings.ini",
+         "[General]\nUndoLevels=20\n[RecentFiles]\nRecentFile1=/maps/b.map\n[View2D]\nGridDefaultSize=64\n"
+         "DottedGrid=true\n",
+         "not written, as this session changed none of its settings"},
+        {"KDKLanguage.ini", "[General]\nLanguage=ru\n",
+         "not written, as this session changed none of its settings"},
+        {"KDKGameCfg.ini", readFile("config/zarv/KDKGameCfg.ini"),
+         "the file is kept as it was; the game configurations of this session were not saved"},
+        {"KDKRunCfg.ini", "[Config0]\nTitle=Users\nCommands\\size=0\n",
+         "the file is kept as it was; the run configurations of this session were not saved"},
+    };
+    const char* const copies[] = {"KDKGameCfg.ini.bak", "KDKRunCfg.ini.bak"};
+    for (const SyscallKind kind : {SyscallKind::Open, SyscallKind::Read}) {
+        for (const File& file : files)
+            writeFile(QStringLiteral("config/zarv/") + file.name, file.text);
+        for (const char* copy : copies)
+            writeFile(QStringLiteral("config/zarv/") + copy, olderCopy);
+        for (int session = 1; session <= 2; ++session) {
+            SCOPED_TRACE(std::string(SyscallKind_Name(kind)) + " failing, session " +
+                         std::to_string(session));
+            cPromptScript prompts;
+            std::unique_ptr<cMainWindow> window;
+            {
+                // Every such call on the four files (and the layout's) while the window starts.
+                const cSyscallFault failing(kind, EIO, configFile("KDK*").toStdString());
+                window = std::make_unique<cMainWindow>(WindowMode::Interactive);
+                window->show();
+                EXPECT_GE(failing.failed(), 4);
+            }
+            EXPECT_TRUE(window->close());
+            window.reset();
+            for (const File& file : files)
+                EXPECT_EQ(readFile(QStringLiteral("config/zarv/") + file.name), file.text) << file.name;
+            for (const char* copy : copies)
+                EXPECT_EQ(readFile(QStringLiteral("config/zarv/") + copy), olderCopy) << copy;
+            QStringList told;
+            for (const PromptRequest& request : prompts.asked)
+                told << request.text;
+            const QStringList exit =
+                told.filter(QStringLiteral("could not be read when the program started"));
+            ASSERT_EQ(exit.size(), 1) << told.join('\n').toStdString();
+            for (const File& file : files)
+                EXPECT_TRUE(exit[0].contains(
+                    QStringLiteral("%1 (Input/output error): %2").arg(configFile(file.name), file.what)))
+                    << exit[0].toStdString();
+        }
+    }
+}
+
 // The words of a failed write, none of which fits a file that holds what was saved.
 const char* const kFailureWords[] = {"could not be saved", "keeps what it held", "Could not write",
                                      "Failed to write", "can't save"};

@@ -474,6 +474,13 @@ bool cPreferencesDialog::applyGameConfigs() {
                 tr("The game configurations could not be saved to \"%1\" (%2).\nThe file keeps "
                    "what it held before; they are saved again when the program closes.")
                     .arg(QDir::toNativeSeparators(live->file.failedFile()), live->file.failureReason()));
+        else if (!live->file.keptFile().isEmpty())
+            Prompt_Message(
+                this, PromptIcon::Warning,
+                tr("The game configurations were not saved: \"%1\" could not be read when the "
+                   "program started (%2), so it is kept as it was.\nWhat you changed is used until "
+                   "the program closes.")
+                    .arg(QDir::toNativeSeparators(live->file.keptFile()), live->file.keptReason()));
         else if (!live->file.unconfirmedFile().isEmpty())
             File_ReportUnconfirmed(this, QDir::toNativeSeparators(live->file.unconfirmedFile()),
                                    live->file.unconfirmedReason());

@@ -74,6 +74,7 @@ QString RunCfg_ShownTitle(const QString& title);
 // first save after the load that reported it.
 class cRunConfigFile : public cConfigGroupFile {
 public:
+    cRunConfigFile() : cConfigGroupFile(QT_TRANSLATE_NOOP("WholeFile", "run configurations")) {}
     // Appends what the file holds; a missing file appends nothing. Types outside 0..6 read as 0.
     bool load(const QString& path, RunConfigList* configs);
     bool save(const QString& path, const RunConfigList& configs);

@@ -161,6 +161,16 @@ bool cRunMapDialog::saveConfigurationsTelling() {
                                    m_file.unconfirmedReason());
         return true;
     }
+    if (!m_file.keptFile().isEmpty()) {
+        // Once: every OK here saves.
+        if (!m_keptTold)
+            Prompt_Message(this, PromptIcon::Warning,
+                           tr("The run configurations are not saved: \"%1\" could not be read (%2), so it is "
+                              "kept as it was.\nWhat you change is used until the program closes.")
+                               .arg(QDir::toNativeSeparators(m_file.keptFile()), m_file.keptReason()));
+        m_keptTold = true;
+        return false;
+    }
     if (m_file.failedFile().isEmpty()) return true;
     Prompt_Message(this, PromptIcon::Warning,
                    tr("The run configurations could not be saved to \"%1\" (%2).\nThe file keeps what it "

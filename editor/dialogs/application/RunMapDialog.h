@@ -70,7 +70,7 @@ public:
     void addDefaultConfiguration();
     bool saveConfigurations();
     // saveConfigurations, and a failure (or a file in place whose folder was not confirmed) told
-    // in a message box over the dialog.
+    // in a message box over the dialog; a file kept because it could not be read, once.
     bool saveConfigurationsTelling();
     // The last save, as the program closes: a failure or an unconfirmed folder is added to *report
     // ("file (reason)") for the one message the window shows then, and nothing is saved after it,
@@ -135,4 +135,5 @@ private:
     QList<QRunMapContextMenuAction*> m_specialActions; // insert the translated special names
     cRunConfigFile m_file;
     QString m_savePath;
+    bool m_keptTold = false; // the file kept unread was named in a box
 };
