@@ -1,5 +1,7 @@
 #include "core/RegularFile.h"
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/Platform.h"
@@ -18,6 +20,16 @@ bool File_OpenRegular(QFile& file, QString* error) {
         return false;
     }
     return true;
+}
+
+bool File_IsAbsent(const QString& path, QString* error) {
+    if (error) error->clear();
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) return false;
+    const int code = errno;
+    if (code == ENOENT) return true;
+    if (error) *error = QString::fromLocal8Bit(Plat_ErrorText(code));
+    return false;
 }
 
 bool File_ReadRegular(const QString& path, QByteArray* bytes, QString* error) {

@@ -371,11 +371,11 @@ bool cConfigGroupFile::loadGroups(const QString& path, const std::function<int32
     m_unreadGroups.clear();
     m_unreadReason.clear();
     m_keptReported = false;
-    if (!QFileInfo::exists(path)) return true;
+    QString error;
+    if (File_IsAbsent(path, &error)) return true;
     // Only a file is read: a pipe would wait for a writer and a device may never end.
     QByteArray text;
-    QString error;
-    if (!File_ReadRegular(path, &text, &error)) {
+    if (!error.isEmpty() || !File_ReadRegular(path, &text, &error)) {
         Sys_Warning("%s: can't read \"%s\" (%s); no configurations read", name.constData(),
                     QDir::toNativeSeparators(path).toUtf8().constData(), error.toUtf8().constData());
         // The configurations in use are none of the file's: a save would put them in its place.
@@ -424,7 +424,7 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
     // it could not read (a pipe or a device there is named so as well, and never read or written).
     // A file gone since holds nothing to lose.
     const QFileInfo target(path);
-    if (!m_keptPath.isEmpty() && target.absoluteFilePath() == m_keptPath && target.exists()) {
+    if (!m_keptPath.isEmpty() && target.absoluteFilePath() == m_keptPath && !File_IsAbsent(path, nullptr)) {
         const bool unread = !m_unreadReason.isEmpty();
         const bool one = m_unreadGroups.size() == 1;
         if (!m_keptReported && unread)
@@ -447,7 +447,8 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
         return fail(path, refusal);
     }
 
-    if (m_needsBackup && QFile::exists(path)) {
+    // A file the system cannot look up is copied all the same: the copy then fails and names why.
+    if (m_needsBackup && !File_IsAbsent(path, nullptr)) {
         const QString backup = path + ".bak";
         const FileWriteResult copy = File_CopyWhole(path, backup);
         if (!copy.placed()) {

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include "core/RegularFile.h"
 #include "core/FileLookup.h"
 #include "core/SysHost.h"
 #include "core/Winding.h"
@@ -184,7 +185,9 @@ QString cMainWindow::resolveConfigFile(const QString& name, bool forWriting) con
         QDir().mkpath(folder);
         return inSettings;
     }
-    if (QFileInfo::exists(inSettings)) return inSettings;
+    // The shipped file only where the user's is not there: one the system could not look up is
+    // read (and its failure told), never taken for none and replaced by the shipped one at exit.
+    if (!File_IsAbsent(inSettings, nullptr)) return inSettings;
     return App_GetBaseDirectory() + QLatin1Char('/') + name;
 }
 

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "core/RegularFile.h"
 #include "core/FileWriteReport.h"
 #include "core/Prompt.h"
 #include "core/System.h"
@@ -286,7 +287,8 @@ void cMainWindow::addRecentFile(const QString& path) {
 }
 
 void cMainWindow::updateRecentFilesMenu() {
-    recentFiles.removeIf([](const QString& path) { return !QFileInfo::exists(path); });
+    // A map the system could not look up (a network folder away) stays: it is gone only when absent.
+    recentFiles.removeIf([](const QString& path) { return File_IsAbsent(path, nullptr); });
     for (int i = 0; i < int(recentFileActions.size()); ++i) {
         QCustomAction* action = recentFileActions[size_t(i)];
         if (!action) continue;

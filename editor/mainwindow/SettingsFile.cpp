@@ -24,6 +24,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SettingsFileMarks.h"
 #include "mainwindow/SettingsFileRead.h"
+#include "mainwindow/SettingsProbe.h"
 #include "render/ColorScheme.h"
 
 namespace {
@@ -424,16 +425,19 @@ void Settings_Write(QSettings& file, const MainSettings& s, const QStringList& r
 
 SettingsWritten Settings_Written(const std::function<void(QSettings&)>& write) {
     // A file of its own name: the settings class shares what it holds of a file by the name. Only
-    // what it holds is asked for; the file it may leave goes with the folder.
+    // what it holds is asked for; the file it leaves is removed.
     const QTemporaryDir scratch;
-    const QString name = scratch.isValid() ? scratch.filePath(QStringLiteral("written.ini"))
-                                           : QDir::temp().filePath(QStringLiteral("zarv-written.ini"));
+    const QString name =
+        Settings_ScratchName(scratch.isValid() ? scratch.path() : QDir::tempPath(), "written");
     SettingsWritten written;
-    QSettings file(name, QSettings::IniFormat);
-    file.clear();
-    write(file);
-    for (const QString& key : file.allKeys())
-        written.insert(key, file.value(key));
+    {
+        QSettings file(name, QSettings::IniFormat);
+        file.clear();
+        write(file);
+        for (const QString& key : file.allKeys())
+            written.insert(key, file.value(key));
+    }
+    QFile::remove(name);
     return written;
 }
 
@@ -441,7 +445,7 @@ QStringList Settings_ChangedKeys(const SettingsWritten& before, const SettingsWr
     QStringList changed;
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
         const auto was = before.constFind(it.key());
-        if (was == before.cend() || was.value() != it.value()) changed << it.key();
+        if (was == before.cend() || !Settings_SameValue(was.value(), it.value())) changed << it.key();
     }
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (!now.contains(it.key())) changed << it.key();

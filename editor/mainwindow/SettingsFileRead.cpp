@@ -64,9 +64,10 @@ std::unique_ptr<QSettings> readKept(const QString& folder, const QByteArray& kep
 } // namespace
 
 cSettingsFileRead::cSettingsFileRead(const QString& path, bool report) {
-    // A file that is not there reads as no keys; so does one that cannot be read.
+    // A file that is not there reads as no keys; so does one that cannot be read, or looked up.
     QByteArray text;
-    if (QFileInfo::exists(path) && File_ReadRegular(path, &text, &m_failure)) {
+    if (!File_IsAbsent(path, &m_failure) && m_failure.isEmpty() &&
+        File_ReadRegular(path, &text, &m_failure)) {
         QByteArray kept;
         QList<SettingsFileLine> left;
         QString error = m_scratch.errorString();

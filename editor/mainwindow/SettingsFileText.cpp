@@ -335,11 +335,8 @@ FileWriteResult Settings_WriteWhole(const QString& path, const std::function<voi
     QString error;
     // Only a regular file is read: a pipe would wait for a writer, a device may never end. A file
     // the system cannot look up is not taken for none: the new keys alone would go over the user's.
-    if (struct stat st; ::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        if (errno != ENOENT) return failedWith(systemText(errno));
-    } else if (!File_ReadRegular(path, &old, &error)) {
+    if (!File_IsAbsent(path, &error) && (!error.isEmpty() || !File_ReadRegular(path, &old, &error)))
         return failedWith(error);
-    }
     // The scratch copy goes on the settings file's own disk, in a folder of a name the next save
     // clears when a crash left it.
     const QFileInfo target(path);

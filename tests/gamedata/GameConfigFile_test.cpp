@@ -355,8 +355,8 @@ TEST_F(GameConfigFileTest, AFileThatCouldNotBeReadIsNeverWrittenOver) {
     GameConfigValues fresh;
     fresh.Title = "New";
     const std::string file = path().toStdString();
-    // The file's first open or read failed once, or every one of them.
-    for (const SyscallKind kind : {SyscallKind::Open, SyscallKind::Read})
+    // The file's first look-up, open or read failed once, or every one of them.
+    for (const SyscallKind kind : {SyscallKind::Stat, SyscallKind::Open, SyscallKind::Read})
         for (const int times : {1, 0}) {
             SCOPED_TRACE(std::string(SyscallKind_Name(kind)) + (times ? " failed once" : " failing"));
             writeText(original);

@@ -874,16 +874,18 @@ TEST_F(SettingsFileTest, AStartUpReadThatFailedSavesOnlyWhatTheSessionChanged) {
     const QString recentFile = existingFile(QStringLiteral("opened.map"));
     for (const StartedFile& c : startedFiles(recentFile)) {
         const QString path = folder.filePath(QStringLiteral("config/zarv/") + c.file);
-        for (const SyscallKind kind : {SyscallKind::Open, SyscallKind::Read})
+        // Its open or read failed once, or every look-up of it while it was read.
+        for (const auto& [kind, times] : {std::pair{SyscallKind::Open, 1}, std::pair{SyscallKind::Read, 1},
+                                          std::pair{SyscallKind::Stat, 0}})
             for (const bool changed : {false, true}) {
                 SCOPED_TRACE(std::string(c.file) + ", its " + SyscallKind_Name(kind) + " failed, " +
                              (changed ? "a setting changed" : "nothing changed"));
                 writeFile(path, c.text);
                 console->clear();
                 {
-                    const cSyscallFault failing(kind, EIO, path.toStdString(), 1);
+                    const cSyscallFault failing(kind, EIO, path.toStdString(), times);
                     c.read(*window);
-                    EXPECT_EQ(failing.failed(), 1);
+                    EXPECT_GE(failing.failed(), 1);
                 }
                 EXPECT_TRUE(warned(QStringLiteral("(Input/output error)")))
                     << console->lines.join('\n').toStdString();
@@ -897,6 +899,41 @@ TEST_F(SettingsFileTest, AStartUpReadThatFailedSavesOnlyWhatTheSessionChanged) {
                 EXPECT_TRUE(warned(report.unread.value(0).section(':', 1).trimmed()))
                     << console->lines.join('\n').toStdString();
             }
+    }
+}
+
+// A look-up of the user's settings or language file, or of a map in its recent files, that fails
+// once at start-up (a network home folder slow to answer) is not taken for no file: the user's
+// values are read, not the shipped file's, the map stays in the list, and the exit save keeps them.
+TEST_F(SettingsFileTest, AFailedLookUpAtStartUpIsNotTakenForNoFile) {
+    QDir().mkpath(folder.filePath("config/zarv"));
+    const QString map = existingFile(QStringLiteral("away.map"));
+    writeFile(folder.filePath("base/KDKSettings.ini"), "[General]\nUndoLevels=99\n");
+    writeFile(folder.filePath("base/KDKLanguage.ini"), "[General]\nLanguage=en\n");
+    const QString settingsPath = folder.filePath("config/zarv/KDKSettings.ini");
+    const QString languagePath = folder.filePath("config/zarv/KDKLanguage.ini");
+    writeFile(settingsPath, "[General]\nUndoLevels=20\n[RecentFiles]\nRecentFile1=" + map.toUtf8() + "\n");
+    writeFile(languagePath, "[General]\nLanguage=ru\n");
+    for (const QString& looked : {settingsPath, languagePath, map}) {
+        SCOPED_TRACE(looked.toStdString());
+        window->setDefaultSettings();
+        {
+            const cSyscallFault failing(SyscallKind::Stat, EIO, QFile::encodeName(looked).toStdString(), 1);
+            window->readSettings();
+            window->loadLanguage();
+            EXPECT_EQ(failing.failed(), 1);
+        }
+        EXPECT_EQ(window->settings.UndoLevels, 20);
+        EXPECT_EQ(window->languageCode, "ru");
+        EXPECT_EQ(window->recentFiles, QStringList{map});
+        ASSERT_TRUE(window->writeSettings()) << console->lines.join('\n').toStdString();
+        ASSERT_TRUE(window->saveLanguage()) << console->lines.join('\n').toStdString();
+        const QByteArray saved = readUserFile();
+        EXPECT_EQ(lineOf(saved, "General", "UndoLevels"), "20");
+        EXPECT_EQ(lineOf(saved, "RecentFiles", "RecentFile1"), map);
+        QFile language(languagePath);
+        ASSERT_TRUE(language.open(QIODevice::ReadOnly));
+        EXPECT_EQ(lineOf(language.readAll(), "General", "Language"), "ru");
     }
 }
 

@@ -430,7 +430,7 @@ TEST_F(WholeFileWritesTest, FilesTheStartCouldNotReadAreNotWrittenOverAtExit) {
          "the file is kept as it was; the run configurations of this session were not saved"},
     };
     const char* const copies[] = {"KDKGameCfg.ini.bak", "KDKRunCfg.ini.bak"};
-    for (const SyscallKind kind : {SyscallKind::Open, SyscallKind::Read}) {
+    for (const SyscallKind kind : {SyscallKind::Stat, SyscallKind::Open, SyscallKind::Read}) {
         for (const File& file : files)
             writeFile(QStringLiteral("config/zarv/") + file.name, file.text);
         for (const char* copy : copies)
