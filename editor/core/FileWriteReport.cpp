@@ -35,6 +35,10 @@ QString File_UnreadListText(const QStringList& entries) {
         .arg(entries.join(QLatin1Char('\n')));
 }
 
+QString File_Words(const char* source, bool translated) {
+    return translated ? QCoreApplication::translate("WholeFile", source) : QString::fromUtf8(source);
+}
+
 void File_ReportUnconfirmed(QWidget* parent, const QString& path, const QString& reasons) {
     PromptDetails details;
     details.informative = reasons;

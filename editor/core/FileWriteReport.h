@@ -32,6 +32,9 @@ void File_WarnUnconfirmed(const QString& path, const QString& reason);
 QString File_UnreadEntry(const QString& path, const QString& reason, const QString& what);
 // The exit message's paragraph for those entries.
 QString File_UnreadListText(const QStringList& entries);
+// A text of the "WholeFile" context (marked with QT_TRANSLATE_NOOP) as the dialogs show it
+// (`translated`) or as the console writes it, in English.
+QString File_Words(const char* source, bool translated);
 // After a whole-file write of the file at `path`: one written and confirmed says nothing (true); a
 // file in place whose folder was not confirmed is warned of as written but unconfirmed and counts
 // as saved (true); a failure makes the console say "Could not write the <what> file" (false). Each

@@ -429,7 +429,7 @@ bool cConfigGroupFile::saveGroups(const QString& path, const QList<IniGroup>& gr
         const bool one = m_unreadGroups.size() == 1;
         if (!m_keptReported && unread)
             Sys_Warning("%s not saved: it could not be read (%s), so %s", name.constData(),
-                        m_unreadReason.toUtf8().constData(), keptText().toUtf8().constData());
+                        m_unreadReason.toUtf8().constData(), keptText(false).toUtf8().constData());
         else if (!m_keptReported)
             Sys_Warning("%s not saved: %s %s %s not read, so the file is kept as written", name.constData(),
                         one ? "group" : "groups",
@@ -496,15 +496,16 @@ void cConfigGroupFile::reportTo(FileWriteReport* report) const {
     };
     if (!m_failedFile.isEmpty()) report->failed.append(entry(m_failedFile, m_failureReason));
     if (!m_keptFile.isEmpty())
-        report->unread.append(File_UnreadEntry(m_keptFile, m_unreadReason, keptText()));
+        report->unread.append(File_UnreadEntry(m_keptFile, m_unreadReason, keptText(true)));
     for (const auto& [file, reason] : m_unconfirmedWrites)
         report->unconfirmed.append(entry(file, reason));
 }
 
-QString cConfigGroupFile::keptText() const {
-    return QCoreApplication::translate("WholeFile",
-                                       "the file is kept as it was; the %1 of this session were not saved")
-        .arg(QCoreApplication::translate("WholeFile", m_what));
+QString cConfigGroupFile::keptText(bool translated) const {
+    return File_Words(QT_TRANSLATE_NOOP("WholeFile",
+                                        "the file is kept as it was; the %1 of this session were not saved"),
+                      translated)
+        .arg(File_Words(m_what, translated));
 }
 
 bool cConfigGroupFile::fail(const QString& file, const QString& reason) {

@@ -118,7 +118,7 @@ public:
     const QString& keptReason() const { return m_unreadReason; }
     // What was not saved when the file was kept ("the game configurations of this session were not
     // saved"), in the language of the menus.
-    QString keptText() const;
+    QString keptText(bool translated) const;
     // The last save's failed file, and every file (the copy kept as ".bak" too) whose last write
     // went in place with its folder not confirmed, each "file (reason)", added to *report; the file
     // the last save kept unread to report->unread.

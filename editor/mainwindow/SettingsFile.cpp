@@ -400,7 +400,7 @@ bool isRecentFileKey(const QString& path) {
 }
 
 // The changed paths as a person reads them: the recent files once, the first few by name.
-QString shownKeys(const QStringList& paths) {
+QString shownKeys(const QStringList& paths, bool translated) {
     QStringList shown;
     for (const QString& path : paths) {
         const QString name = isRecentFileKey(path) ? QString(QLatin1String(kRecentGroup)) : path;
@@ -408,7 +408,7 @@ QString shownKeys(const QStringList& paths) {
     }
     constexpr qsizetype kNamed = 8;
     if (shown.size() <= kNamed) return shown.join(QStringLiteral(", "));
-    return QCoreApplication::translate("WholeFile", "%1 and %2 more")
+    return File_Words(QT_TRANSLATE_NOOP("WholeFile", "%1 and %2 more"), translated)
         .arg(shown.mid(0, kNamed).join(QStringLiteral(", ")))
         .arg(shown.size() - kNamed);
 }
@@ -456,29 +456,40 @@ QStringList Settings_ChangedKeys(const SettingsWritten& before, const SettingsWr
 bool Settings_SaveChanges(const QString& path, const char* what, const QString& reason,
                           const QStringList& changed, const std::function<void(QSettings&)>& writeChanged,
                           FileWriteReport* report) {
-    const auto tell = [&](const QString& text) {
+    // The console is written in English; the exit message in the user's language.
+    const auto tell = [&](const std::function<QString(bool translated)>& text) {
         Sys_Warning("\"%s\" could not be read when the program started (%s): %s",
                     Text_ToWindows1251(QDir::toNativeSeparators(path)).constData(),
-                    Text_ToWindows1251(reason).constData(), Text_ToWindows1251(text).constData());
-        if (report) report->unread.append(File_UnreadEntry(path, reason, text));
+                    Text_ToWindows1251(reason).constData(), Text_ToWindows1251(text(false)).constData());
+        if (report) report->unread.append(File_UnreadEntry(path, reason, text(true)));
     };
     if (changed.isEmpty()) {
-        tell(QCoreApplication::translate("WholeFile",
-                                         "not written, as this session changed none of its settings"));
+        tell([](bool translated) {
+            return File_Words(
+                QT_TRANSLATE_NOOP("WholeFile", "not written, as this session changed none of its settings"),
+                translated);
+        });
         return false;
     }
     const FileWriteResult result = Settings_WriteWhole(path, writeChanged);
     // A failure is told once, with what it cost, among the files not read.
     const bool saved = File_TellWriteResult(path, what, result, result.placed() ? report : nullptr);
     if (saved)
-        tell(
-            QCoreApplication::translate("WholeFile", "only what this session changed was written into it: %1")
-                .arg(shownKeys(changed)));
+        tell([&](bool translated) {
+            return File_Words(QT_TRANSLATE_NOOP("WholeFile",
+                                                "only what this session changed was written into it: %1"),
+                              translated)
+                .arg(shownKeys(changed, translated));
+        });
     else
-        tell(QCoreApplication::translate("WholeFile",
+        tell([&](bool translated) {
+            return File_Words(
+                       QT_TRANSLATE_NOOP("WholeFile",
                                          "what this session changed was not saved, as the file could not be "
-                                         "written (%1): %2")
-                 .arg(result.error, shownKeys(changed)));
+                                         "written (%1): %2"),
+                       translated)
+                .arg(result.error, shownKeys(changed, translated));
+        });
     return saved;
 }
 

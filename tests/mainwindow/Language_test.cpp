@@ -1,6 +1,9 @@
 // The language menu, the choice kept, and the shipped Russian across the main window's menus, docks,
 // views and status texts.
 #include "LanguageFixture.h"
+#include "SyscallFault.h"
+
+#include <cerrno>
 
 using namespace languagetest;
 
@@ -69,6 +72,52 @@ TEST_F(LanguageTest, SaveReplacesTheFileWholeOrWarns) {
     EXPECT_TRUE(console.contains(QStringLiteral("Could not write the language file \"%1\" (")
                                      .arg(path("config/zarv/KDKLanguage.ini"))))
         << console.lines.join("\n").toStdString();
+}
+
+// Files the start could not read, in Russian: the exit message tells each in Russian, while the
+// console, written in English, has no word of another language in its lines about them.
+TEST_F(LanguageTest, FilesTheStartCouldNotReadAreToldInTheLanguageAndLoggedInEnglish) {
+    ASSERT_NO_FATAL_FAILURE(installShippedRussian(true));
+    writeFile("config/zarv/KDKLanguage.ini", "[General]\nLanguage=ru\n");
+    writeFile("config/zarv/KDKSettings.ini", "[General]\nUndoLevels=20\n");
+    writeFile("config/zarv/KDKGameCfg.ini", readFile("base/KDKGameCfg.ini"));
+    cPromptScript prompts;
+    std::unique_ptr<cMainWindow> window;
+    {
+        const cSyscallFault settingsRead(SyscallKind::Read, EIO,
+                                         path("config/zarv/KDKSettings.ini").toStdString());
+        const cSyscallFault configsOpen(SyscallKind::Open, EIO,
+                                        path("config/zarv/KDKGameCfg.ini").toStdString());
+        window = std::make_unique<cMainWindow>(WindowMode::Interactive);
+        ASSERT_EQ(window->languageCode, QLatin1String("ru"));
+    }
+    window->settings.UndoLevels = 30; // a change of the session, written over what the file holds
+    console.clear();
+    EXPECT_TRUE(window->close());
+    window.reset();
+    EXPECT_EQ(readFile("config/zarv/KDKGameCfg.ini"), readFile("base/KDKGameCfg.ini"));
+    EXPECT_EQ(
+        QSettings(path("config/zarv/KDKSettings.ini"), QSettings::IniFormat).value("UndoLevels").toInt(), 30);
+
+    QStringList told;
+    for (const PromptRequest& request : prompts.asked)
+        told << request.text;
+    const QString all = told.join('\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("в него записано только изменённое в этом сеансе: UndoLevels")))
+        << all.toStdString();
+    EXPECT_TRUE(
+        all.contains(QStringLiteral("файл оставлен как был; конфигурации игр этого сеанса не сохранены")))
+        << all.toStdString();
+    static const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
+    const QStringList logged = console.lines.filter(QStringLiteral("could not be read"));
+    EXPECT_EQ(logged.size(), 2) << console.lines.join('\n').toStdString();
+    for (const QString& line : logged)
+        EXPECT_FALSE(line.contains(cyrillic)) << line.toStdString();
+    EXPECT_TRUE(
+        console.contains(QStringLiteral("only what this session changed was written into it: UndoLevels")))
+        << logged.join('\n').toStdString();
+    EXPECT_TRUE(console.contains(QStringLiteral("the game configurations of this session were not saved")))
+        << logged.join('\n').toStdString();
 }
 
 // One entry per translation file and one for the program's own English, in the order of their
