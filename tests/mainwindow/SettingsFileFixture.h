@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <string>
 
 #include "ConsoleCapture.h"
 #include "WindowFixture.h"
@@ -126,6 +130,23 @@ inline QList<QPair<QString, QString>> keysInOrder(const QByteArray& text) {
         }
     }
     return keys;
+}
+
+// A fault sweep: `once(skip, &matched)` runs the case with the matching calls after the first
+// `skip` failed and returns what went wrong (empty when nothing did), with `matched` the calls it
+// met. Run first with none failed to count the calls, then with each of them failed in turn.
+// `what` names the case in a failure. Call inside ASSERT_NO_FATAL_FAILURE.
+inline void sweepFaultsInTurn(const std::function<std::string(int32_t skip, int32_t* matched)>& once,
+                              const std::string& what, bool someCallMet = true) {
+    int32_t calls = 0;
+    ASSERT_EQ(once(INT_MAX, &calls), "") << what;
+    if (someCallMet) {
+        ASSERT_GT(calls, 0) << what;
+    }
+    for (int32_t n = 0; n < calls; ++n) {
+        int32_t matched = 0;
+        EXPECT_EQ(once(n, &matched), "") << what << ", from call " << n + 1 << " of " << calls;
+    }
 }
 
 inline QString lineOf(const QByteArray& text, const QString& group, const QString& key) {
