@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <climits>
 #include <cstdint>
@@ -147,6 +148,16 @@ inline void sweepFaultsInTurn(const std::function<std::string(int32_t skip, int3
         int32_t matched = 0;
         EXPECT_EQ(once(n, &matched), "") << what << ", from call " << n + 1 << " of " << calls;
     }
+}
+
+// The characters written out in a named line, as they are in the file: the marks put back.
+inline QString withMarksRead(QString shown) {
+    static const QRegularExpression mark(QStringLiteral("<U\\+([0-9A-F]{4,6})>"));
+    for (QRegularExpressionMatch m = mark.match(shown); m.hasMatch(); m = mark.match(shown)) {
+        const char32_t code = m.captured(1).toUInt(nullptr, 16);
+        shown.replace(m.capturedStart(), m.capturedLength(), QString::fromUcs4(&code, 1));
+    }
+    return shown;
 }
 
 inline QString lineOf(const QByteArray& text, const QString& group, const QString& key) {
